@@ -1,0 +1,459 @@
+#include "engine/art/Library.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display/Stage.hpp"
+
+namespace dulcora {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxFrames = 100000;
+
+struct LoadFailure {
+    std::string message;
+};
+
+// Builds "file: symbol 'x', frame 3: what" messages.
+struct Where {
+    const std::string& file;
+    std::string symbol{};
+    int frame = 0;
+    [[noreturn]] void fail(const std::string& what) const {
+        std::string m = file;
+        if (!symbol.empty()) m += ": symbol '" + symbol + "'";
+        if (frame > 0) m += ", frame " + std::to_string(frame);
+        throw LoadFailure{m + ": " + what};
+    }
+};
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+double num(const json& j, const char* key, double def, const Where& w) {
+    if (!j.contains(key)) return def;
+    if (!j[key].is_number()) w.fail(std::string("'") + key + "' must be a number");
+    return j[key].get<double>();
+}
+
+int intIn(const json& j, const char* key, int lo, int hi, const Where& w) {
+    if (!j.contains(key) || !j[key].is_number_integer()) w.fail(std::string("'") + key + "' must be a whole number");
+    int v = j[key].get<int>();
+    if (v < lo || v > hi)
+        w.fail(std::string("'") + key + "' " + std::to_string(v) + " is out of range " + std::to_string(lo) + ".." +
+               std::to_string(hi));
+    return v;
+}
+
+std::string str(const json& j, const char* key, const Where& w, bool required = true) {
+    if (!j.contains(key)) {
+        if (required) w.fail(std::string("missing '") + key + "'");
+        return {};
+    }
+    if (!j[key].is_string()) w.fail(std::string("'") + key + "' must be text");
+    return j[key].get<std::string>();
+}
+
+// Run lengths in base 36 separated by '.', alternating empty and full, starting empty.
+std::vector<std::uint8_t> decodeRle(const std::string& rle, std::size_t cells, const Where& w) {
+    std::vector<std::uint8_t> out;
+    out.reserve(cells);
+    std::uint8_t value = 0;
+    std::size_t i = 0;
+    while (i <= rle.size() && !rle.empty()) {
+        std::size_t dot = rle.find('.', i);
+        std::string tok = rle.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
+        std::size_t run = 0;
+        for (char ch : tok) {
+            int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'z') ? ch - 'a' + 10 : -1;
+            if (d < 0) w.fail("bad hit mask");
+            run = run * 36 + static_cast<std::size_t>(d);
+            if (run > cells) w.fail("hit mask longer than its drawing");
+        }
+        if (out.size() + run > cells) w.fail("hit mask longer than its drawing");
+        out.insert(out.end(), run, value);
+        value ^= 1;
+        if (dot == std::string::npos) break;
+        i = dot + 1;
+    }
+    out.resize(cells, 0);
+    return out;
+}
+
+ColorTransform parseColor(const json& j, const Where& w) {
+    if (!j.is_array() || j.size() != 8) w.fail("'color' must be 8 numbers");
+    for (const auto& v : j)
+        if (!v.is_number()) w.fail("'color' must be 8 numbers");
+    return {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j[3].get<double>(),
+            j[4].get<double>(), j[5].get<double>(), j[6].get<double>(), j[7].get<double>()};
+}
+
+// Resolves keyframes into one pose per frame of the span.
+void resolvePoses(Placement& p, const Where& w) {
+    Pose cur;
+    std::vector<Pose> keyPoses;
+    for (const auto& k : p.keys) {
+        if (k.x) cur.x = *k.x;
+        if (k.y) cur.y = *k.y;
+        if (k.scaleX) cur.scaleX = *k.scaleX;
+        if (k.scaleY) cur.scaleY = *k.scaleY;
+        if (k.rotation) cur.rotation = *k.rotation;
+        if (k.alpha) cur.alpha = *k.alpha;
+        if (k.color) cur.color = *k.color;
+        keyPoses.push_back(cur);
+    }
+    int n = p.to - p.from + 1;
+    p.resolved.assign(static_cast<std::size_t>(n), keyPoses.empty() ? Pose{} : keyPoses.front());
+    for (std::size_t i = 0; i < p.keys.size(); ++i) {
+        int f0 = p.keys[i].frame;
+        int f1 = i + 1 < p.keys.size() ? p.keys[i + 1].frame : p.to + 1;
+        for (int f = f0; f < f1 && f <= p.to; ++f) {
+            Pose pose = keyPoses[i];
+            if (i + 1 < p.keys.size() && p.keys[i].ease) {
+                const Pose& a = keyPoses[i];
+                const Pose& b = keyPoses[i + 1];
+                double t = ease(*p.keys[i].ease, static_cast<double>(f - f0) / (f1 - f0));
+                auto mix = [t](double u, double v) { return u + (v - u) * t; };
+                pose.x = mix(a.x, b.x);
+                pose.y = mix(a.y, b.y);
+                pose.scaleX = mix(a.scaleX, b.scaleX);
+                pose.scaleY = mix(a.scaleY, b.scaleY);
+                pose.rotation = mix(a.rotation, b.rotation);
+                pose.alpha = mix(a.alpha, b.alpha);
+                pose.color = {mix(a.color.rm, b.color.rm), mix(a.color.gm, b.color.gm), mix(a.color.bm, b.color.bm),
+                              mix(a.color.am, b.color.am), mix(a.color.ra, b.color.ra), mix(a.color.ga, b.color.ga),
+                              mix(a.color.ba, b.color.ba), mix(a.color.aa, b.color.aa)};
+            }
+            p.resolved[static_cast<std::size_t>(f - p.from)] = pose;
+        }
+    }
+    (void)w;
+}
+
+FrameAction parseAction(const json& j, const Symbol& sym, const LibraryRegistry& reg, const Where& w) {
+    if (!j.is_object()) w.fail("an action must be an object");
+    FrameAction a;
+    std::string kind = str(j, "do", w);
+    std::string target = j.contains("target") ? str(j, "target", w) : std::string();
+    auto setTarget = [&](ActionTarget def) {
+        if (target.empty()) a.target = def;
+        else if (target == "self") a.target = ActionTarget::Self;
+        else if (target == "parent") a.target = ActionTarget::Parent;
+        else { a.target = ActionTarget::Child; a.childName = target; }
+    };
+    if (kind == "stop") a.kind = ActionKind::Stop, setTarget(ActionTarget::Self);
+    else if (kind == "play") a.kind = ActionKind::Play, setTarget(ActionTarget::Self);
+    else if (kind == "goto") {
+        a.kind = ActionKind::Goto;
+        setTarget(ActionTarget::Self);
+        if (a.target == ActionTarget::Child) w.fail("'goto' targets self or parent");
+        a.play = j.value("play", false);
+        if (!j.contains("frame")) w.fail("'goto' needs a frame");
+        const auto& f = j["frame"];
+        std::string scene = j.contains("scene") ? str(j, "scene", w) : std::string();
+        if (f.is_string()) {
+            a.label = f.get<std::string>();
+            if (a.target == ActionTarget::Self) {
+                auto fr = sym.frameOfLabel(a.label);
+                if (!fr) w.fail("unknown label '" + a.label + "'");
+                a.frame = *fr;
+                a.label.clear();
+            }
+        } else if (f.is_number_integer()) {
+            int base = 0;
+            if (!scene.empty()) {
+                bool found = false;
+                for (const auto& s : sym.scenes)
+                    if (s.name == scene) { base = s.first - 1; found = true; }
+                if (!found) w.fail("unknown scene '" + scene + "'");
+            }
+            a.frame = f.get<int>() + base;
+            if (a.target == ActionTarget::Self && (a.frame < 1 || a.frame > sym.frames))
+                w.fail("goto frame " + std::to_string(a.frame) + " is out of range 1.." + std::to_string(sym.frames));
+            if (a.frame < 1) w.fail("goto frame must be 1 or more");
+        } else {
+            w.fail("'frame' must be a number or a label");
+        }
+    } else if (kind == "next" || kind == "prev") {
+        a.kind = kind == "next" ? ActionKind::Next : ActionKind::Prev;
+        setTarget(ActionTarget::Parent);
+    } else if (kind == "sound") {
+        a.kind = ActionKind::Sound;
+        a.text = str(j, "player", w);
+        if (!reg.soundPlayers.count(a.text)) w.fail("unknown sound player '" + a.text + "'");
+    } else if (kind == "call") {
+        a.kind = ActionKind::Call;
+        a.text = str(j, "op", w);
+        if (!reg.operations.count(a.text)) w.fail("unknown operation '" + a.text + "'");
+    } else if (kind == "set") {
+        a.kind = ActionKind::Set;
+        setTarget(ActionTarget::Self);
+        a.text = str(j, "prop", w);
+        if (a.text != "visible" && a.text != "alpha" && a.text != "mouseEnabled" && a.text != "buttonMode")
+            w.fail("unknown property '" + a.text + "'");
+        if (!j.contains("value")) w.fail("'set' needs a value");
+        const auto& v = j["value"];
+        if (v.is_boolean()) a.value = v.get<bool>() ? 1 : 0;
+        else if (v.is_number()) a.value = v.get<double>();
+        else w.fail("'value' must be a number or true/false");
+    } else if (kind == "random") {
+        a.kind = ActionKind::Random;
+        a.from = intIn(j, "from", 1, sym.frames, w);
+        a.to = intIn(j, "to", a.from, sym.frames, w);
+    } else {
+        w.fail("unknown action '" + kind + "'");
+    }
+    return a;
+}
+
+} // namespace
+
+const Symbol* Library::symbol(const std::string& name) const {
+    auto it = m_symbols.find(name);
+    return it == m_symbols.end() ? nullptr : it->second.get();
+}
+
+const DrawingDef* Library::drawing(const std::string& name) const {
+    auto it = m_drawings.find(name);
+    return it == m_drawings.end() ? nullptr : it->second.get();
+}
+
+Expected<std::shared_ptr<Library>> Library::load(const std::string& dir, const std::string& id,
+                                                 const LibraryRegistry& registry, const ImageReader& readImage) {
+    std::string libPath = dir + "/" + id + ".json";
+    auto lib = readFile(libPath);
+    if (!lib) return Expected<std::shared_ptr<Library>>::failure(libPath + ": cannot be read");
+    std::string atlasPath = dir + "/" + id + ".atlas.json";
+    std::string atlas = readFile(atlasPath).value_or("");
+    std::vector<Image> sheets;
+    if (!atlas.empty()) {
+        json a = json::parse(atlas, nullptr, false);
+        if (a.is_discarded() || !a.is_object())
+            return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": malformed JSON");
+        if (a.contains("sheets") && a["sheets"].is_array()) {
+            for (const auto& s : a["sheets"]) {
+                if (!s.is_string()) return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": bad sheet name");
+                std::string name = s.get<std::string>();
+                if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+                    return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": bad sheet name '" + name + "'");
+                auto img = readImage ? readImage(dir + "/" + name) : std::nullopt;
+                if (!img) return Expected<std::shared_ptr<Library>>::failure(dir + "/" + name + ": cannot be read as PNG");
+                sheets.push_back(std::move(*img));
+            }
+        }
+    }
+    auto r = parse(libPath, *lib, atlas, std::move(sheets), registry);
+    if (r) r.value()->m_folder = dir;
+    return r;
+}
+
+Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, const std::string& libraryJson,
+                                                  const std::string& atlasJson, std::vector<Image> sheets,
+                                                  const LibraryRegistry& registry) {
+    auto lib = std::make_shared<Library>();
+    try {
+        Where top{fileName};
+        json root = json::parse(libraryJson, nullptr, false);
+        if (root.is_discarded() || !root.is_object()) top.fail("malformed JSON");
+
+        for (auto& s : sheets) lib->m_sheets.push_back(std::make_unique<Image>(std::move(s)));
+        if (!atlasJson.empty()) {
+            json atlas = json::parse(atlasJson, nullptr, false);
+            if (atlas.is_discarded() || !atlas.is_object()) top.fail("atlas: malformed JSON");
+            double scale = atlas.value("scale", 2.0);
+            if (atlas.contains("drawings")) {
+                for (auto& [name, d] : atlas["drawings"].items()) {
+                    Where w{fileName, "drawing " + name};
+                    auto def = std::make_unique<DrawingDef>();
+                    def->sheetIndex = intIn(d, "sheet", 0, static_cast<int>(lib->m_sheets.size()) - 1, w);
+                    def->sheet = lib->m_sheets[static_cast<std::size_t>(def->sheetIndex)].get();
+                    def->sx = intIn(d, "x", 0, def->sheet->width, w);
+                    def->sy = intIn(d, "y", 0, def->sheet->height, w);
+                    def->sw = intIn(d, "w", 0, def->sheet->width - def->sx, w);
+                    def->sh = intIn(d, "h", 0, def->sheet->height - def->sy, w);
+                    def->local = {num(d, "left", 0, w), num(d, "top", 0, w), num(d, "width", def->sw / scale, w),
+                                  num(d, "height", def->sh / scale, w)};
+                    if (d.contains("hit")) {
+                        const auto& h = d["hit"];
+                        def->hitW = intIn(h, "w", 0, 100000, w);
+                        def->hitH = intIn(h, "h", 0, 100000, w);
+                        def->hit = decodeRle(str(h, "rle", w), static_cast<std::size_t>(def->hitW) * def->hitH, w);
+                    }
+                    lib->m_drawings[name] = std::move(def);
+                }
+            }
+        }
+
+        if (!root.contains("symbols") || !root["symbols"].is_object()) top.fail("missing 'symbols'");
+        const json& syms = root["symbols"];
+        for (auto& [name, sj] : syms.items()) {
+            Where w{fileName, name};
+            if (!sj.is_object()) w.fail("must be an object");
+            auto s = std::make_unique<Symbol>();
+            s->name = name;
+            s->frames = sj.contains("frames") ? intIn(sj, "frames", 1, kMaxFrames, w) : 1;
+            s->labelAt.assign(static_cast<std::size_t>(s->frames), {});
+            s->actions.assign(static_cast<std::size_t>(s->frames), {});
+            if (sj.contains("labels")) {
+                for (auto& [label, f] : sj["labels"].items()) {
+                    if (!f.is_number_integer() || f.get<int>() < 1 || f.get<int>() > s->frames)
+                        w.fail("label '" + label + "' is on a frame out of range 1.." + std::to_string(s->frames));
+                    s->labels[label] = f.get<int>();
+                    s->labelAt[static_cast<std::size_t>(f.get<int>() - 1)] = label;
+                }
+            }
+            if (sj.contains("scenes")) {
+                int prev = 0;
+                for (const auto& sc : sj["scenes"]) {
+                    SceneDef d{str(sc, "name", w), intIn(sc, "first", 1, s->frames, w)};
+                    if (d.first <= prev) w.fail("scenes must start in increasing frame order");
+                    prev = d.first;
+                    s->scenes.push_back(d);
+                }
+            }
+            lib->m_symbols[name] = std::move(s);
+        }
+
+        for (auto& [name, sj] : syms.items()) {
+            Symbol& s = *lib->m_symbols[name];
+            Where w{fileName, name};
+            int nextId = 0;
+            if (sj.contains("layers")) {
+                if (!sj["layers"].is_array()) w.fail("'layers' must be a list");
+                int layerIndex = 0;
+                struct MaskedLayer { std::size_t first, last; std::string mask; };
+                std::vector<MaskedLayer> maskedLayers;
+                for (const auto& lj : sj["layers"]) {
+                    std::size_t firstInLayer = s.placements.size();
+                    if (lj.contains("placements")) {
+                        for (const auto& pj : lj["placements"]) {
+                            Placement p;
+                            p.id = nextId++;
+                            p.layer = layerIndex;
+                            std::string ref = str(pj, "symbol", w);
+                            p.name = str(pj, "name", w, false);
+                            if (auto it = lib->m_symbols.find(ref); it != lib->m_symbols.end()) p.symbol = it->second.get();
+                            else if (auto d = lib->m_drawings.find(ref); d != lib->m_drawings.end()) p.drawing = d->second.get();
+                            else w.fail("unknown symbol or drawing '" + ref + "'");
+                            if (p.symbol == &s) w.fail("a symbol cannot place itself");
+                            if (pj.contains("frames")) {
+                                const auto& fr = pj["frames"];
+                                if (!fr.is_array() || fr.size() != 2 || !fr[0].is_number_integer() || !fr[1].is_number_integer())
+                                    w.fail("'frames' of '" + ref + "' must be [from, to]");
+                                p.from = fr[0].get<int>();
+                                p.to = fr[1].get<int>();
+                            } else {
+                                p.from = 1;
+                                p.to = s.frames;
+                            }
+                            if (p.from < 1 || p.to > s.frames || p.from > p.to) {
+                                Where wf{fileName, name, p.from};
+                                wf.fail("placement '" + ref + "' spans frames " + std::to_string(p.from) + ".." +
+                                        std::to_string(p.to) + " outside 1.." + std::to_string(s.frames));
+                            }
+                            p.mouseEnabled = pj.value("mouseEnabled", true);
+                            p.visible = pj.value("visible", true);
+                            if (pj.contains("keys")) {
+                                for (const auto& kj : pj["keys"]) {
+                                    KeyPose k;
+                                    k.frame = kj.contains("frame") ? intIn(kj, "frame", p.from, p.to, w) : p.from;
+                                    Where wk{fileName, name, k.frame};
+                                    auto opt = [&](const char* key) -> std::optional<double> {
+                                        if (!kj.contains(key)) return std::nullopt;
+                                        return num(kj, key, 0, wk);
+                                    };
+                                    k.x = opt("x"); k.y = opt("y"); k.scaleX = opt("scaleX"); k.scaleY = opt("scaleY");
+                                    k.rotation = opt("rotation"); k.alpha = opt("alpha");
+                                    if (kj.contains("color")) k.color = parseColor(kj["color"], wk);
+                                    if (kj.contains("ease")) {
+                                        std::string e = str(kj, "ease", wk);
+                                        if (e != "none") {
+                                            k.ease = easingFromName(e);
+                                            if (!k.ease) wk.fail("unknown ease '" + e + "'");
+                                        }
+                                    }
+                                    if (!p.keys.empty() && k.frame <= p.keys.back().frame) wk.fail("keys must be in frame order");
+                                    p.keys.push_back(k);
+                                }
+                            }
+                            if (p.keys.empty() || p.keys.front().frame != p.from) {
+                                KeyPose k0;
+                                k0.frame = p.from;
+                                p.keys.insert(p.keys.begin(), k0);
+                            }
+                            resolvePoses(p, w);
+                            s.placements.push_back(std::move(p));
+                        }
+                    }
+                    if (lj.contains("mask")) maskedLayers.push_back({firstInLayer, s.placements.size(), str(lj, "mask", w)});
+                    ++layerIndex;
+                }
+                for (const auto& ml : maskedLayers) {
+                    int maskId = -1;
+                    for (const auto& p : s.placements)
+                        if (p.name == ml.mask && (p.id < static_cast<int>(ml.first) || p.id >= static_cast<int>(ml.last))) {
+                            maskId = p.id;
+                            break;
+                        }
+                    if (maskId < 0) w.fail("unknown mask '" + ml.mask + "'");
+                    for (std::size_t i = ml.first; i < ml.last; ++i) s.placements[i].maskPlacement = maskId;
+                }
+            }
+            if (sj.contains("actions")) {
+                for (auto& [fs, list] : sj["actions"].items()) {
+                    int f = 0;
+                    try { f = std::stoi(fs); } catch (...) { w.fail("action frame '" + fs + "' is not a number"); }
+                    Where wf{fileName, name, f};
+                    if (f < 1 || f > s.frames) wf.fail("actions on a frame out of range 1.." + std::to_string(s.frames));
+                    if (!list.is_array()) wf.fail("actions must be a list");
+                    for (const auto& aj : list) s.actions[static_cast<std::size_t>(f - 1)].push_back(parseAction(aj, s, registry, wf));
+                }
+            }
+        }
+
+        if (root.contains("sounds")) {
+            for (auto& [id, sj] : root["sounds"].items()) {
+                Where w{fileName, "sound " + id};
+                std::string file = sj.is_string() ? sj.get<std::string>() : str(sj, "file", w);
+                if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) w.fail("bad sound file '" + file + "'");
+                lib->m_sounds[id] = file;
+            }
+        }
+        lib->m_root = root.contains("root") ? str(root, "root", top) : std::string();
+        if (!lib->m_root.empty() && !lib->symbol(lib->m_root)) top.fail("unknown root symbol '" + lib->m_root + "'");
+    } catch (const LoadFailure& f) {
+        return Expected<std::shared_ptr<Library>>::failure(f.message);
+    } catch (const json::exception& e) {
+        return Expected<std::shared_ptr<Library>>::failure(fileName + ": " + e.what());
+    }
+    return lib;
+}
+
+ClipPtr Library::instantiate(Stage& stage, const std::string& symbolName, OwnerId owner,
+                             std::weak_ptr<ActionHost> host, const std::function<void(Clip&)>& beforeFirstFrame) const {
+    const Symbol* s = symbol(symbolName);
+    const DrawingDef* d = s ? nullptr : drawing(symbolName);
+    if (!s && !d) return nullptr;
+    auto c = stage.makeClip(owner);
+    c->setActionHost(std::move(host));
+    if (d) {
+        c->setDrawing(d);
+        return c;
+    }
+    c->setSymbolOnly(s);
+    if (beforeFirstFrame) beforeFirstFrame(*c);
+    c->initFromSymbol(s, nullptr);
+    return c;
+}
+
+} // namespace dulcora

@@ -1,0 +1,67 @@
+#pragma once
+// An art library: a module's clip symbols, rasterised drawings and sound files, loaded and
+// checked in one go so that a broken file fails at start with the file, clip and frame named,
+// instead of misbehaving halfway through a recipe.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/art/Expected.hpp"
+#include "engine/art/Symbol.hpp"
+#include "engine/display/Clip.hpp"
+#include "engine/render/Image.hpp"
+
+namespace dulcora {
+
+class Stage;
+
+// What the module offers to the art's actions; names outside it are load errors.
+struct LibraryRegistry {
+    std::set<std::string> operations;
+    std::set<std::string> soundPlayers;
+};
+
+// Reads a PNG file into an image; supplied by the platform (the engine links no codec).
+using ImageReader = std::function<std::optional<Image>(const std::string& path)>;
+
+class Library {
+public:
+    // Loads `<dir>/<id>.json`, its atlas `<dir>/<id>.atlas.json` (optional: a library may
+    // have no drawings) and the atlas sheets.
+    static Expected<std::shared_ptr<Library>> load(const std::string& dir, const std::string& id,
+                                                   const LibraryRegistry& registry, const ImageReader& readImage);
+    // Parses already-read texts; `fileName` names the library in messages.
+    static Expected<std::shared_ptr<Library>> parse(const std::string& fileName, const std::string& libraryJson,
+                                                    const std::string& atlasJson, std::vector<Image> sheets,
+                                                    const LibraryRegistry& registry);
+
+    [[nodiscard]] const std::string& rootName() const { return m_root; }
+    [[nodiscard]] const Symbol* symbol(const std::string& name) const;
+    [[nodiscard]] const DrawingDef* drawing(const std::string& name) const;
+    [[nodiscard]] std::size_t symbolCount() const { return m_symbols.size(); }
+    // Sound ids and their files (relative to the library's folder).
+    [[nodiscard]] const std::map<std::string, std::string>& sounds() const { return m_sounds; }
+    [[nodiscard]] const std::string& folder() const { return m_folder; }
+
+    // Builds a fresh clip of `symbolName` on its first frame (its frame actions run).
+    // Returns null for an unknown name.
+    // `beforeFirstFrame` runs on the new clip before its first frame is shown, so a module
+    // can attach its frame scripts to the very first screen.
+    [[nodiscard]] ClipPtr instantiate(Stage& stage, const std::string& symbolName, OwnerId owner,
+                                      std::weak_ptr<ActionHost> host = {},
+                                      const std::function<void(Clip&)>& beforeFirstFrame = {}) const;
+
+private:
+    std::string m_root;
+    std::string m_folder;
+    std::map<std::string, std::unique_ptr<Symbol>> m_symbols;
+    std::map<std::string, std::unique_ptr<DrawingDef>> m_drawings;
+    std::vector<std::unique_ptr<Image>> m_sheets;
+    std::map<std::string, std::string> m_sounds;
+};
+
+} // namespace dulcora

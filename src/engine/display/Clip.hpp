@@ -1,0 +1,245 @@
+#pragma once
+// Clip is the one display node of the game: a timeline clip built from an art symbol, a
+// leaf showing one drawing, or an empty holder that code fills. Every screen, button and
+// tool is a tree of these. Clips are shared-owned by their parent; code that keeps a clip
+// beyond a callback keeps a std::weak_ptr (or a ClipPtr it is happy to keep alive), so a
+// callback that removes its own clip never leaves a dangling pointer behind.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/art/Symbol.hpp"
+#include "engine/motion/TransitionMath.hpp"
+#include "engine/render/Geometry.hpp"
+#include "engine/render/RenderList.hpp"
+
+namespace dulcora {
+
+class Clip;
+class Stage;
+using ClipPtr = std::shared_ptr<Clip>;
+using ClipWeak = std::weak_ptr<Clip>;
+using OwnerId = int; // 0 is the shell; each loaded module gets its own
+
+// Who runs art actions that reach outside the clip (module operations, sound players).
+class ActionHost {
+public:
+    virtual ~ActionHost() = default;
+    virtual void callOperation(const std::string& op, Clip& caller) = 0;
+    virtual void playSoundPlayer(const std::string& player, Clip& caller) = 0;
+};
+
+enum class PointerEventType { Down, Up, Click, Move, Over, Out, RollOver, RollOut };
+
+struct PointerEvent {
+    PointerEventType type = PointerEventType::Down;
+    ClipPtr target; // innermost named pointer-enabled clip, or null for the bare stage
+    Point stage;    // pointer position in stage units
+    [[nodiscard]] std::string targetName() const;
+};
+
+using PointerHandler = std::function<void(const PointerEvent&)>;
+
+// A keyed handler: registering the same key for the same event again changes nothing.
+struct Listener {
+    PointerEventType type;
+    std::string key;
+    OwnerId owner = 0;
+    std::shared_ptr<PointerHandler> fn;
+};
+
+class Clip : public std::enable_shared_from_this<Clip> {
+public:
+    Clip(Stage& stage, OwnerId owner);
+    ~Clip();
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+
+    // --- identity --------------------------------------------------------------------
+    [[nodiscard]] const std::string& name() const { return m_name; }
+    void setName(std::string n) { m_name = std::move(n); }
+    [[nodiscard]] Clip* parent() const { return m_parent; }
+    [[nodiscard]] Stage& stage() const { return *m_stage; }
+    [[nodiscard]] OwnerId owner() const { return m_owner; }
+    [[nodiscard]] const Symbol* symbol() const { return m_symbol; }
+    [[nodiscard]] const DrawingDef* drawing() const { return m_drawing; }
+    void setDrawing(const DrawingDef* d) { m_drawing = d; touch(); }
+    // Shows a picture made at run time (a downloaded promotion picture); the clip keeps it.
+    void setPicture(std::shared_ptr<DrawingDef> picture);
+    void setActionHost(std::weak_ptr<ActionHost> host) { m_host = std::move(host); }
+    [[nodiscard]] std::shared_ptr<ActionHost> actionHost() const { return m_host.lock(); }
+    // Attached to the stage's tree (through any number of ancestors)?
+    [[nodiscard]] bool onStageTree() const;
+    // Attached and it and every ancestor visible.
+    [[nodiscard]] bool onStage() const;
+
+    // --- pose (setting any of these detaches the clip from its timeline's motion) -------
+    [[nodiscard]] double x() const { return m_pose.x; }
+    [[nodiscard]] double y() const { return m_pose.y; }
+    [[nodiscard]] double scaleX() const { return m_pose.scaleX; }
+    [[nodiscard]] double scaleY() const { return m_pose.scaleY; }
+    [[nodiscard]] double rotation() const { return m_pose.rotation; }
+    [[nodiscard]] double alpha() const { return m_pose.alpha; }
+    void setX(double v);
+    void setY(double v);
+    void setPosition(double x, double y);
+    void setScaleX(double v);
+    void setScaleY(double v);
+    void setScale(double v);
+    void setRotation(double v);
+    void setAlpha(double v);
+    [[nodiscard]] const ColorTransform& colorTransform() const { return m_pose.color; }
+    void setColorTransform(const ColorTransform& c);
+    [[nodiscard]] bool visible() const { return m_visible; }
+    void setVisible(bool v);
+    [[nodiscard]] const std::optional<ColorMatrix>& filter() const { return m_filter; }
+    void setFilter(std::optional<ColorMatrix> f);
+    [[nodiscard]] bool codePosed() const { return m_codePosed; }
+
+    // --- pointer flags ---------------------------------------------------------------
+    [[nodiscard]] bool buttonMode() const { return m_buttonMode; }
+    void setButtonMode(bool v) { m_buttonMode = v; }
+    [[nodiscard]] bool mouseEnabled() const { return m_mouseEnabled; }
+    void setMouseEnabled(bool v) { m_mouseEnabled = v; }
+    [[nodiscard]] bool mouseChildren() const { return m_mouseChildren; }
+    void setMouseChildren(bool v) { m_mouseChildren = v; }
+
+    // --- timeline --------------------------------------------------------------------
+    [[nodiscard]] int currentFrame() const { return m_frame; }
+    [[nodiscard]] int totalFrames() const;
+    [[nodiscard]] bool playing() const { return m_playing; }
+    [[nodiscard]] std::optional<std::string> currentLabel() const;
+    [[nodiscard]] std::optional<std::string> currentSceneName() const;
+    // Frame number inside the current scene (the frame itself when there are no scenes).
+    [[nodiscard]] int currentSceneFrame() const;
+    [[nodiscard]] std::optional<int> frameOfLabel(const std::string& label) const;
+    void play();
+    void stop();
+    // Jumps: an unknown label or a frame out of range is ignored (returns false).
+    bool gotoAndStop(int frame);
+    bool gotoAndPlay(int frame);
+    bool gotoAndStop(const std::string& label);
+    bool gotoAndPlay(const std::string& label);
+    bool gotoScene(const std::string& scene, int frameInScene, bool play);
+    void nextFrame();
+    void prevFrame();
+    // Code frame scripts: run after the art's own actions each time `frame` is shown.
+    // A second script for the same frame replaces the first.
+    void addFrameScript(int frame, std::function<void()> fn);
+    bool addFrameScript(const std::string& label, std::function<void()> fn);
+
+    // --- children --------------------------------------------------------------------
+    [[nodiscard]] const std::vector<ClipPtr>& children() const { return m_children; }
+    [[nodiscard]] std::size_t numChildren() const { return m_children.size(); }
+    // The bottom-most child with that instance name, or null.
+    [[nodiscard]] ClipPtr child(const std::string& name) const;
+    // Follows a dotted path of instance names ("panMc.deco1").
+    [[nodiscard]] ClipPtr find(const std::string& dottedPath) const;
+    // Adds on top; a clip that has another parent is moved here. May be called during dispatch.
+    void addChild(const ClipPtr& c);
+    void addChildAt(const ClipPtr& c, std::size_t index);
+    void removeChild(const ClipPtr& c);
+    void removeChildren();
+    void bringToFront(const ClipPtr& c);
+    [[nodiscard]] std::optional<std::size_t> childIndex(const Clip* c) const;
+    void removeFromParent();
+    // Limits drawing and hits of this clip to the bounds of `mask` (which is then not drawn).
+    void setMask(const ClipPtr& mask);
+    [[nodiscard]] ClipPtr mask() const { return m_mask.lock(); }
+    [[nodiscard]] bool isMask() const { return m_isMaskCount > 0; }
+
+    // --- geometry --------------------------------------------------------------------
+    [[nodiscard]] const Affine& localMatrix() const;
+    [[nodiscard]] Affine stageMatrix() const;
+    [[nodiscard]] Point localToStage(Point p) const { return stageMatrix().apply(p); }
+    [[nodiscard]] Point stageToLocal(Point p) const { return stageMatrix().inverted().apply(p); }
+    // Union of its drawing and all descendants, hidden ones included, in stage units.
+    [[nodiscard]] Rect stageBounds() const;
+    // The same in this clip's own coordinates.
+    [[nodiscard]] Rect localBounds() const;
+    [[nodiscard]] bool hitTestObject(const Clip& other) const { return stageBounds().intersects(other.stageBounds()); }
+
+    // --- events ----------------------------------------------------------------------
+    // Registers `fn` under `key`; the same key and type again changes nothing.
+    void on(PointerEventType type, const std::string& key, PointerHandler fn, OwnerId owner = -1);
+    void off(PointerEventType type, const std::string& key);
+    [[nodiscard]] bool hasListener(PointerEventType type, const std::string& key) const;
+    void offOwner(OwnerId owner);
+    [[nodiscard]] const std::vector<Listener>& listeners() const { return m_listeners; }
+
+    // --- used by the stage and the renderer -----------------------------------------
+    void initFromSymbol(const Symbol* sym, const Placement* placement); // builds frame 1
+    // Gives the clip its symbol (so labels resolve) without building any frame yet.
+    void setSymbolOnly(const Symbol* sym) { m_symbol = sym; }
+    void advanceFrame();                // one tick of a playing clip
+    [[nodiscard]] std::uint64_t bornTick() const { return m_bornTick; }
+    TransitionOverlay& overlay() { return m_overlay; }
+    [[nodiscard]] const TransitionOverlay& overlay() const { return m_overlay; }
+    [[nodiscard]] bool hasOverlay() const { return m_hasOverlay; }
+    void setOverlay(const TransitionOverlay& o, bool active);
+    [[nodiscard]] const Placement* placement() const { return m_placement; }
+    [[nodiscard]] const DissolveMask* dissolve() const { return m_dissolve.shown.empty() ? nullptr : &m_dissolve; }
+    DissolveMask& dissolveMask() { return m_dissolve; }
+    // Pointer hit test in stage units: the innermost hit clip chain (leaf last), or empty.
+    bool hitPath(Point stagePt, const Affine& parentMatrix, std::optional<Rect> clipRect,
+                 std::vector<Clip*>& path);
+
+private:
+    friend class Stage;
+    void showFrame(int frame, bool fromPlaying);
+    void syncTimeline(int newFrame, int oldFrame);
+    void runFrameActions(int frame);
+    void runAction(const FrameAction& a);
+    void applyPose(const Pose& p);
+    void markCodePose() { m_codePosed = true; m_matrixDirty = true; touch(); }
+    void touch();
+    void attach(Clip* parent);
+    void detach();
+    ClipPtr buildPlacement(const Placement& p, int frame);
+    void releaseChild(const ClipPtr& c);
+    void insertTimelineChild(const ClipPtr& c);
+    void unitedBounds(const Affine& m, Rect& acc) const;
+
+    Stage* m_stage;
+    OwnerId m_owner;
+    std::string m_name;
+    Clip* m_parent = nullptr;
+    std::vector<ClipPtr> m_children;
+    const Symbol* m_symbol = nullptr;
+    const Placement* m_placement = nullptr; // the placement that built it, if any
+    Clip* m_timelineParent = nullptr;       // the clip whose timeline placed it
+    const DrawingDef* m_drawing = nullptr;
+    std::shared_ptr<DrawingDef> m_picture;
+    std::weak_ptr<ActionHost> m_host;
+
+    Pose m_pose;
+    bool m_visible = true;
+    bool m_codePosed = false;
+    std::optional<ColorMatrix> m_filter;
+    mutable Affine m_localMatrix;
+    mutable bool m_matrixDirty = true;
+    TransitionOverlay m_overlay;
+    bool m_hasOverlay = false;
+    DissolveMask m_dissolve;
+
+    bool m_buttonMode = false;
+    bool m_mouseEnabled = true;
+    bool m_mouseChildren = true;
+
+    int m_frame = 1;
+    bool m_playing = true;
+    std::uint64_t m_frameVersion = 0; // bumps on every frame change; detects nested jumps
+    std::uint64_t m_bornTick = 0;
+    std::vector<std::pair<int, std::function<void()>>> m_scripts;
+
+    std::vector<int> m_released; // placements whose instance code moved to another parent
+    ClipWeak m_mask;
+    int m_isMaskCount = 0;
+
+    std::vector<Listener> m_listeners;
+};
+
+} // namespace dulcora

@@ -1,0 +1,77 @@
+// The loader refuses bad libraries with the file, the clip and the frame named.
+#include <gtest/gtest.h>
+
+#include "../Fixture.hpp"
+
+using namespace dulcora;
+using namespace dulcora::test;
+
+namespace {
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* mustSay;
+};
+
+const BadCase kBad[] = {
+    {"malformed", R"({"symbols": {)", "fixture.json"},
+    {"unknownSymbol", R"({"symbols":{"a":{"layers":[{"placements":[{"symbol":"nope"}]}]}}})", "symbol 'a': unknown symbol or drawing 'nope'"},
+    {"unknownOperation", R"({"symbols":{"a":{"frames":3,"actions":{"2":[{"do":"call","op":"zap"}]}}}})", "symbol 'a', frame 2: unknown operation 'zap'"},
+    {"unknownSound", R"({"symbols":{"a":{"actions":{"1":[{"do":"sound","player":"boom"}]}}}})", "symbol 'a', frame 1: unknown sound player 'boom'"},
+    {"unknownLabel", R"({"symbols":{"a":{"frames":3,"actions":{"3":[{"do":"goto","frame":"x"}]}}}})", "symbol 'a', frame 3: unknown label 'x'"},
+    {"labelOutOfRange", R"({"symbols":{"a":{"frames":3,"labels":{"x":4}}}})", "symbol 'a': label 'x' is on a frame out of range 1..3"},
+    {"spanOutOfRange", R"({"symbols":{"a":{"frames":3,"layers":[{"placements":[{"symbol":"box","frames":[2,5]}]}]}}})", "symbol 'a', frame 2: placement 'box' spans frames 2..5 outside 1..3"},
+    {"actionOutOfRange", R"({"symbols":{"a":{"frames":2,"actions":{"9":[{"do":"stop"}]}}}})", "symbol 'a', frame 9: actions on a frame out of range"},
+    {"gotoOutOfRange", R"({"symbols":{"a":{"frames":2,"actions":{"1":[{"do":"goto","frame":7}]}}}})", "symbol 'a', frame 1: goto frame 7 is out of range"},
+    {"unknownAction", R"({"symbols":{"a":{"actions":{"1":[{"do":"dance"}]}}}})", "unknown action 'dance'"},
+    {"unknownEase", R"({"symbols":{"a":{"layers":[{"placements":[{"symbol":"box","keys":[{"ease":"wobble"}]}]}]}}})", "unknown ease 'wobble'"},
+    {"unknownMask", R"({"symbols":{"a":{"layers":[{"mask":"m","placements":[{"symbol":"box"}]}]}}})", "unknown mask 'm'"},
+    {"unknownRoot", R"({"root":"zzz","symbols":{}})", "unknown root symbol 'zzz'"},
+    {"soundPathEscapes", R"({"symbols":{},"sounds":{"s":{"file":"../../etc/passwd"}}})", "bad sound file"},
+};
+
+class BadLibrary : public ::testing::TestWithParam<BadCase> {};
+} // namespace
+
+TEST_P(BadLibrary, IsRefusedWithAMessageNamingThePlace) {
+    auto r = Library::parse("fixture.json", GetParam().json, fixtureAtlas(), fixtureSheets(), fixtureRegistry());
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("fixture.json"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find(GetParam().mustSay), std::string::npos) << r.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadLibrary, ::testing::ValuesIn(kBad),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Library, BadAtlasIsRefused) {
+    auto r = Library::parse("fixture.json", R"({"symbols":{}})",
+                            R"({"sheets":["s.png"],"drawings":{"d":{"sheet":0,"x":0,"y":0,"w":999,"h":4}}})",
+                            fixtureSheets(), fixtureRegistry());
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("drawing d"), std::string::npos) << r.error();
+}
+
+TEST(Library, KeysHoldWithoutEaseAndInterpolateWithIt) {
+    auto lib = loadFixture(R"({"symbols":{"a":{"frames":5,"layers":[{"placements":[
+        {"symbol":"box","name":"h","keys":[{"frame":1,"x":0},{"frame":5,"x":40}]},
+        {"symbol":"box","name":"m","keys":[{"frame":1,"x":0,"ease":"linear","color":[1,1,1,1,0,0,0,0]},
+                                           {"frame":5,"x":40,"color":[0,0,0,1,255,0,0,0]}]}]}]}}})");
+    ASSERT_TRUE(lib);
+    Stage stage;
+    auto a = lib->instantiate(stage, "a", 0);
+    a->gotoAndStop(3);
+    EXPECT_DOUBLE_EQ(a->child("h")->x(), 0);
+    EXPECT_DOUBLE_EQ(a->child("m")->x(), 20);
+    EXPECT_DOUBLE_EQ(a->child("m")->colorTransform().ra, 127.5);
+    a->gotoAndStop(5);
+    EXPECT_DOUBLE_EQ(a->child("h")->x(), 40);
+}
+
+TEST(Library, HitMaskDecodesRuns) {
+    auto lib = loadFixture(R"({"symbols":{}})");
+    const DrawingDef* ring = lib->drawing("ring");
+    ASSERT_TRUE(ring);
+    EXPECT_FALSE(ring->hitAt(5, 5));
+    EXPECT_TRUE(lib->drawing("box")->hitAt(9.5, 0));
+    EXPECT_FALSE(lib->drawing("box")->hitAt(10.5, 0));
+}
