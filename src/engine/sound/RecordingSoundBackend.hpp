@@ -1,0 +1,76 @@
+#pragma once
+// A sound backend that plays nothing but keeps time: each voice runs on the virtual clock
+// moved by `advance`, so the sound model sees sounds end and loops count down exactly as a
+// real device would. Tests, the headless mode and the automation driver read what is
+// sounding from it; the desktop backend also uses it to stay truthful when there is no
+// audio device.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/sound/SoundBackend.hpp"
+
+namespace dulcora {
+
+// Length of a WAV or Ogg (Vorbis or Opus) file in milliseconds, read from its headers only;
+// nullopt when the file is missing or is not a well-formed sound of either kind.
+[[nodiscard]] std::optional<double> soundFileDurationMs(const std::string& path);
+// The same from bytes: a WAV file's start (through its data chunk header) and full size;
+// an Ogg file's start (its first page) and its last 64 KiB (its last page).
+[[nodiscard]] std::optional<double> wavDurationMs(const std::vector<std::uint8_t>& head, std::uint64_t fileSize);
+[[nodiscard]] std::optional<double> oggDurationMs(const std::vector<std::uint8_t>& head,
+                                                  const std::vector<std::uint8_t>& tail);
+
+class RecordingSoundBackend : public SoundBackend {
+public:
+    struct Voice {
+        int voice;
+        std::string path;
+        double volume;
+        int loopsLeft; // repeats still to come; 0 on the last pass
+    };
+    struct Start {
+        std::string path;
+        int loops;
+        double volume;
+    };
+
+    // Fixes the length of a sound instead of reading it from the file; call before `load`.
+    void setDuration(const std::string& path, double ms);
+
+    // Reads the file's length; returns -1 when it is unknown (no such file, not a sound).
+    int load(const std::string& path) override;
+    // Forgets the sound; its voices stop, as a device stops a sound whose data is freed.
+    void unload(int id) override;
+    int start(int id, int loops, double volume) override;
+    void setVolume(int voice, double volume) override;
+    void stop(int voice) override;
+    void stopAll() override;
+    [[nodiscard]] bool playing(int voice) const override;
+    [[nodiscard]] int loopsLeft(int voice) const override;
+    // Moves every voice on by `ms`; voices that reach their end are dropped.
+    void advance(double ms) override;
+
+    // What is sounding now, oldest first.
+    [[nodiscard]] std::vector<Voice> voices() const;
+    // Every start since construction (or `clearHistory`), in order.
+    [[nodiscard]] const std::vector<Start>& history() const { return m_history; }
+    void clearHistory() { m_history.clear(); }
+    [[nodiscard]] std::optional<double> volume(int voice) const;
+
+private:
+    struct Sound { std::string path; double ms; };
+    struct Running { int sound; int loops; double volume; double elapsed; };
+    [[nodiscard]] const Running* find(int voice) const;
+
+    std::map<std::string, double> m_told;
+    std::map<int, Sound> m_sounds;
+    std::map<int, Running> m_voices;
+    std::vector<Start> m_history;
+    int m_nextSound = 1;
+    int m_nextVoice = 1;
+};
+
+} // namespace dulcora

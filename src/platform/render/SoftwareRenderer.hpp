@@ -1,0 +1,42 @@
+#pragma once
+// Paints a frame's RenderList into a plain image on the CPU. It serves the headless mode,
+// screenshots and saved pictures (a clip rendered on its own over white), the print pages,
+// and the SDL window when its hardware path is not available. The whole stage is stretched
+// to the image, each direction on its own, like the window.
+//
+// Per item, in this order: the drawing's sheet pixels are sampled bilinearly (clamped at the
+// edge of the drawing's sheet rectangle), the colour matrix works on the straight (not
+// premultiplied) colour, then the colour transform (multipliers, then offsets), then the
+// result is blended source-over. Only painted pixels are touched: a fully transparent sheet
+// pixel stays transparent whatever the offsets say, as a shape's empty surroundings do. The
+// clip rectangle and the dissolve cells are tested at each output pixel's centre.
+#include <cstdint>
+
+#include "engine/render/Geometry.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/RenderList.hpp"
+
+namespace dulcora {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+class SoftwareRenderer {
+public:
+    static constexpr double kStageWidth = 800;
+    static constexpr double kStageHeight = 600;
+
+    // Clears `target` to `clear` and paints `list` over it, the stage stretched to the
+    // target's size. `extra` is applied to every item after its own transform (and to its
+    // clip and dissolve area), before the stretch. A target of no size is left alone.
+    void render(const RenderList& list, Image& target, Rgba clear = {255, 255, 255, 255},
+                const Affine& extra = {});
+    // A new 800x600 picture of `list` over opaque white, `view` applied to every item.
+    [[nodiscard]] Image renderToImage(const RenderList& list, const Affine& view = {});
+
+private:
+    void paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv);
+};
+
+} // namespace dulcora
