@@ -3,7 +3,7 @@
 # Builds one module's runtime folder from its sources:
 #   SRC_DIR/art/*.svg       -> OUT_DIR/ID.atlas.json and OUT_DIR/ID.atlas<N>.png (artpack)
 #   SRC_DIR/sounds/*.json   -> OUT_DIR/sounds/<name>.wav                        (synth)
-#   SRC_DIR/ID.json         -> OUT_DIR/ID.json                                  (copied)
+#   SRC_DIR/*.json          -> OUT_DIR/ (the library ID.json and the files it includes, copied)
 # and adds the target assets_ID, built by default. Each step re-runs only when its own
 # sources (or its tool) change; adding or removing a file re-globs at the next build.
 # Relative SRC_DIR and OUT_DIR are taken from the calling list file's source and binary
@@ -61,18 +61,23 @@ function(dulcora_module_assets ID SRC_DIR OUT_DIR)
     list(APPEND outputs "${out}/sounds/${name}.wav")
   endforeach()
 
-  if(EXISTS "${src}/${ID}.json")
-    add_custom_command(
-      OUTPUT "${out}/${ID}.json"
-      COMMAND "${CMAKE_COMMAND}" -E make_directory "${out}"
-      COMMAND "${CMAKE_COMMAND}" -E copy "${src}/${ID}.json" "${out}/${ID}.json"
-      DEPENDS "${src}/${ID}.json"
-      COMMENT "Copying the library of ${ID}"
-      VERBATIM)
-    list(APPEND outputs "${out}/${ID}.json")
-  else()
+  # The library is ID.json; a split library's parts sit beside it and travel with it.
+  if(NOT EXISTS "${src}/${ID}.json")
     message(WARNING "dulcora_module_assets: ${src}/${ID}.json is missing; module ${ID} has no library yet")
   endif()
+  file(GLOB libraries CONFIGURE_DEPENDS "${src}/*.json")
+  list(SORT libraries)
+  foreach(library IN LISTS libraries)
+    get_filename_component(name "${library}" NAME)
+    add_custom_command(
+      OUTPUT "${out}/${name}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${out}"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${library}" "${out}/${name}"
+      DEPENDS "${library}"
+      COMMENT "Copying ${ID}/${name}"
+      VERBATIM)
+    list(APPEND outputs "${out}/${name}")
+  endforeach()
 
   add_custom_target(assets_${ID} ALL DEPENDS ${outputs})
 endfunction()

@@ -9,6 +9,13 @@
 
 #include "artpack/Atlas.hpp"
 
+// Under the sanitizer build, LeakSanitizer reports a few hundred bytes that pango keeps in
+// fontconfig patterns for the life of the process; they are not ours and not growing.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 int usage()

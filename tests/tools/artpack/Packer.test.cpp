@@ -45,6 +45,7 @@ std::vector<PackSize> randomSizes(unsigned seed, int count, int maxSide)
 }
 
 struct PackCase {
+    const char* what;
     unsigned seed;
     int count;
     int maxRect;
@@ -67,10 +68,11 @@ TEST_P(PackerTable, RectanglesStayInsideWithGuttersAndNeverOverlap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, PackerTable,
-                         ::testing::Values(PackCase{1, 200, 120, 4096},  // many small drawings
-                                           PackCase{2, 40, 1600, 4096},  // stage-sized pictures
-                                           PackCase{3, 300, 60, 256},    // forces many sheets
-                                           PackCase{4, 1, 252, 256}));   // a single drawing
+                         ::testing::Values(PackCase{"ManySmallDrawings", 1, 200, 120, 4096},
+                                           PackCase{"StageSizedPictures", 2, 40, 1600, 4096},
+                                           PackCase{"ManySheets", 3, 300, 60, 256},
+                                           PackCase{"SingleDrawing", 4, 1, 252, 256}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Packer, OverflowGoesToANewSheetAndEarlierSheetsStillTakeSmallOnes)
 {
