@@ -1,0 +1,38 @@
+#pragma once
+// The game's fixed settings: advert unit ids, the analytics tracking id, the app's own store
+// id and the promotion server. Read once at start from a JSON file (config/settings.json by
+// default, another with --settings); a bad file stops the start with a message naming the
+// file and the key, so a typo never ships as a silently broken advert or ping.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace dulcora {
+
+struct Settings {
+    std::string bannerCode;  // advert unit id of the banner
+    std::string interCode;   // advert unit id of the interstitial
+    std::string gameId;      // the app's own store package id, reverse-domain form
+    std::string trackingId;  // analytics property id
+    std::string promoServer; // base address of the promotion server, ending in "/"
+    std::string link;        // launch ping: promoServer + "mobile/g.php?game=" + gameId (encoded)
+    bool adsEnabled = false;
+    bool analyticsEnabled = false;
+};
+
+struct SettingsError {
+    std::string message; // "<file>: key "<key>": <what is wrong>"
+};
+
+using SettingsResult = std::variant<Settings, SettingsError>;
+
+// Reads and checks the settings file at `path`.
+[[nodiscard]] SettingsResult loadSettings(const std::filesystem::path& path);
+// Checks settings given as JSON text; `source` names them in error messages.
+[[nodiscard]] SettingsResult parseSettings(std::string_view text, const std::string& source);
+
+// The launch ping address for a server base and a game id.
+[[nodiscard]] std::string launchPingAddress(const std::string& promoServer, const std::string& gameId);
+
+} // namespace dulcora

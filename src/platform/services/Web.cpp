@@ -1,0 +1,96 @@
+#include "platform/services/Web.hpp"
+
+#include "platform/services/ImageCodec.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace dulcora {
+
+namespace {
+
+// pugixml accepts several elements side by side at the top; a well-formed document has one.
+int topLevelElements(const pugi::xml_document& document)
+{
+    int count = 0;
+    for (const pugi::xml_node& node : document.children())
+        if (node.type() == pugi::node_element)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+const char* toString(WebFailure failure)
+{
+    switch (failure) {
+    case WebFailure::None: return "ok";
+    case WebFailure::BadAddress: return "bad address";
+    case WebFailure::Network: return "network";
+    case WebFailure::Timeout: return "timeout";
+    case WebFailure::HttpStatus: return "http status";
+    case WebFailure::TooLarge: return "too large";
+    case WebFailure::BadXml: return "bad xml";
+    case WebFailure::BadImage: return "bad image";
+    }
+    return "unknown";
+}
+
+bool Web::wait(long timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        poll();
+        if (pending() == 0)
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        idle(std::min<long>(left.count(), 50));
+    }
+}
+
+void Web::idle(long ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+XmlAnswer xmlAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits)
+{
+    XmlAnswer answer{std::move(outcome), nullptr};
+    if (!answer.outcome.ok())
+        return answer;
+    if (body.size() > limits.maxXmlBytes) {
+        answer.outcome = {WebFailure::TooLarge, answer.outcome.status, "answer over the XML size cap"};
+        return answer;
+    }
+    auto document = std::make_shared<pugi::xml_document>();
+    const pugi::xml_parse_result parsed = document->load_buffer(body.data(), body.size());
+    if (!parsed || topLevelElements(*document) != 1) {
+        answer.outcome = {WebFailure::BadXml, answer.outcome.status, parsed ? "not exactly one root element" : parsed.description()};
+        return answer;
+    }
+    answer.document = std::move(document);
+    return answer;
+}
+
+ImageAnswer imageAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits)
+{
+    ImageAnswer answer{std::move(outcome), {}};
+    if (!answer.outcome.ok())
+        return answer;
+    if (body.size() > limits.maxImageBytes) {
+        answer.outcome = {WebFailure::TooLarge, answer.outcome.status, "answer over the picture size cap"};
+        return answer;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+    auto image = decodePng({bytes, body.size()}, {limits.maxImageBytes, limits.maxImageSide});
+    if (!image) {
+        answer.outcome = {WebFailure::BadImage, answer.outcome.status, "not a PNG within the pixel cap"};
+        return answer;
+    }
+    answer.image = std::move(*image);
+    return answer;
+}
+
+} // namespace dulcora

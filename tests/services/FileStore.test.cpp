@@ -1,0 +1,221 @@
+#include "platform/services/FileStore.hpp"
+#include "platform/services/MemoryStore.hpp"
+
+#include "ServicesTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace dulcora {
+namespace {
+
+using test::readText;
+using test::writeText;
+
+class FileStoreTest : public testing::Test {
+protected:
+    test::ScratchFolder m_scratch;
+    std::filesystem::path m_folder = m_scratch / "dulcora";
+    std::filesystem::path m_file = m_folder / "dulcora.json";
+
+    void writeStore(const std::string& text)
+    {
+        std::filesystem::create_directories(m_folder);
+        writeText(m_file, text);
+    }
+    [[nodiscard]] std::vector<std::string> leftovers() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            if (entry.path().filename() != "dulcora.json")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(FileStoreTest, FreshDeviceHasNoKeysAndNothingOnDiskUntilFlushed)
+{
+    FileStore store(m_folder);
+    EXPECT_FALSE(store.get("jucat1"));
+    EXPECT_TRUE(store.onDisk().is_null());
+    EXPECT_TRUE(store.set("jucat1", 0));
+    EXPECT_TRUE(store.onDisk().is_null()) << "set must not write";
+    ASSERT_TRUE(store.flush()) << store.lastError(); // creates the missing folder
+    EXPECT_EQ(store.onDisk(), nlohmann::json({{"jucat1", 0}}));
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(FileStoreTest, FlushedValuesSurviveARestartWithTheirTypes)
+{
+    {
+        FileStore store(m_folder);
+        store.set("jucat2", 1);
+        store.set("name", "Ana");
+        store.set("flag", true);
+        store.set("half", 0.5);
+        ASSERT_TRUE(store.flush());
+    }
+    FileStore again(m_folder);
+    EXPECT_EQ(again.get("jucat2"), StoreValue(1));
+    EXPECT_EQ(again.get("name"), StoreValue("Ana"));
+    EXPECT_EQ(again.get("flag"), StoreValue(true));
+    EXPECT_EQ(again.get("half"), StoreValue(0.5));
+    EXPECT_NE(readText(m_file).find("\"jucat2\": 1"), std::string::npos) << "whole numbers stay integers";
+}
+
+struct Absence {
+    const char* name;
+    StoreValue value;
+    bool present;
+};
+
+class StoreAbsence : public testing::TestWithParam<Absence> {};
+
+TEST_P(StoreAbsence, FalseValuesCountAsAbsent)
+{
+    MemoryStore store;
+    store.set("k", GetParam().value);
+    EXPECT_EQ(store.has("k"), GetParam().present);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoreAbsence,
+                         testing::Values(Absence{"Zero", 0, false}, Absence{"One", 1, true},
+                                         Absence{"False", false, false}, Absence{"True", true, true},
+                                         Absence{"EmptyText", "", false}, Absence{"Text", "0", true},
+                                         Absence{"Fraction", 0.25, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileStoreTest, MissingKeyIsAbsent)
+{
+    FileStore store(m_folder);
+    EXPECT_FALSE(store.has("agree_privacy"));
+}
+
+TEST_F(FileStoreTest, CorruptStoreReadsEmptyAndStaysOnDiskUntilAFlushSucceeds)
+{
+    const std::string corrupt = "{\"agree_privacy\": 1, \"jucat1\": ";
+    writeStore(corrupt);
+    {
+        FileStore store(m_folder);
+        EXPECT_FALSE(store.has("agree_privacy"));
+        EXPECT_FALSE(store.lastError().empty());
+        EXPECT_TRUE(store.onDisk().is_null());
+        store.set("jucat1", 0); // memory only
+    }
+    EXPECT_EQ(readText(m_file), corrupt) << "opening and writing in memory must not touch the file";
+    FileStore store(m_folder);
+    store.set("agree_privacy", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.onDisk(), nlohmann::json({{"agree_privacy", 1}}));
+}
+
+TEST_F(FileStoreTest, NonObjectStoresReadAsEmpty)
+{
+    for (const char* text : {"[1,2]", "42", "", "\x89PNG"}) {
+        writeStore(text);
+        FileStore store(m_folder);
+        EXPECT_FALSE(store.get("0")) << text;
+        EXPECT_TRUE(store.onDisk().is_null()) << text;
+    }
+}
+
+TEST_F(FileStoreTest, StoreThatIsAFolderReadsEmptyAndCannotBeFlushed)
+{
+    std::filesystem::create_directories(m_file);
+    FileStore store(m_folder);
+    EXPECT_FALSE(store.get("jucat1"));
+    store.set("jucat1", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(std::filesystem::is_directory(m_file));
+    EXPECT_TRUE(leftovers().empty()) << "no temporary file may stay behind";
+}
+
+TEST_F(FileStoreTest, UnreachableFolderMakesFlushFailNotCrash)
+{
+    writeText(m_scratch / "plainfile", "x");
+    FileStore store(m_scratch / "plainfile" / "dulcora");
+    store.set("jucat1", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.lastError().empty());
+}
+
+TEST_F(FileStoreTest, LeftoverTemporaryFileFromAKilledWriteIsIgnored)
+{
+    writeStore(R"({"jucat3": 1})");
+    writeText(m_folder / ".dulcora.json.tmp-AbC123", R"({"jucat3": 0, "half-writ)");
+    FileStore store(m_folder);
+    EXPECT_EQ(store.get("jucat3"), StoreValue(1));
+    store.set("jucat4", 0);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(FileStore(m_folder).get("jucat3"), StoreValue(1));
+}
+
+// A write that dies halfway (here: the disk quota runs out) must leave the old store whole.
+TEST_F(FileStoreTest, FailedWriteKeepsTheOldStore)
+{
+    const std::string old = R"({"agree_privacy": 1})";
+    writeStore(old);
+    FileStore store(m_folder);
+    store.set("big", std::string(256 * 1024, 'x'));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool flushed = store.flush();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(readText(m_file), old);
+    EXPECT_TRUE(leftovers().empty()) << "the half-written temporary file must be removed";
+    EXPECT_EQ(store.get("big")->text()->size(), 256u * 1024) << "memory keeps the value for a later flush";
+}
+
+TEST_F(FileStoreTest, EntriesOfOtherJsonTypesAreKeptAcrossAFlush)
+{
+    writeStore(R"({"jucat1": 1, "extra": [1, 2], "nothing": null})");
+    FileStore store(m_folder);
+    EXPECT_FALSE(store.get("extra"));
+    store.set("jucat2", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.onDisk(), nlohmann::json::parse(R"({"jucat1": 1, "jucat2": 1, "extra": [1, 2], "nothing": null})"));
+}
+
+TEST(StoreValue, NonFiniteNumbersAreRefused)
+{
+    MemoryStore store;
+    EXPECT_FALSE(store.set("k", std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(store.get("k"));
+}
+
+TEST(FileStoreFolder, FollowsXdgDataHomeThenHome)
+{
+    test::ScopedEnv home("HOME", "/home/ana");
+    {
+        test::ScopedEnv data("XDG_DATA_HOME", "/data/here");
+        EXPECT_EQ(FileStore::defaultFolder(), std::filesystem::path("/data/here/dulcora"));
+    }
+    test::ScopedEnv relative("XDG_DATA_HOME", "relative/is/ignored");
+    EXPECT_EQ(FileStore::defaultFolder(), std::filesystem::path("/home/ana/.local/share/dulcora"));
+}
+
+TEST(MemoryStore, FailingFlushLeavesTheSnapshot)
+{
+    MemoryStore store(nlohmann::json({{"jucat1", 1}}));
+    store.set("agree_privacy", 1);
+    store.failFlushes(true);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.onDisk(), nlohmann::json({{"jucat1", 1}}));
+    store.failFlushes(false);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.onDisk(), nlohmann::json({{"jucat1", 1}, {"agree_privacy", 1}}));
+    EXPECT_EQ(store.flushCount(), 2);
+}
+
+} // namespace
+} // namespace dulcora

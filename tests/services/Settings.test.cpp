@@ -1,0 +1,110 @@
+#include "platform/services/Settings.hpp"
+
+#include "ServicesTestSupport.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace dulcora {
+namespace {
+
+const char* const validSettings = R"({
+  "bannerCode": "b", "interCode": "i", "gameId": "com.dulcora.cakes",
+  "trackingId": "t", "promoServer": "https://promo.example.org/base/"
+})";
+
+TEST(Settings, RepositoryDefaultsLoadWithAdvertsAndAnalyticsOff)
+{
+    const auto result = loadSettings(std::filesystem::path(DULCORA_SOURCE_DIR) / "config" / "settings.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(result)) << std::get<SettingsError>(result).message;
+    const auto& s = std::get<Settings>(result);
+    EXPECT_EQ(s.gameId, "com.dulcora.cakes");
+    EXPECT_EQ(s.link, "https://promo.dulcora.invalid/mobile/g.php?game=com.dulcora.cakes");
+    EXPECT_FALSE(s.adsEnabled);
+    EXPECT_FALSE(s.analyticsEnabled);
+}
+
+TEST(Settings, LinkIsServerThenPingPathThenGameId)
+{
+    const auto result = parseSettings(validSettings, "s.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(result));
+    EXPECT_EQ(std::get<Settings>(result).link, "https://promo.example.org/base/mobile/g.php?game=com.dulcora.cakes");
+    EXPECT_EQ(launchPingAddress("http://h/", "a b&c"), "http://h/mobile/g.php?game=a%20b%26c");
+}
+
+TEST(Settings, MissingFileNamesThePath)
+{
+    test::ScratchFolder folder;
+    const auto result = loadSettings(folder / "nope.json");
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+    EXPECT_NE(std::get<SettingsError>(result).message.find("nope.json"), std::string::npos);
+}
+
+struct BadSettings {
+    const char* name;
+    const char* replaceKey;  // key whose value is swapped, or added
+    const char* value;       // raw JSON value
+    const char* messagePart; // must appear after the file and key
+};
+
+std::string withValue(const BadSettings& c)
+{
+    nlohmann::json json = nlohmann::json::parse(validSettings);
+    if (std::string(c.value) == "<absent>")
+        json.erase(c.replaceKey);
+    else
+        json[c.replaceKey] = nlohmann::json::parse(c.value);
+    return json.dump();
+}
+
+class SettingsRefused : public testing::TestWithParam<BadSettings> {};
+
+TEST_P(SettingsRefused, WithTheFileAndTheKeyInTheMessage)
+{
+    const BadSettings& c = GetParam();
+    const auto result = parseSettings(withValue(c), "conf/s.json");
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+    const std::string& message = std::get<SettingsError>(result).message;
+    EXPECT_EQ(message.rfind("conf/s.json: key \"" + std::string(c.replaceKey) + "\"", 0), 0u) << message;
+    EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsRefused,
+    testing::Values(BadSettings{"MissingBanner", "bannerCode", "<absent>", "missing"},
+                    BadSettings{"NumberTrackingId", "trackingId", "12", "text"},
+                    BadSettings{"EmptyInterCode", "interCode", "\"\"", "empty"},
+                    BadSettings{"OnePartGameId", "gameId", "\"cakes\"", "reverse-domain"},
+                    BadSettings{"DigitPartGameId", "gameId", "\"com.1cakes\"", "reverse-domain"},
+                    BadSettings{"SlashInGameId", "gameId", "\"com.dulcora/../x\"", "reverse-domain"},
+                    BadSettings{"FtpServer", "promoServer", "\"ftp://promo.example.org/\"", "http"},
+                    BadSettings{"NoTrailingSlash", "promoServer", "\"https://promo.example.org\"", "\"/\""},
+                    BadSettings{"SchemeLess", "promoServer", "\"promo.example.org/\"", "http"},
+                    BadSettings{"QueryInServer", "promoServer", "\"https://p.example.org/?a=/\"", "http"},
+                    BadSettings{"PasswordInServer", "promoServer", "\"https://u:pw@p.example.org/\"", "http"},
+                    BadSettings{"SpaceInServer", "promoServer", "\"https://p.example.org/a b/\"", "http"},
+                    BadSettings{"TextFlag", "adsEnabled", "\"yes\"", "true or false"},
+                    BadSettings{"UnknownKey", "adsEnable", "true", "unknown"}),
+    [](const testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
+
+TEST(Settings, MalformedJsonAndNonObjectsAreRefusedWithTheFileName)
+{
+    for (const char* text : {"{\"bannerCode\": ", "[1, 2]", ""}) {
+        const auto result = parseSettings(text, "bad.json");
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << text;
+        EXPECT_EQ(std::get<SettingsError>(result).message.rfind("bad.json: ", 0), 0u);
+    }
+}
+
+TEST(Settings, FlagsAreReadWhenGiven)
+{
+    nlohmann::json json = nlohmann::json::parse(validSettings);
+    json["adsEnabled"] = true;
+    const auto result = parseSettings(json.dump(), "s.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(result));
+    EXPECT_TRUE(std::get<Settings>(result).adsEnabled);
+    EXPECT_FALSE(std::get<Settings>(result).analyticsEnabled);
+}
+
+} // namespace
+} // namespace dulcora
