@@ -216,6 +216,62 @@ FrameAction parseAction(const json& j, const Symbol& sym, const LibraryRegistry&
     return a;
 }
 
+// A module's library may be split over several files, one per screen family: the main file
+// lists them under "include"; each adds its own "symbols" and "sounds", and may "extend" a
+// symbol of another file with more layers, labels and actions (the main clip's screens).
+std::optional<std::string> mergeIncludes(const std::string& dir, const std::string& libPath, std::string& text) {
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("include")) return std::nullopt;
+    if (!root["include"].is_array()) return libPath + ": 'include' must be a list of file names";
+    if (!root.contains("symbols")) root["symbols"] = json::object();
+    std::vector<std::pair<std::string, json>> extends;
+    for (const auto& inc : root["include"]) {
+        if (!inc.is_string()) return libPath + ": 'include' must be a list of file names";
+        std::string name = inc.get<std::string>();
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            return libPath + ": bad include '" + name + "'";
+        std::string path = dir + "/" + name;
+        auto part = readFile(path);
+        if (!part) return path + ": cannot be read";
+        json pj = json::parse(*part, nullptr, false);
+        if (pj.is_discarded() || !pj.is_object()) return path + ": malformed JSON";
+        if (pj.contains("symbols")) {
+            for (auto& [sym, def] : pj["symbols"].items()) {
+                if (root["symbols"].contains(sym)) return path + ": symbol '" + sym + "' is defined twice";
+                root["symbols"][sym] = def;
+            }
+        }
+        if (pj.contains("sounds")) {
+            for (auto& [id, def] : pj["sounds"].items()) {
+                if (root.contains("sounds") && root["sounds"].contains(id)) return path + ": sound '" + id + "' is defined twice";
+                root["sounds"][id] = def;
+            }
+        }
+        if (pj.contains("extend")) extends.emplace_back(path, pj["extend"]);
+    }
+    for (auto& [path, ext] : extends) {
+        if (!ext.is_object()) return path + ": 'extend' must be an object";
+        for (auto& [sym, add] : ext.items()) {
+            if (!root["symbols"].contains(sym)) return path + ": extends unknown symbol '" + sym + "'";
+            json& target = root["symbols"][sym];
+            if (add.contains("layers"))
+                for (const auto& l : add["layers"]) target["layers"].push_back(l);
+            if (add.contains("labels"))
+                for (auto& [label, f] : add["labels"].items()) {
+                    if (target.contains("labels") && target["labels"].contains(label))
+                        return path + ": symbol '" + sym + "': label '" + label + "' is defined twice";
+                    target["labels"][label] = f;
+                }
+            if (add.contains("actions"))
+                for (auto& [f, list] : add["actions"].items())
+                    for (const auto& a : list) target["actions"][f].push_back(a);
+        }
+    }
+    root.erase("include");
+    text = root.dump();
+    return std::nullopt;
+}
+
 } // namespace
 
 const Symbol* Library::symbol(const std::string& name) const {
@@ -252,7 +308,9 @@ Expected<std::shared_ptr<Library>> Library::load(const std::string& dir, const s
             }
         }
     }
-    auto r = parse(libPath, *lib, atlas, std::move(sheets), registry);
+    std::string merged = *lib;
+    if (auto err = mergeIncludes(dir, libPath, merged)) return Expected<std::shared_ptr<Library>>::failure(*err);
+    auto r = parse(libPath, merged, atlas, std::move(sheets), registry);
     if (r) r.value()->m_folder = dir;
     return r;
 }

@@ -75,3 +75,32 @@ TEST(Library, HitMaskDecodesRuns) {
     EXPECT_TRUE(lib->drawing("box")->hitAt(9.5, 0));
     EXPECT_FALSE(lib->drawing("box")->hitAt(10.5, 0));
 }
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+TEST(Library, IncludedFilesAddSymbolsAndExtendTheMainClip) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("dulcora-lib-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    write("m.json", R"({"root":"main","include":["shop.json"],
+        "symbols":{"main":{"frames":3,"labels":{"title":1}}}})");
+    write("shop.json", R"({"symbols":{"tray":{"frames":2}},
+        "extend":{"main":{"labels":{"shop":2},"layers":[{"placements":[{"symbol":"tray","name":"trayMc","frames":[2,2]}]}],
+                          "actions":{"2":[{"do":"stop"}]}}}})");
+    auto r = Library::load(dir.string(), "m", {}, {});
+    ASSERT_TRUE(r) << r.error();
+    Stage stage;
+    auto main = r.value()->instantiate(stage, "main", 0);
+    main->gotoAndPlay("shop");
+    EXPECT_TRUE(main->child("trayMc"));
+    EXPECT_FALSE(main->playing());
+    write("shop.json", R"({"symbols":{"main":{}}})");
+    auto twice = Library::load(dir.string(), "m", {}, {});
+    ASSERT_FALSE(twice);
+    EXPECT_NE(twice.error().find("shop.json: symbol 'main' is defined twice"), std::string::npos) << twice.error();
+    fs::remove_all(dir);
+}
