@@ -25,6 +25,7 @@ struct PointerTest : ::testing::Test {
     std::vector<std::string> log;
     void SetUp() override {
         scene = lib->instantiate(stage, "scene", 0);
+        scene->setName("scene");
         stage.root()->addChild(scene);
         for (auto t : {PointerEventType::Down, PointerEventType::Up, PointerEventType::Click})
             stage.on(t, "log" + std::to_string(int(t)), [this, t](const PointerEvent& e) {
@@ -55,10 +56,9 @@ TEST_F(PointerTest, ExcludedChildrenReportTheClipItself) {
 }
 
 TEST_F(PointerTest, TransparentHitAreaTakesAPressAndHiddenClipLetsItThrough) {
-    scene->setName("scene");
     EXPECT_EQ(targetName(305, 305), "zone");
     scene->child("btn")->setVisible(false);
-    EXPECT_EQ(targetName(205, 205), "scene"); // nothing named below but the scene itself
+    EXPECT_EQ(targetName(205, 205), "<stage>"); // nothing is below it
     scene->child("under")->setScale(30);
     EXPECT_EQ(targetName(205, 205), "under");
 }

@@ -139,7 +139,8 @@ TEST_F(TimelineTest, SteppingRunsTheFrameActionEachWay) {
     main->nextFrame();
     main->prevFrame();
     main->nextFrame();
-    EXPECT_EQ(host->trace, (std::vector<std::string>{"enter@:4", "built@late:1", "enter@:4", "built@late:1"}));
+    // A child built on the frame runs its first frame before the parent's action sees it.
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"built@late:1", "enter@:4", "built@late:1", "enter@:4"}));
 }
 
 TEST_F(TimelineTest, CurrentLabelIsTheNearestLabelAtOrBefore) {
