@@ -1,8 +1,13 @@
 #include "platform/render/SoftwareRenderer.hpp"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dulcora {
 
@@ -34,7 +39,7 @@ u32 premultiply(u32 p) {
 }
 
 // a + (b - a) * f / 256 per channel, f in 0..256; never carries between channels.
-u32 lerp(u32 a, u32 b, u32 f) {
+[[gnu::always_inline]] inline u32 lerp(u32 a, u32 b, u32 f) {
     u32 nf = 256 - f;
     u32 rb = (((a & kRB) * nf + (b & kRB) * f) >> 8) & kRB;
     u32 ag = (((a >> 8) & kRB) * nf + ((b >> 8) & kRB) * f) & ~kRB;
@@ -42,14 +47,14 @@ u32 lerp(u32 a, u32 b, u32 f) {
 }
 
 // Each channel times k/256, k in 0..256.
-u32 scale(u32 p, u32 k) {
+[[gnu::always_inline]] inline u32 scale(u32 p, u32 k) {
     u32 rb = (((p & kRB) * k) >> 8) & kRB;
     u32 ag = (((p >> 8) & kRB) * k) & ~kRB;
     return rb | ag;
 }
 
 // Premultiplied source over premultiplied destination.
-void blendOver(std::uint8_t* dst, u32 s) {
+[[gnu::always_inline]] inline void blendOver(std::uint8_t* dst, u32 s) {
     u32 sa = s >> 24;
     if (sa == 255) {
         store(dst, s);
@@ -87,16 +92,8 @@ struct Row {
     i64 cu, cv, dcu, dcv;
 };
 
-u32 sample(const Job& j, i64 u, i64 v) {
-    i64 ui = u >> 16, vi = v >> 16;
-    int x0 = static_cast<int>(std::clamp<i64>(ui, 0, j.sw - 1));
-    int x1 = static_cast<int>(std::clamp<i64>(ui + 1, 0, j.sw - 1));
-    int y0 = static_cast<int>(std::clamp<i64>(vi, 0, j.sh - 1));
-    int y1 = static_cast<int>(std::clamp<i64>(vi + 1, 0, j.sh - 1));
-    const std::uint8_t* r0 = j.sheet + static_cast<std::ptrdiff_t>(y0) * j.stride;
-    const std::uint8_t* r1 = j.sheet + static_cast<std::ptrdiff_t>(y1) * j.stride;
-    u32 p00 = load(r0 + x0 * 4), p01 = load(r0 + x1 * 4);
-    u32 p10 = load(r1 + x0 * 4), p11 = load(r1 + x1 * 4);
+// The four taps' bilinear blend, premultiplied; 0 when all four are empty.
+[[gnu::always_inline]] inline u32 filter(u32 p00, u32 p01, u32 p10, u32 p11, i64 u, i64 v) {
     if (((p00 | p01 | p10 | p11) >> 24) == 0) return 0;
     if ((p00 & p01 & p10 & p11) >> 24 != 0xFF) {
         p00 = premultiply(p00);
@@ -106,6 +103,24 @@ u32 sample(const Job& j, i64 u, i64 v) {
     }
     u32 fx = static_cast<u32>((u >> 8) & 0xFF), fy = static_cast<u32>((v >> 8) & 0xFF);
     return lerp(lerp(p00, p01, fx), lerp(p10, p11, fx), fy);
+}
+
+// Near the rectangle's edge the taps are held inside it.
+[[gnu::always_inline]] inline u32 sampleClamped(const Job& j, i64 u, i64 v) {
+    i64 ui = u >> 16, vi = v >> 16;
+    int x0 = static_cast<int>(std::clamp<i64>(ui, 0, j.sw - 1));
+    int x1 = static_cast<int>(std::clamp<i64>(ui + 1, 0, j.sw - 1));
+    int y0 = static_cast<int>(std::clamp<i64>(vi, 0, j.sh - 1));
+    int y1 = static_cast<int>(std::clamp<i64>(vi + 1, 0, j.sh - 1));
+    const std::uint8_t* r0 = j.sheet + static_cast<std::ptrdiff_t>(y0) * j.stride;
+    const std::uint8_t* r1 = j.sheet + static_cast<std::ptrdiff_t>(y1) * j.stride;
+    return filter(load(r0 + x0 * 4), load(r0 + x1 * 4), load(r1 + x0 * 4), load(r1 + x1 * 4), u, v);
+}
+
+// Inside, all four taps are known to be in the rectangle.
+[[gnu::always_inline]] inline u32 sampleInterior(const Job& j, i64 u, i64 v) {
+    const std::uint8_t* p = j.sheet + static_cast<std::ptrdiff_t>(v >> 16) * j.stride + (u >> 16) * 4;
+    return filter(load(p), load(p + 4), load(p + j.stride), load(p + j.stride + 4), u, v);
 }
 
 u32 perChannel(const Job& j, u32 p) {
@@ -118,11 +133,18 @@ u32 perChannel(const Job& j, u32 p) {
 
 float clamp255(float v) { return std::clamp(v, 0.0f, 255.0f); }
 
+// 255 / alpha, so the exact path never divides per pixel.
+const std::array<float, 256> kUnpremultiply = [] {
+    std::array<float, 256> t{};
+    for (int a = 1; a < 256; ++a) t[static_cast<std::size_t>(a)] = 255.0f / static_cast<float>(a);
+    return t;
+}();
+
 // The colour matrix on the straight colour, then the colour transform, each clamped.
 u32 general(const Job& j, u32 p) {
     u32 a8 = p >> 24;
     if (a8 == 0) return 0;
-    float inv = 255.0f / static_cast<float>(a8);
+    float inv = kUnpremultiply[a8];
     float r = static_cast<float>(p & 0xFF) * inv, g = static_cast<float>((p >> 8) & 0xFF) * inv;
     float b = static_cast<float>((p >> 16) & 0xFF) * inv, a = static_cast<float>(a8);
     if (j.matrix) {
@@ -144,30 +166,163 @@ u32 general(const Job& j, u32 p) {
            (static_cast<u32>(a + 0.5f) << 24);
 }
 
-bool cellShown(const Job& j, i64 cu, i64 cv) {
+[[gnu::always_inline]] inline bool cellShown(const Job& j, i64 cu, i64 cv) {
     const DissolveMask& m = *j.dissolve;
     i64 col = std::clamp<i64>(cu >> 16, 0, m.across - 1);
     i64 row = std::clamp<i64>(cv >> 16, 0, m.down - 1);
     return m.shown[static_cast<std::size_t>(row * m.across + col)] != 0;
 }
 
-template <Mode M, bool Dissolve>
-void spanLoop(const Job& j, Row r) {
-    std::uint8_t* dst = r.dst;
-    for (int i = 0; i < r.count; ++i, dst += 4, r.u += r.du, r.v += r.dv) {
+template <Mode M, bool Dissolve, bool Interior>
+[[gnu::always_inline]] inline void runPixels(const Job& j, Row& r, int n) {
+    for (int i = 0; i < n; ++i, r.dst += 4, r.u += r.du, r.v += r.dv) {
         if constexpr (Dissolve) {
             bool shown = cellShown(j, r.cu, r.cv);
             r.cu += r.dcu;
             r.cv += r.dcv;
             if (!shown) continue;
         }
-        u32 p = sample(j, r.u, r.v);
+        u32 p = Interior ? sampleInterior(j, r.u, r.v) : sampleClamped(j, r.u, r.v);
         if (p == 0) continue;
         if constexpr (M == Mode::Uniform) p = scale(p, j.k);
         else if constexpr (M == Mode::PerChannel) p = perChannel(j, p);
         else if constexpr (M == Mode::General) p = general(j, p);
-        blendOver(dst, p);
+        blendOver(r.dst, p);
     }
+}
+
+// The pixels [a, b) of a row whose taps all lie inside the rectangle, found from the
+// straight-line estimate and then checked at both ends in the same fixed-point steps the
+// loop takes (the taps move monotonically, so the ends decide for the whole run).
+std::pair<int, int> interiorRun(const Job& j, const Row& r) {
+    auto inside = [&](int i) {
+        i64 ui = (r.u + r.du * i) >> 16, vi = (r.v + r.dv * i) >> 16;
+        return ui >= 0 && vi >= 0 && ui <= j.sw - 2 && vi <= j.sh - 2;
+    };
+    double lo = 0, hi = r.count;
+    auto narrow = [&](i64 start, i64 step, int size) {
+        double limit = (size - 1) * 65536.0;
+        if (step == 0) {
+            if (start < 0 || start >= limit) hi = lo;
+            return;
+        }
+        double t1 = -static_cast<double>(start) / step, t2 = (limit - start) / step;
+        if (step < 0) std::swap(t1, t2);
+        lo = std::max(lo, std::ceil(t1));
+        hi = std::min(hi, std::ceil(t2));
+    };
+    narrow(r.u, r.du, j.sw);
+    narrow(r.v, r.dv, j.sh);
+    int a = static_cast<int>(lo), b = static_cast<int>(std::max(lo, hi));
+    while (a < b && !inside(a)) ++a;
+    while (b > a && !inside(b - 1)) --b;
+    return {a, b};
+}
+
+#if defined(__SSE2__)
+// Two pixels at a time with the channels in 16-bit lanes; the same arithmetic as the
+// scalar path, bit for bit, so a row may mix the two.
+struct Sse2 {
+    static __m128i load64(const std::uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+    static __m128i alphas(__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
+    static __m128i div255(__m128i t) {
+        t = _mm_add_epi16(t, _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    }
+    static __m128i premultiply(__m128i x) {
+        const __m128i keepRgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+        const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+        __m128i a = _mm_or_si128(_mm_and_si128(alphas(x), keepRgb), alpha255);
+        return div255(_mm_mullo_epi16(x, a));
+    }
+    static __m128i lerp(__m128i a, __m128i b, __m128i f) {
+        __m128i nf = _mm_sub_epi16(_mm_set1_epi16(256), f);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, nf), _mm_mullo_epi16(b, f)), 8);
+    }
+    // [wA x4, wB x4] in 16-bit lanes.
+    static __m128i weights(u32 wa, u32 wb) {
+        __m128i w = _mm_cvtsi32_si128(static_cast<int>(wa | (wb << 16)));
+        w = _mm_unpacklo_epi16(w, w);
+        return _mm_unpacklo_epi32(w, w);
+    }
+};
+
+// Whether the colour step of mode M can run in 16-bit lanes.
+template <Mode M>
+bool vectorFriendly(const Job& j) {
+    if constexpr (M == Mode::PerChannel) return j.kr <= 256 && j.kg <= 256 && j.kb <= 256 && j.ka <= 256;
+    else return true;
+}
+
+template <Mode M>
+void runInteriorSse2(const Job& j, Row& r, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i k = _mm_set1_epi16(static_cast<short>(j.k));
+    if constexpr (M == Mode::PerChannel)
+        k = _mm_set_epi16(static_cast<short>(j.ka), static_cast<short>(j.kb), static_cast<short>(j.kg),
+                          static_cast<short>(j.kr), static_cast<short>(j.ka), static_cast<short>(j.kb),
+                          static_cast<short>(j.kg), static_cast<short>(j.kr));
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        i64 ua = r.u, va = r.v, ub = r.u + r.du, vb = r.v + r.dv;
+        std::uint8_t* dst = r.dst;
+        r.u += 2 * r.du, r.v += 2 * r.dv, r.dst += 8;
+        const std::uint8_t* pa = j.sheet + static_cast<std::ptrdiff_t>(va >> 16) * j.stride + (ua >> 16) * 4;
+        const std::uint8_t* pb = j.sheet + static_cast<std::ptrdiff_t>(vb >> 16) * j.stride + (ub >> 16) * 4;
+        __m128i top = _mm_unpacklo_epi64(Sse2::load64(pa), Sse2::load64(pb)); // A00 A01 B00 B01
+        __m128i bot = _mm_unpacklo_epi64(Sse2::load64(pa + j.stride), Sse2::load64(pb + j.stride));
+        __m128i any = _mm_and_si128(_mm_or_si128(top, bot), alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) continue;
+        __m128i all = _mm_and_si128(_mm_and_si128(top, bot), alphaBits);
+        bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(all, alphaBits)) == 0xFFFF;
+        top = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0)); // A00 B00 A01 B01
+        bot = _mm_shuffle_epi32(bot, _MM_SHUFFLE(3, 1, 2, 0));
+        __m128i l0 = _mm_unpacklo_epi8(top, zero), r0 = _mm_unpackhi_epi8(top, zero);
+        __m128i l1 = _mm_unpacklo_epi8(bot, zero), r1 = _mm_unpackhi_epi8(bot, zero);
+        if (!opaque) {
+            l0 = Sse2::premultiply(l0), r0 = Sse2::premultiply(r0);
+            l1 = Sse2::premultiply(l1), r1 = Sse2::premultiply(r1);
+        }
+        __m128i fx = Sse2::weights(static_cast<u32>((ua >> 8) & 0xFF), static_cast<u32>((ub >> 8) & 0xFF));
+        __m128i fy = Sse2::weights(static_cast<u32>((va >> 8) & 0xFF), static_cast<u32>((vb >> 8) & 0xFF));
+        __m128i px = Sse2::lerp(Sse2::lerp(l0, r0, fx), Sse2::lerp(l1, r1, fx), fy);
+        if constexpr (M == Mode::General) { // exact colour work per pixel on the filtered pair
+            __m128i packed = _mm_packus_epi16(px, px);
+            u32 p0 = static_cast<u32>(_mm_cvtsi128_si32(packed));
+            u32 p1 = static_cast<u32>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+            if (p0) blendOver(dst, general(j, p0));
+            if (p1) blendOver(dst + 4, general(j, p1));
+            continue;
+        }
+        if constexpr (M == Mode::Uniform || M == Mode::PerChannel) px = _mm_srli_epi16(_mm_mullo_epi16(px, k), 8);
+        if constexpr (M == Mode::PerChannel) px = _mm_min_epi16(px, Sse2::alphas(px)); // colour never above alpha
+        if constexpr (M == Mode::Identity) {
+            if (opaque) { // covers the destination: no need to read it
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(px, px));
+                continue;
+            }
+        }
+        __m128i d = _mm_unpacklo_epi8(Sse2::load64(dst), zero);
+        __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), Sse2::alphas(px));
+        __m128i out = _mm_add_epi16(px, Sse2::div255(_mm_mullo_epi16(d, ia)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(out, out));
+    }
+    runPixels<M, false, true>(j, r, n - i);
+}
+#endif
+
+template <Mode M, bool Dissolve>
+void spanLoop(const Job& j, Row r) {
+    auto [a, b] = interiorRun(j, r);
+    runPixels<M, Dissolve, false>(j, r, a);
+#if defined(__SSE2__)
+    if (!Dissolve && vectorFriendly<M>(j)) runInteriorSse2<M>(j, r, b - a);
+    else runPixels<M, Dissolve, true>(j, r, b - a);
+#else
+    runPixels<M, Dissolve, true>(j, r, b - a);
+#endif
+    runPixels<M, Dissolve, false>(j, r, r.count - b);
 }
 
 using SpanFn = void (*)(const Job&, Row);
