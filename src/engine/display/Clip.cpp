@@ -78,6 +78,7 @@ const Affine& Clip::localMatrix() const {
         double sx = m_pose.scaleX, sy = m_pose.scaleY, x = m_pose.x, y = m_pose.y;
         if (m_hasOverlay) { sx *= m_overlay.scaleX; sy *= m_overlay.scaleY; x += m_overlay.dx; y += m_overlay.dy; }
         m_localMatrix = Affine::fromPose(x, y, sx, sy, m_pose.rotation);
+        m_localInverse = m_localMatrix.inverted();
         m_matrixDirty = false;
     }
     return m_localMatrix;
@@ -470,6 +471,7 @@ std::optional<std::size_t> Clip::childIndex(const Clip* c) const {
 void Clip::setMask(const ClipPtr& mask) {
     if (auto old = m_mask.lock()) old->m_isMaskCount--;
     m_mask = mask;
+    m_hasMask = mask != nullptr;
     if (mask) mask->m_isMaskCount++;
     touch();
 }
@@ -501,23 +503,23 @@ void Clip::offOwner(OwnerId owner) {
 
 // --- hits ------------------------------------------------------------------------------
 
-bool Clip::hitPath(Point p, const Affine& parentMatrix, std::optional<Rect> clipRect, std::vector<Clip*>& path) {
+bool Clip::hitPath(Point p, Point parentPt, const std::optional<Rect>& inherited, std::vector<Clip*>& path) {
     if (!m_visible || !m_mouseEnabled || m_isMaskCount > 0) return false;
-    Affine m = parentMatrix * localMatrix();
-    if (auto mk = m_mask.lock()) {
+    if (m_hasOverlay && m_overlay.alpha <= 0) return false;
+    std::optional<Rect> clipRect = inherited;
+    if (auto mk = mask()) {
         Rect r = mk->stageBounds();
         clipRect = clipRect ? clipRect->intersected(r) : r;
     }
     if (clipRect && !clipRect->contains(p)) return false;
-    if (m_hasOverlay && m_overlay.alpha <= 0) return false;
+    // A clip squashed to nothing (scale 0 while a dialog pops open) covers nothing.
+    if (localMatrix().det() == 0) return false;
+    Point l = m_localInverse.apply(parentPt);
     path.push_back(this);
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-        if ((*it)->hitPath(p, m, clipRect, path)) return true;
+        if ((*it)->hitPath(p, l, clipRect, path)) return true;
     }
-    if (m_drawing && !m_drawing->local.empty()) {
-        Point l = m.inverted().apply(p);
-        if (m_drawing->hitAt(l.x, l.y)) return true;
-    }
+    if (m_drawing && m_drawing->local.contains(l) && m_drawing->hitAt(l.x, l.y)) return true;
     path.pop_back();
     return false;
 }

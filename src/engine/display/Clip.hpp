@@ -148,7 +148,7 @@ public:
     void removeFromParent();
     // Limits drawing and hits of this clip to the bounds of `mask` (which is then not drawn).
     void setMask(const ClipPtr& mask);
-    [[nodiscard]] ClipPtr mask() const { return m_mask.lock(); }
+    [[nodiscard]] ClipPtr mask() const { return m_hasMask ? m_mask.lock() : nullptr; }
     [[nodiscard]] bool isMask() const { return m_isMaskCount > 0; }
 
     // --- geometry --------------------------------------------------------------------
@@ -184,8 +184,8 @@ public:
     [[nodiscard]] const DissolveMask* dissolve() const { return m_dissolve.shown.empty() ? nullptr : &m_dissolve; }
     DissolveMask& dissolveMask() { return m_dissolve; }
     // Pointer hit test in stage units: the innermost hit clip chain (leaf last), or empty.
-    bool hitPath(Point stagePt, const Affine& parentMatrix, std::optional<Rect> clipRect,
-                 std::vector<Clip*>& path);
+    // `parentPt` is the same point in the parent's coordinates.
+    bool hitPath(Point stagePt, Point parentPt, const std::optional<Rect>& clipRect, std::vector<Clip*>& path);
 
 private:
     friend class Stage;
@@ -220,6 +220,7 @@ private:
     bool m_codePosed = false;
     std::optional<ColorMatrix> m_filter;
     mutable Affine m_localMatrix;
+    mutable Affine m_localInverse;
     mutable bool m_matrixDirty = true;
     TransitionOverlay m_overlay;
     bool m_hasOverlay = false;
@@ -237,6 +238,7 @@ private:
 
     std::vector<int> m_released; // placements whose instance code moved to another parent
     ClipWeak m_mask;
+    bool m_hasMask = false; // spares a weak_ptr lock per clip on every hit test and frame
     int m_isMaskCount = 0;
 
     std::vector<Listener> m_listeners;

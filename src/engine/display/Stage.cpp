@@ -90,7 +90,8 @@ void Stage::runSafePoint() {
 
 ClipPtr Stage::targetAt(double x, double y) const {
     std::vector<Clip*> path;
-    if (!m_root->hitPath({x, y}, Affine{}, std::nullopt, path)) return nullptr;
+    path.reserve(32);
+    if (!m_root->hitPath({x, y}, {x, y}, std::nullopt, path)) return nullptr;
     // A clip whose children are excluded from hits reports presses on them as itself.
     for (std::size_t i = 1; i < path.size(); ++i)
         if (!path[i]->mouseChildren()) { path.resize(i + 1); break; }

@@ -63,6 +63,12 @@ TEST_F(PointerTest, TransparentHitAreaTakesAPressAndHiddenClipLetsItThrough) {
     EXPECT_EQ(targetName(205, 205), "under");
 }
 
+TEST_F(PointerTest, ClipAtScaleZeroTakesNoPress) {
+    scene->child("under")->setScale(0);
+    EXPECT_EQ(targetName(0, 0), "<stage>");
+    EXPECT_EQ(targetName(600, 500), "<stage>");
+}
+
 TEST_F(PointerTest, ExcludedFromHitsIgnoresThePointer) {
     scene->child("btn")->setMouseEnabled(false);
     scene->child("under")->setScale(30);

@@ -11,32 +11,35 @@ using namespace dulcora;
 
 namespace {
 
+// One point on each piece of the bounce curves, and past the elastic swings.
+constexpr double kRefT[4] = {0.35, 0.7, 0.85, 0.97};
+
 enum class Shape { Monotonic, OvershootsBelow, OvershootsAbove, OvershootsBoth, Bounces };
 
 struct Curve {
     Easing easing;
     const char* name;
     Shape shape;
-    double at035, at070; // values of the classic (Penner) formulas at t = 0.35 and 0.7
+    double ref[4]; // values of the classic (Penner) formulas at kRefT
 };
 
 const Curve kCurves[] = {
-    {Easing::Linear, "linear", Shape::Monotonic, 0.35, 0.7},
-    {Easing::QuadIn, "quadIn", Shape::Monotonic, 0.1225, 0.49},
-    {Easing::QuadOut, "quadOut", Shape::Monotonic, 0.5775, 0.91},
-    {Easing::QuadInOut, "quadInOut", Shape::Monotonic, 0.245, 0.82},
-    {Easing::QuintIn, "quintIn", Shape::Monotonic, 0.0052521875, 0.16807},
-    {Easing::QuintOut, "quintOut", Shape::Monotonic, 0.8839709375, 0.99757},
-    {Easing::QuintInOut, "quintInOut", Shape::Monotonic, 0.084035, 0.96112},
-    {Easing::CircIn, "circIn", Shape::Monotonic, 0.063250300240240254, 0.28585715714571502},
-    {Easing::CircOut, "circOut", Shape::Monotonic, 0.75993420767853315, 0.95393920141694566},
-    {Easing::CircInOut, "circInOut", Shape::Monotonic, 0.14292857857285751, 0.9},
-    {Easing::ElasticIn, "elasticIn", Shape::OvershootsBelow, 0.0055242717280199029, 0.125},
-    {Easing::ElasticOut, "elasticOut", Shape::OvershootsAbove, 0.95580582617584076, 1.00390625},
-    {Easing::ElasticInOut, "elasticInOut", Shape::OvershootsBoth, -0.03125, 0.97606111115253191},
-    {Easing::BounceIn, "bounceIn", Shape::Bounces, 0.16734375, 0.319375},
-    {Easing::BounceOut, "bounceOut", Shape::Bounces, 0.92640625, 0.930625},
-    {Easing::BounceInOut, "bounceInOut", Shape::Bounces, 0.1596875, 0.955},
+    {Easing::Linear, "linear", Shape::Monotonic, {0.35, 0.7, 0.85, 0.97}},
+    {Easing::QuadIn, "quadIn", Shape::Monotonic, {0.1225, 0.49, 0.7225, 0.9409}},
+    {Easing::QuadOut, "quadOut", Shape::Monotonic, {0.5775, 0.91, 0.9775, 0.9991}},
+    {Easing::QuadInOut, "quadInOut", Shape::Monotonic, {0.245, 0.82, 0.955, 0.9982}},
+    {Easing::QuintIn, "quintIn", Shape::Monotonic, {0.0052521875, 0.16807, 0.4437053125, 0.8587340257}},
+    {Easing::QuintOut, "quintOut", Shape::Monotonic, {0.8839709375, 0.99757, 0.9999240625, 0.9999999757}},
+    {Easing::QuintInOut, "quintInOut", Shape::Monotonic, {0.084035, 0.96112, 0.998785, 0.9999996112}},
+    {Easing::CircIn, "circIn", Shape::Monotonic, {0.063250300240240254, 0.28585715714571502, 0.47321731235736297, 0.7568950843771356}},
+    {Easing::CircOut, "circOut", Shape::Monotonic, {0.75993420767853315, 0.95393920141694566, 0.98868599666425949, 0.9995498987044118}},
+    {Easing::CircInOut, "circInOut", Shape::Monotonic, {0.14292857857285751, 0.9, 0.97696960070847283, 0.99909918853871127}},
+    {Easing::ElasticIn, "elasticIn", Shape::OvershootsBelow, {0.0055242717280199029, 0.125, -0.35355339059327373, 0.65712599237396985}},
+    {Easing::ElasticOut, "elasticOut", Shape::OvershootsAbove, {0.95580582617584076, 1.00390625, 0.99861893206799501, 0.99987432652969976}},
+    {Easing::ElasticInOut, "elasticInOut", Shape::OvershootsBoth, {-0.03125, 0.97606111115253191, 1.0036706742999451, 0.99937236301340726}},
+    {Easing::BounceIn, "bounceIn", Shape::Bounces, {0.16734375, 0.319375, 0.82984375, 0.99319375}},
+    {Easing::BounceOut, "bounceOut", Shape::Bounces, {0.92640625, 0.930625, 0.94515625, 0.98618125}},
+    {Easing::BounceInOut, "bounceInOut", Shape::Bounces, {0.1596875, 0.955, 0.9653125, 0.9929875}},
 };
 
 std::string curveName(const testing::TestParamInfo<Curve>& info) { return info.param.name; }
@@ -55,8 +58,8 @@ TEST_P(EveryCurve, StartsAtExactlyZeroAndEndsAtExactlyOneClampingOutsideTheRange
 }
 
 TEST_P(EveryCurve, MatchesTheClassicFormula) {
-    EXPECT_NEAR(ease(GetParam().easing, 0.35), GetParam().at035, 1e-12);
-    EXPECT_NEAR(ease(GetParam().easing, 0.7), GetParam().at070, 1e-12);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(ease(GetParam().easing, kRefT[i]), GetParam().ref[i], 1e-12) << "t=" << kRefT[i];
 }
 
 TEST_P(EveryCurve, HasTheShapeOfItsFamily) {
@@ -103,6 +106,8 @@ struct Family {
     Easing in, out, inOut;
 };
 
+std::string familyName(const testing::TestParamInfo<Family>& info) { return info.param.name; }
+
 class EveryFamily : public testing::TestWithParam<Family> {};
 
 } // namespace
@@ -127,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Easing, EveryFamily,
                                                 Easing::ElasticInOut},
                                          Family{"bounce", Easing::BounceIn, Easing::BounceOut,
                                                 Easing::BounceInOut}),
-                         [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+                         familyName);
 
 TEST(EasingNames, RejectsAnythingButTheExactName) {
     for (const char* bad : {"", "none", "QuadIn", "quadin", "quad", "quadIn ", "elasticOutIn", "bounce"})
