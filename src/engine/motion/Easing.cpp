@@ -31,7 +31,7 @@ double easeIn(Family f, double t, double period) {
     case Family::Linear: return t;
     case Family::Quad: return t * t;
     case Family::Quint: return t * t * t * t * t;
-    case Family::Circ: return 1 - std::sqrt(1 - t);
+    case Family::Circ: return 1 - std::sqrt(1 - t * t);
     case Family::Elastic: {
         double u = t - 1;
         return -std::exp2(10 * u) * std::sin((u - period / 4) * 2 * kPi / period);
