@@ -1,0 +1,76 @@
+#pragma once
+// The composition root: one stage, the services for the chosen mode (desktop or headless),
+// the shell and the linked recipe modules. The window loop, the automation driver and the
+// end-to-end tests all drive the game through this one object.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/art/Expected.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/render/Image.hpp"
+
+namespace dulcora {
+
+class Shell;
+
+struct GameOptions {
+    bool headless = false;       // virtual clock, recording services, no window or audio device
+    std::string storeDir;        // where the local store lives; empty: $XDG_DATA_HOME/dulcora
+    std::string saveDir;         // headless save dialog target; empty: the dialog is cancelled
+    std::string assetsDir;       // built art and sounds; empty: next to the program
+    std::string settingsFile;    // empty: the defaults kept with the program
+    std::uint64_t seed = 0;      // 0: from the clock in the window, 1 headless
+    enum class Ads { Unavailable, None, Ready } ads = Ads::Unavailable;
+    std::optional<std::pair<int, int>> printPage; // headless printer page in points; none: cancelled
+    bool verbose = false;
+};
+
+class Game {
+public:
+    // Builds everything and starts the shell; a bad settings or art file is an error naming it.
+    static Expected<std::unique_ptr<Game>> create(const GameOptions& options);
+    ~Game();
+
+    Stage& stage();
+    Shell& shell();
+    [[nodiscard]] ClipPtr shellMain() const;
+    [[nodiscard]] ClipPtr moduleMain() const;
+
+    // Moves game time on; in headless mode also the recording sound backend.
+    void advance(double ms);
+    // Delivers finished loads and web requests (the loop's completion step).
+    void pump();
+    // Waits in real time, at most `timeoutMs`, for pending loads and requests; returns how
+    // many are still open. Game time does not move.
+    int settle(long timeoutMs);
+
+    void pointerDown(double x, double y);
+    void pointerUp(double x, double y);
+    void pointerMove(double x, double y);
+    // Returns whether the platform's default action is suppressed.
+    bool key(const std::string& which);
+    void lifecycle(bool foreground);
+
+    // What the stage shows now, 800 x 600.
+    [[nodiscard]] Image renderStage();
+    bool screenshot(const std::string& pngPath);
+
+    void quit();
+    [[nodiscard]] bool quitRequested() const;
+
+    [[nodiscard]] nlohmann::json stateJson() const;
+    [[nodiscard]] nlohmann::json shellFields() const;
+    [[nodiscard]] nlohmann::json moduleFields() const;
+
+    struct Impl;
+
+private:
+    explicit Game(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace dulcora

@@ -1,0 +1,39 @@
+#pragma once
+// Recipe 1, the Black Forest cake: title, level select, shopping, cooking, decorating and the
+// finished cake, one labelled frame of the main clip each. The module's shared state lives
+// here under the names the game's documents use; each screen family is a ScreenPart in its
+// own file that registers itself with RECIPE1_PART.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recipe_kit/ModuleBase.hpp"
+
+namespace dulcora {
+
+class Recipe1 : public ModuleBase {
+public:
+    Recipe1();
+
+    // The host interface, taken by the title screen.
+    HostInterface* mainfla = nullptr;
+    int addnr = 0;
+    double levelNum1 = 1, levelNum2 = 0, levelNum3 = 0;
+    double checkNum1 = 0, checkNum2 = 0, checkNum3 = 0, starthit1 = 0;
+    std::optional<ColorMatrix> mColourMatrix;
+
+    using PartFactory = std::function<std::unique_ptr<ScreenPart>(Recipe1&)>;
+    // Screen families add themselves at program start; the module makes one of each.
+    static int registerPart(const char* name, PartFactory f);
+
+protected:
+    void ownFields(nlohmann::json& out) const override;
+};
+
+} // namespace dulcora
+
+#define RECIPE1_PART(Type) \
+    static const int kRecipe1Part_##Type = ::dulcora::Recipe1::registerPart( \
+        #Type, [](::dulcora::Recipe1& m) { return std::make_unique<Type>(m); })
