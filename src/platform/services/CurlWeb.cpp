@@ -145,7 +145,6 @@ RequestId CurlWeb::start(const std::string& method, const std::string& url, std:
 
 RequestId CurlWeb::failAtStart(Transfer& transfer, WebOutcome outcome)
 {
-    settle(transfer.id, outcome);
     m_ready.push_back(completionFor(transfer, std::move(outcome)));
     return transfer.id;
 }
@@ -191,30 +190,36 @@ void CurlWeb::finish(Transfer& transfer, int curlCode)
     } else {
         outcome = {WebFailure::Network, status, transfer.error[0] ? transfer.error : curl_easy_strerror(code)};
     }
-    settle(transfer.id, outcome);
     m_ready.push_back(completionFor(transfer, std::move(outcome)));
     m_transfers.erase(transfer.id); // destroys `transfer`
 }
 
 CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, WebOutcome outcome)
 {
+    // The record gets the final outcome: a 200 carrying bad XML is a failure too.
     switch (transfer.kind) {
     case Transfer::Kind::Text: {
         TextAnswer answer{outcome, outcome.ok() ? std::move(transfer.body) : std::string()};
+        settle(transfer.id, answer.outcome);
         return [done = std::move(transfer.textDone), answer = std::move(answer)]() mutable {
             if (done)
                 done(std::move(answer));
         };
     }
-    case Transfer::Kind::Xml:
-        return [done = std::move(transfer.xmlDone), answer = xmlAnswerFrom(outcome, transfer.body, m_options.limits)]() mutable {
+    case Transfer::Kind::Xml: {
+        XmlAnswer answer = xmlAnswerFrom(outcome, transfer.body, m_options.limits);
+        settle(transfer.id, answer.outcome);
+        return [done = std::move(transfer.xmlDone), answer = std::move(answer)]() mutable {
             if (done)
                 done(std::move(answer));
         };
+    }
     case Transfer::Kind::Image:
         break;
     }
-    return [done = std::move(transfer.imageDone), answer = imageAnswerFrom(outcome, transfer.body, m_options.limits)]() mutable {
+    ImageAnswer answer = imageAnswerFrom(outcome, transfer.body, m_options.limits);
+    settle(transfer.id, answer.outcome);
+    return [done = std::move(transfer.imageDone), answer = std::move(answer)]() mutable {
         if (done)
             done(std::move(answer));
     };

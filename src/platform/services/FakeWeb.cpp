@@ -72,6 +72,17 @@ void FakeWeb::poll()
         complete(request);
 }
 
+void FakeWeb::settle(RequestId id, const WebOutcome& outcome)
+{
+    for (WebRecord& record : m_records) {
+        if (record.id == id) {
+            record.done = true;
+            record.status = outcome.status;
+            record.failure = outcome.failure;
+        }
+    }
+}
+
 void FakeWeb::complete(Request& request)
 {
     const FakeReply reply = replyFor(request.url);
@@ -82,26 +93,28 @@ void FakeWeb::complete(Request& request)
         outcome.failure = WebFailure::TooLarge;
     if (!outcome.ok())
         outcome.detail = toString(outcome.failure);
-    for (WebRecord& record : m_records) {
-        if (record.id == request.id) {
-            record.done = true;
-            record.status = outcome.status;
-            record.failure = outcome.failure;
-        }
-    }
     switch (request.kind) {
-    case Request::Kind::Text:
+    case Request::Kind::Text: {
+        TextAnswer answer{outcome, outcome.ok() ? reply.body : std::string()};
+        settle(request.id, answer.outcome);
         if (request.textDone)
-            request.textDone({outcome, outcome.ok() ? reply.body : std::string()});
+            request.textDone(std::move(answer));
         break;
-    case Request::Kind::Xml:
+    }
+    case Request::Kind::Xml: {
+        XmlAnswer answer = xmlAnswerFrom(outcome, reply.body, m_limits);
+        settle(request.id, answer.outcome);
         if (request.xmlDone)
-            request.xmlDone(xmlAnswerFrom(outcome, reply.body, m_limits));
+            request.xmlDone(std::move(answer));
         break;
-    case Request::Kind::Image:
+    }
+    case Request::Kind::Image: {
+        ImageAnswer answer = imageAnswerFrom(outcome, reply.body, m_limits);
+        settle(request.id, answer.outcome);
         if (request.imageDone)
-            request.imageDone(imageAnswerFrom(outcome, reply.body, m_limits));
+            request.imageDone(std::move(answer));
         break;
+    }
     }
 }
 

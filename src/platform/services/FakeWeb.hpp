@@ -50,6 +50,7 @@ private:
 
     RequestId enqueue(const std::string& method, Request request);
     void complete(Request& request);
+    void settle(RequestId id, const WebOutcome& outcome);
     [[nodiscard]] FakeReply replyFor(const std::string& url) const;
 
     WebLimits m_limits;

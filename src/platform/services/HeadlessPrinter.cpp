@@ -17,7 +17,7 @@ void HeadlessPrinter::start(Started started)
 void HeadlessPrinter::send(PrintJob job, Sent sent)
 {
     const bool ours = m_page && job.ticket() != 0 && job.ticket() < m_nextTicket;
-    const bool printed = ours && !job.pages().empty();
+    const bool printed = ours && !job.pages().empty() && m_sent.insert(job.ticket()).second;
     if (printed)
         m_jobs.push_back({job.pages(), job.pageSize().width, job.pageSize().height});
     m_ready.push_back([sent = std::move(sent), printed] {

@@ -4,6 +4,7 @@
 #include "platform/services/Printer.hpp"
 
 #include <deque>
+#include <set>
 
 namespace dulcora {
 
@@ -33,6 +34,7 @@ private:
 
     std::optional<PageSize> m_page;
     std::uint64_t m_nextTicket = 1;
+    std::set<std::uint64_t> m_sent; // a job prints once
     std::deque<std::function<void()>> m_ready;
     std::vector<Record> m_jobs;
     int m_dialogs = 0;

@@ -105,12 +105,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageL
         png_image_free(&png);
         return std::nullopt;
     }
-    // A warning here means the data was damaged (a truncated stream is padded, not refused).
-    const bool damaged = (png.warning_or_error & PNG_IMAGE_WARNING) != 0 &&
-                         std::strstr(png.message, "Read Error") != nullptr;
     png_image_free(&png);
-    if (damaged)
-        return std::nullopt;
     return image;
 }
 
