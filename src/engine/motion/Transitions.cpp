@@ -11,7 +11,15 @@ Transitions::Id Transitions::start(OwnerId owner, const std::shared_ptr<Clip>& c
     Id id = m_next++;
     if (!clip) return id;
     if (params.dir == TransitionDirection::In) clip->setVisible(true);
-    m_entries.push_back({id, owner, clip, params, clip->stageBounds(), 0, std::move(done)});
+    // The resting place is measured without the effects already running on the clip (a
+    // transition started during a zoom would otherwise see a clip of no size).
+    TransitionOverlay running = clip->overlay();
+    bool had = clip->hasOverlay();
+    clip->setOverlay({}, false);
+    Rect rest = clip->stageBounds();
+    Point reg = clip->localToStage({0, 0});
+    clip->setOverlay(running, had);
+    m_entries.push_back({id, owner, clip, params, rest, reg, 0, std::move(done)});
     apply(*clip);
     return id;
 }
@@ -40,13 +48,20 @@ void Transitions::apply(Clip& clip) {
     for (const auto& e : m_entries) {
         if (!e.live || e.clip.lock().get() != &clip) continue;
         double t = e.params.duration <= 0 ? 1.0 : std::min(1.0, e.elapsed / e.params.duration);
-        TransitionOverlay o = transitionAt(e.params, t, e.rest, 800, 600);
+        TransitionOverlay o = transitionAt(e.params, t, e.rest, 800, 600, e.registration);
         acc = any ? compose(acc, o) : o;
         any = true;
         if (e.params.type == TransitionType::PixelDissolve) {
             auto& d = clip.dissolveMask();
             d.area = e.rest;
         }
+    }
+    // The offsets are in stage units; the clip moves in its parent's coordinates.
+    if (any && clip.parent() && (acc.dx != 0 || acc.dy != 0)) {
+        Affine inv = clip.parent()->stageMatrix().inverted();
+        double dx = inv.a * acc.dx + inv.c * acc.dy, dy = inv.b * acc.dx + inv.d * acc.dy;
+        acc.dx = dx;
+        acc.dy = dy;
     }
     clip.setOverlay(acc, any);
 }

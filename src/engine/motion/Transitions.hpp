@@ -31,6 +31,7 @@ private:
         std::weak_ptr<Clip> clip;
         TransitionParams params;
         Rect rest;
+        Point registration; // the clip's origin on the stage at rest
         double elapsed = 0;
         std::function<void()> done;
         bool live = true;
