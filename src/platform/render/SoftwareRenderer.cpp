@@ -1,5 +1,7 @@
 #include "platform/render/SoftwareRenderer.hpp"
 
+#include "platform/render/ColorOps.hpp"
+
 #include <array>
 #include <bit>
 #include <cmath>
@@ -131,8 +133,6 @@ u32 perChannel(const Job& j, u32 p) {
     return static_cast<u32>(r | (g << 8) | (b << 16) | (a << 24));
 }
 
-float clamp255(float v) { return std::clamp(v, 0.0f, 255.0f); }
-
 // 255 / alpha, so the exact path never divides per pixel.
 const std::array<float, 256> kUnpremultiply = [] {
     std::array<float, 256> t{};
@@ -140,30 +140,14 @@ const std::array<float, 256> kUnpremultiply = [] {
     return t;
 }();
 
-// The colour matrix on the straight colour, then the colour transform, each clamped.
+// The exact colour step on a filtered, premultiplied pixel.
 u32 general(const Job& j, u32 p) {
     u32 a8 = p >> 24;
     if (a8 == 0) return 0;
     float inv = kUnpremultiply[a8];
-    float r = static_cast<float>(p & 0xFF) * inv, g = static_cast<float>((p >> 8) & 0xFF) * inv;
-    float b = static_cast<float>((p >> 16) & 0xFF) * inv, a = static_cast<float>(a8);
-    if (j.matrix) {
-        const auto& m = j.matrix->m;
-        auto row = [&](int i) {
-            return clamp255(static_cast<float>(m[i] * r + m[i + 1] * g + m[i + 2] * b + m[i + 3] * a + m[i + 4]));
-        };
-        float r2 = row(0), g2 = row(5), b2 = row(10), a2 = row(15);
-        r = r2, g = g2, b = b2, a = a2;
-    }
-    const ColorTransform& c = j.ct;
-    a = clamp255(static_cast<float>(a * c.am + c.aa));
-    if (a <= 0) return 0;
-    float k = a / 255.0f;
-    auto ch = [&](float v, double m, double o) {
-        return static_cast<u32>(clamp255(static_cast<float>(v * m + o)) * k + 0.5f);
-    };
-    return ch(r, c.rm, c.ra) | (ch(g, c.gm, c.ga) << 8) | (ch(b, c.bm, c.ba) << 16) |
-           (static_cast<u32>(a + 0.5f) << 24);
+    return colorops::shadeStraight(static_cast<float>(p & 0xFF) * inv, static_cast<float>((p >> 8) & 0xFF) * inv,
+                                   static_cast<float>((p >> 16) & 0xFF) * inv, static_cast<float>(a8), j.matrix,
+                                   j.ct);
 }
 
 [[gnu::always_inline]] inline bool cellShown(const Job& j, i64 cu, i64 cv) {

@@ -1,0 +1,292 @@
+#include "platform/sdl/GeometryRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/ColorOps.hpp"
+
+namespace dulcora {
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+constexpr std::uint64_t kKeepFrames = 300;  // unused textures live on this many frames
+constexpr std::size_t kMaxProcessed = 192;  // cap on cached pre-processed drawings
+
+void mix(std::uint64_t& h, const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * kFnvPrime;
+}
+
+// A cheap identity for a sheet's pixels: its size and 1,024 pixels spread over it. Combined
+// with the buffer's address it tells a sheet from a new one that reuses the same memory.
+std::uint64_t fingerprint(const Image& img) {
+    std::uint64_t h = kFnvOffset;
+    mix(h, &img.width, sizeof img.width);
+    mix(h, &img.height, sizeof img.height);
+    std::size_t pixels = img.rgba.size() / 4;
+    if (pixels == 0) return h;
+    std::size_t step = std::max<std::size_t>(1, pixels / 1024);
+    for (std::size_t i = 0; i < pixels; i += step) mix(h, &img.rgba[i * 4], 4);
+    mix(h, &img.rgba[(pixels - 1) * 4], 4);
+    return h;
+}
+
+bool sheetRectValid(const DrawingDef& d) {
+    const Image* s = d.sheet;
+    return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width &&
+           d.sy + d.sh <= s->height && s->rgba.size() >= static_cast<std::size_t>(s->width) * s->height * 4 &&
+           !d.local.empty();
+}
+
+// Output pixels whose centres lie in [x0, x1) x [y0, y1), as the software path counts them.
+std::optional<SDL_Rect> pixelRect(double x0, double y0, double x1, double y1) {
+    int ix0 = static_cast<int>(std::ceil(x0 - 0.5)), iy0 = static_cast<int>(std::ceil(y0 - 0.5));
+    int ix1 = static_cast<int>(std::ceil(x1 - 0.5)), iy1 = static_cast<int>(std::ceil(y1 - 0.5));
+    if (ix1 <= ix0 || iy1 <= iy0) return std::nullopt;
+    return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (!a) return b;
+    if (!b) return a;
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&*a, &*b, &r)) return SDL_Rect{0, 0, 0, 0};
+    return r;
+}
+
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+
+std::uint8_t unit255(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+} // namespace
+
+GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+    m_premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (probe) {
+        m_supported = SDL_SetTextureBlendMode(probe, m_premultiplied) == 0;
+        SDL_DestroyTexture(probe);
+    }
+}
+
+GeometryRenderer::~GeometryRenderer() { release(); }
+
+void GeometryRenderer::release() {
+    for (auto& [img, s] : m_sheets) SDL_DestroyTexture(s.texture);
+    for (auto& [key, p] : m_processed) SDL_DestroyTexture(p.texture);
+    m_sheets.clear();
+    m_processed.clear();
+}
+
+SDL_Texture* GeometryRenderer::upload(const std::vector<std::uint8_t>& px, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, m_premultiplied);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* GeometryRenderer::sheetTexture(const Image& sheet) {
+    auto it = m_sheets.find(&sheet);
+    if (it != m_sheets.end()) {
+        SheetTexture& s = it->second;
+        if (s.lastFrame == m_frame) return s.texture; // already checked this frame
+        if (s.data == sheet.rgba.data() && s.w == sheet.width && s.h == sheet.height &&
+            s.fingerprint == fingerprint(sheet)) {
+            s.lastFrame = m_frame;
+            return s.texture;
+        }
+        SDL_DestroyTexture(s.texture);
+        m_sheets.erase(it);
+    }
+    std::vector<std::uint8_t> px(sheet.rgba.size());
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        std::uint32_t a = sheet.rgba[i + 3];
+        for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((sheet.rgba[i + c] * a + 127) / 255);
+        px[i + 3] = static_cast<std::uint8_t>(a);
+    }
+    SDL_Texture* t = upload(px, sheet.width, sheet.height);
+    if (!t) return nullptr;
+    m_sheets[&sheet] = {t, sheet.rgba.data(), sheet.width, sheet.height, fingerprint(sheet), m_frame};
+    return t;
+}
+
+// The drawing with its colour work baked in (all but an alpha multiplier, which the vertex
+// colour carries, so a fading filtered button is not redone every frame).
+SDL_Texture* GeometryRenderer::processedTexture(const RenderItem& item, std::uint64_t sheetPrint) {
+    const DrawingDef& d = *item.drawing;
+    ColorTransform ct = item.color;
+    if (ct.aa == 0 && ct.am <= 1) ct.am = 1;
+    std::uint64_t key = kFnvOffset;
+    const DrawingDef* dp = &d;
+    mix(key, &dp, sizeof dp);
+    mix(key, &sheetPrint, sizeof sheetPrint);
+    mix(key, &ct, sizeof ct);
+    if (item.matrix) mix(key, item.matrix->m.data(), sizeof(double) * item.matrix->m.size());
+    auto it = m_processed.find(key);
+    if (it != m_processed.end()) {
+        it->second.lastFrame = m_frame;
+        return it->second.texture;
+    }
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(d.sw) * d.sh * 4);
+    const ColorMatrix* m = item.matrix ? &*item.matrix : nullptr;
+    for (int y = 0; y < d.sh; ++y)
+        for (int x = 0; x < d.sw; ++x) {
+            const std::uint8_t* s = d.sheet->pixel(d.sx + x, d.sy + y);
+            std::uint32_t v = colorops::shadeStraight(s[0], s[1], s[2], s[3], m, ct);
+            std::memcpy(&px[(static_cast<std::size_t>(y) * d.sw + x) * 4], &v, 4);
+        }
+    SDL_Texture* t = upload(px, d.sw, d.sh);
+    if (t) m_processed[key] = {t, m_frame};
+    return t;
+}
+
+void GeometryRenderer::emit(SDL_Texture* tex, const std::optional<SDL_Rect>& clip, const Quad& q, SDL_Color c) {
+    if (tex != m_batchTexture || !sameClip(clip, m_batchClip)) {
+        flush();
+        m_batchTexture = tex;
+        m_batchClip = clip;
+    }
+    int base = static_cast<int>(m_vertices.size());
+    for (int i = 0; i < 4; ++i) m_vertices.push_back({{q.x[i], q.y[i]}, c, {q.u[i], q.v[i]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+}
+
+void GeometryRenderer::flush() {
+    if (m_indices.empty()) return;
+    SDL_RenderSetClipRect(m_renderer, m_batchClip ? &*m_batchClip : nullptr);
+    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       m_indices.data(), static_cast<int>(m_indices.size()));
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void GeometryRenderer::drawItem(const RenderItem& item) {
+    if (!item.drawing || !sheetRectValid(*item.drawing)) return;
+    const DrawingDef& d = *item.drawing;
+    const ColorTransform& c = item.color;
+    bool offsets = c.ra != 0 || c.ga != 0 || c.ba != 0 || c.aa != 0;
+    if (!offsets && c.am <= 0) return;
+    const DissolveMask* dm = item.dissolve;
+    std::size_t cells = dm ? static_cast<std::size_t>(std::max(0, dm->across)) * std::max(0, dm->down) : 0;
+    if (dm && (cells == 0 || dm->shown.size() < cells || dm->area.empty())) dm = nullptr;
+    if (dm && std::none_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells),
+                           [](std::uint8_t f) { return f != 0; }))
+        return;
+    if (dm && std::all_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells),
+                          [](std::uint8_t f) { return f != 0; }))
+        dm = nullptr;
+
+    SDL_Texture* sheetTex = sheetTexture(*d.sheet);
+    if (!sheetTex) return;
+    bool vertexOnly = !item.matrix && !offsets && c.rm <= 1 && c.gm <= 1 && c.bm <= 1 && c.am <= 1;
+    SDL_Texture* tex = sheetTex;
+    float u0 = static_cast<float>(d.sx) / d.sheet->width, v0 = static_cast<float>(d.sy) / d.sheet->height;
+    float u1 = static_cast<float>(d.sx + d.sw) / d.sheet->width, v1 = static_cast<float>(d.sy + d.sh) / d.sheet->height;
+    SDL_Color col{255, 255, 255, 255};
+    double am = std::clamp(c.am, 0.0, 1.0);
+    if (vertexOnly) {
+        col = {unit255(c.rm * am), unit255(c.gm * am), unit255(c.bm * am), unit255(am)};
+    } else {
+        tex = processedTexture(item, m_sheets[d.sheet].fingerprint);
+        if (!tex) return;
+        u0 = v0 = 0, u1 = v1 = 1;
+        if (c.aa == 0 && c.am <= 1) col = {unit255(am), unit255(am), unit255(am), unit255(am)};
+    }
+
+    Affine t = Affine{m_sx, 0, 0, m_sy, 0, 0} * item.transform;
+    const Rect& l = d.local;
+    Point p[4] = {t.apply({l.x, l.y}), t.apply({l.right(), l.y}), t.apply({l.right(), l.bottom()}),
+                  t.apply({l.x, l.bottom()})};
+    Quad q{{float(p[0].x), float(p[1].x), float(p[2].x), float(p[3].x)},
+           {float(p[0].y), float(p[1].y), float(p[2].y), float(p[3].y)},
+           {u0, u1, u1, u0},
+           {v0, v0, v1, v1}};
+    std::optional<SDL_Rect> clip;
+    if (item.clip) {
+        clip = pixelRect(item.clip->x * m_sx, item.clip->y * m_sy, item.clip->right() * m_sx, item.clip->bottom() * m_sy);
+        if (!clip) return;
+    }
+    if (!dm) {
+        emit(tex, clip, q, col);
+        return;
+    }
+    double cw = dm->area.w / dm->across * m_sx, ch = dm->area.h / dm->down * m_sy;
+    double ax = dm->area.x * m_sx, ay = dm->area.y * m_sy;
+    bool axisAligned = std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9;
+    for (int row = 0; row < dm->down; ++row) {
+        for (int col0 = 0; col0 < dm->across;) {
+            if (!dm->shown[static_cast<std::size_t>(row) * dm->across + col0]) {
+                ++col0;
+                continue;
+            }
+            int col1 = col0;
+            while (col1 < dm->across && dm->shown[static_cast<std::size_t>(row) * dm->across + col1]) ++col1;
+            double x0 = ax + col0 * cw, x1 = ax + col1 * cw, y0 = ay + row * ch, y1 = ay + (row + 1) * ch;
+            // Cells at the mask's border reach outward, so nothing drawn there is lost.
+            if (col0 == 0) x0 = -1e9;
+            if (col1 == dm->across) x1 = 1e9;
+            if (row == 0) y0 = -1e9;
+            if (row == dm->down - 1) y1 = 1e9;
+            if (axisAligned) {
+                // Cut the quad itself to the run: one batch, no clip changes.
+                float qx0 = std::min(q.x[0], q.x[2]), qx1 = std::max(q.x[0], q.x[2]);
+                float qy0 = std::min(q.y[0], q.y[2]), qy1 = std::max(q.y[0], q.y[2]);
+                float sx0 = std::max(qx0, float(x0)), sx1 = std::min(qx1, float(x1));
+                float sy0 = std::max(qy0, float(y0)), sy1 = std::min(qy1, float(y1));
+                if (sx1 > sx0 && sy1 > sy0) {
+                    auto uAt = [&](float x) { return q.u[0] + (x - q.x[0]) / (q.x[2] - q.x[0]) * (q.u[2] - q.u[0]); };
+                    auto vAt = [&](float y) { return q.v[0] + (y - q.y[0]) / (q.y[2] - q.y[0]) * (q.v[2] - q.v[0]); };
+                    Quad s{{sx0, sx1, sx1, sx0}, {sy0, sy0, sy1, sy1}, {uAt(sx0), uAt(sx1), uAt(sx1), uAt(sx0)},
+                           {vAt(sy0), vAt(sy0), vAt(sy1), vAt(sy1)}};
+                    emit(tex, clip, s, col);
+                }
+            } else if (auto run = intersect(clip, pixelRect(std::max(x0, -1e6), std::max(y0, -1e6),
+                                                             std::min(x1, 1e6), std::min(y1, 1e6)));
+                       run && run->w > 0 && run->h > 0) {
+                emit(tex, run, q, col);
+            }
+            col0 = col1;
+        }
+    }
+}
+
+void GeometryRenderer::evict() {
+    std::erase_if(m_sheets, [&](auto& e) {
+        bool old = m_frame - e.second.lastFrame > kKeepFrames;
+        if (old) SDL_DestroyTexture(e.second.texture);
+        return old;
+    });
+    // Pre-processed drawings change often (a flash, a tint tween): keep only recent ones.
+    std::erase_if(m_processed, [&](auto& e) {
+        bool old = m_frame - e.second.lastFrame > (m_processed.size() > kMaxProcessed ? 0 : kKeepFrames);
+        if (old) SDL_DestroyTexture(e.second.texture);
+        return old;
+    });
+}
+
+void GeometryRenderer::draw(const RenderList& list, int outW, int outH) {
+    ++m_frame;
+    m_outW = outW, m_outH = outH;
+    m_sx = outW / 800.0, m_sy = outH / 600.0;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 255, 255, 255, 255);
+    SDL_RenderClear(m_renderer);
+    m_batchTexture = nullptr;
+    m_batchClip.reset();
+    for (const RenderItem& item : list.items) drawItem(item);
+    flush();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    evict();
+}
+
+} // namespace dulcora

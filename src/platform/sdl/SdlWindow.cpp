@@ -1,0 +1,151 @@
+#include "platform/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "platform/render/SoftwareRenderer.hpp"
+#include "platform/sdl/EventTranslator.hpp"
+#include "platform/sdl/GeometryRenderer.hpp"
+
+namespace dulcora {
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Path path = Path::Software;
+    bool fullscreen = false;
+    EventTranslator translator;
+    std::vector<InputEvent> queue;
+    std::unique_ptr<GeometryRenderer> geometry;
+    SoftwareRenderer software;
+    Image frame;
+    SDL_Texture* stream = nullptr;
+    SDL_Cursor* hand = nullptr;
+    SDL_Cursor* arrow = nullptr;
+
+    ~Impl() {
+        geometry.reset();
+        if (stream) SDL_DestroyTexture(stream);
+        if (hand) SDL_FreeCursor(hand);
+        if (arrow) SDL_FreeCursor(arrow);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void syncWindowSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        translator.setWindowSize(w, h);
+    }
+
+    void drawSoftware(const RenderList& list, int w, int h) {
+        if (frame.width != w || frame.height != h || !stream) {
+            if (stream) SDL_DestroyTexture(stream);
+            stream = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            frame = Image(w, h);
+        }
+        software.render(list, frame);
+        if (!stream) return;
+        SDL_UpdateTexture(stream, nullptr, frame.rgba.data(), w * 4);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, stream, nullptr, nullptr);
+    }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : m(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error) {
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1"); // the back key opens the pause dialog
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!impl->window) return fail("cannot open the window");
+    impl->fullscreen = o.fullscreen;
+    Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) return fail("cannot create a renderer");
+    if (o.path != Path::Software) {
+        impl->geometry = std::make_unique<GeometryRenderer>(impl->renderer);
+        if (!impl->geometry->supported()) impl->geometry.reset();
+    }
+    impl->path = impl->geometry ? Path::Geometry : Path::Software;
+    impl->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    impl->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    impl->syncWindowSize();
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+void SdlWindow::pollEvents(int timeoutMs) {
+    SDL_Event e;
+    auto handle = [&] {
+        if (m->translator.translate(e, m->queue)) setFullscreen(!m->fullscreen);
+    };
+    if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, timeoutMs)) handle();
+    while (SDL_PollEvent(&e)) handle();
+    m->syncWindowSize();
+}
+
+std::vector<InputEvent> SdlWindow::takeEvents() { return std::exchange(m->queue, {}); }
+
+void SdlWindow::present(const RenderList& list, Image* readBack) {
+    int w = drawableWidth(), h = drawableHeight();
+    if (w <= 0 || h <= 0) return;
+    if (m->geometry) m->geometry->draw(list, w, h);
+    else m->drawSoftware(list, w, h);
+    if (readBack) {
+        *readBack = Image(w, h);
+        SDL_RenderReadPixels(m->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, readBack->rgba.data(), w * 4);
+    }
+    SDL_RenderPresent(m->renderer);
+}
+
+void SdlWindow::releaseTextures() {
+    if (m->geometry) m->geometry->release();
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(m->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m->fullscreen = on;
+    m->syncWindowSize();
+    m->queue.push_back({InputEventType::Exposed, 0, 0, {}});
+}
+
+bool SdlWindow::fullscreen() const { return m->fullscreen; }
+
+void SdlWindow::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlWindow::setHandCursor(bool hand) {
+    SDL_Cursor* c = hand ? m->hand : m->arrow;
+    if (c && SDL_GetCursor() != c) SDL_SetCursor(c);
+}
+
+int SdlWindow::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m->renderer, &w, &h);
+    return w;
+}
+
+int SdlWindow::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m->renderer, &w, &h);
+    return h;
+}
+
+SdlWindow::Path SdlWindow::path() const { return m->path; }
+
+std::string SdlWindow::describe() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m->renderer, &info);
+    return std::string(m->path == Path::Geometry ? "geometry/" : "software/") + (info.name ? info.name : "?");
+}
+
+} // namespace dulcora

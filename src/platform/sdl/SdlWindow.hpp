@@ -1,0 +1,72 @@
+#pragma once
+// The desktop window: opens at 800x600, resizable, sharp on high-DPI screens, F11 (or the
+// `fullscreen` option) for desktop full screen. The stage is stretched to the window
+// exactly, each direction on its own, no border. Input comes out as plain InputEvents.
+//
+// Two ways to draw, picked at open: the geometry path hands every drawing to SDL's renderer
+// (hardware when there is one) as textured quads; the software path paints the frame with
+// the SoftwareRenderer at the drawable size and shows it as one streaming texture. The
+// geometry path is the default; the software path is used when the renderer cannot blend
+// premultiplied colour. The caller redraws only when something changed (or on Exposed).
+//
+// SDL types never leave src/platform/sdl; this header has none.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.hpp"
+#include "engine/render/RenderList.hpp"
+#include "platform/sdl/InputEvent.hpp"
+
+namespace dulcora {
+
+class SdlWindow {
+public:
+    enum class Path { Auto, Geometry, Software };
+    struct Options {
+        std::string title = "Dulcora";
+        int width = 800, height = 600; // window size in points
+        bool fullscreen = false;
+        Path path = Path::Auto;
+        bool vsync = false;
+    };
+
+    // Opens the window, or nullopt-like nullptr with the reason in `error`.
+    [[nodiscard]] static std::unique_ptr<SdlWindow> open(const Options& options, std::string* error = nullptr);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Reads what SDL has queued, waiting up to `timeoutMs` for the first event (0: no wait),
+    // and adds it to the queue. F11 toggles full screen here and is not passed on.
+    void pollEvents(int timeoutMs = 0);
+    // Takes the queued events, oldest first.
+    [[nodiscard]] std::vector<InputEvent> takeEvents();
+
+    // Draws `list` and shows it. With `readBack`, the frame's pixels are copied out first.
+    void present(const RenderList& list, Image* readBack = nullptr);
+    // Forgets the textures made from art sheets; call when a library is unloaded so a new
+    // sheet that happens to reuse the old one's memory is never shown with stale pixels.
+    void releaseTextures();
+
+    void setFullscreen(bool on);
+    [[nodiscard]] bool fullscreen() const;
+    void setPointerVisible(bool visible);
+    // The pointing hand while over a button, the arrow otherwise.
+    void setHandCursor(bool hand);
+
+    // Size of the picture in pixels (larger than the window on high-DPI screens).
+    [[nodiscard]] int drawableWidth() const;
+    [[nodiscard]] int drawableHeight() const;
+    [[nodiscard]] Path path() const;
+    // The path and SDL's renderer name, e.g. "geometry/opengl".
+    [[nodiscard]] std::string describe() const;
+
+private:
+    struct Impl;
+    explicit SdlWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace dulcora
