@@ -1,0 +1,196 @@
+#pragma once
+// The Shell is the program that starts first and owns the stage: its main clip runs the
+// start-up sequence, the splash with the promotion feed and the consent panel, then the menu
+// screen and the recipe host frame, with the pause dialog, the banner, the curtain and the
+// promotion button around whichever recipe module is loaded. Its state lives in plain fields
+// named as the game's documents name them (`screen`, `nosound`, `showInter`...); the art calls
+// its operations by name through the ActionHost side, a module reaches it only through the
+// HostInterface side. Everything runs on the loop's thread; only the reading of a module's art
+// happens on a worker, and its result comes back through pump().
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/art/Expected.hpp"
+#include "engine/art/Library.hpp"
+#include "engine/display/Stage.hpp"
+#include "platform/services/Web.hpp"
+#include "platform/services/Worker.hpp"
+#include "shell/HostInterface.hpp"
+#include "shell/Platform.hpp"
+#include "shell/RecipeModule.hpp"
+
+namespace dulcora {
+
+class Shell : public HostInterface, public ActionHost {
+public:
+    enum class Key { Back, Menu, Other };
+
+    Shell(Stage& stage, Platform& platform, const ModuleRegistry& modules);
+    ~Shell() override;
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Loads the shell's library from <dataDir>/shell and builds its main clip on the stage's
+    // root; frame 1 (the start-up steps) runs inside. A bad library, or one whose main clip
+    // lacks the frames and labels the Shell relies on, fails naming the file.
+    [[nodiscard]] Expected<bool> start();
+    // The loop's completion step (the app hands it to stage.setCompletionPump): finishes
+    // module loads and delivers web answers. Never call it from inside a handler.
+    void pump();
+
+    // --- lifecycle and keys (Part 1.1) ------------------------------------------------
+    void handleDeactivate();
+    void handleActivate();
+    // Returns whether the platform's default action for the key is suppressed.
+    bool checkKeypress(Key key);
+    void exitGame();
+
+    // --- the host interface (Part 1.3) ------------------------------------------------
+    void showBanner(int on) override;
+    void setbtns(bool show = true, double menuX = 763, double menuY = 36, double muteX = 36,
+                 double muteY = 35) override;
+    void openExit() override;
+    void analytics(const std::string& name) override;
+    void setShowInter(bool v) override { m_showInter = v; }
+    void goAds() override;
+    void showG(bool show = false, double x = -172, double y = 425) override;
+    LocalStore& store() override { return *m_platform.store; }
+    // Unloads the module at once (nothing of it reacts afterwards) and shows the menu afresh;
+    // the module object itself is released at the next pump, when none of its code runs.
+    void gameCompleted() override;
+
+    // --- the art's side ----------------------------------------------------------------
+    void callOperation(const std::string& op, Clip& caller) override;
+    void playSoundPlayer(const std::string& player, Clip& caller) override;
+    // The operation and sound player names the Shell's art may call.
+    [[nodiscard]] LibraryRegistry registry() const;
+
+    // --- sounds and buttons (Part 1.2) -------------------------------------------------
+    void playsound(const std::string& id, int loops = 0);
+    void playSceneSound();
+    void mutef();
+    // --- pause dialog (Part 1.4) -------------------------------------------------------
+    void loadMenu();
+    void goCancel();
+    void closeExit();
+    void goHomeGame();
+
+    // --- inspection ----------------------------------------------------------------------
+    // The Shell's plain fields by their names (for the automation driver and the tests).
+    [[nodiscard]] nlohmann::json fields() const;
+    [[nodiscard]] ClipPtr mainClip() const { return m_main; }
+    // The display holder of the current module (`gameLoader` once loaded), or null.
+    [[nodiscard]] ClipPtr gameLoader() const;
+    // The module started in the host frame (not one whose art is still being read), or null.
+    [[nodiscard]] std::shared_ptr<RecipeModule> module() const;
+    // Id of the module loading or loaded; empty when none.
+    [[nodiscard]] std::string moduleId() const;
+    // Owner id of the current module's clips, timers and handlers; 0 when none.
+    [[nodiscard]] OwnerId moduleOwner() const;
+    // A module's art is being read and the module has not started yet.
+    [[nodiscard]] bool loading() const;
+    // Module reads still running on the worker, cancelled ones included.
+    [[nodiscard]] std::size_t pendingLoads() const { return m_loader.pending(); }
+
+private:
+    struct Queue;
+    using Op = std::function<void(Clip&)>;
+
+    // Part 1.1
+    void buildOps();
+    [[nodiscard]] Expected<bool> checkMainClip();
+    void attachFrameScripts(Clip& main);
+    void startUp();
+    void startServices();
+    void handOver();
+    [[nodiscard]] ClipPtr named(const std::string& name) const;
+    // Part 1.2
+    void enterMenu();
+    void addEvents();
+    void wireRecipeButton(const std::string& name, PointerEventType type, const std::string& id);
+    void muteReady(Clip& mute);
+    void menuReady(Clip& menu);
+    void showMuteFrame();
+    // Part 1.3
+    void enterRecipeHost();
+    void requestModule();
+    void finishLoad(const std::shared_ptr<Queue>& queue, Expected<std::shared_ptr<Library>> result);
+    void startModule(Queue& queue);
+    void completeHandler();
+    void rc();
+    void endRecipe();
+    void unloadModule();
+    void cancelPendingRecipe();
+    // Part 1.4
+    void addEventsMenu();
+    void removeEventsMenu();
+    void mic();
+    // Part 1.5
+    void adsWait();
+    void goAdsTime();
+    void gotoGame();
+    void showAd();
+    // Part 1.6
+    void enterSplash();
+    void loadPage(const std::string& address);
+    void xmlLoaded(const XmlAnswer& answer);
+    void loadPromoPicture(const std::string& url, bool forButton);
+    void goSplash();
+    void functiongo();
+    void functiongo1();
+    void showPromoBut(Clip& slot);
+    void showPromoMenu(Clip& slot);
+    void goG();
+    // Part 1.7
+    void privacyCheck(Clip& panel);
+    void noticeReady(Clip& panel);
+    void termsPageReady(Clip& panel, int page);
+    void wireConsentButton(Clip& panel, const std::string& button, std::function<void()> action);
+    void agree(Clip& panel, const std::vector<std::string>& buttons);
+
+    // Starts a tween on `clip`, first stopping any other tween on it: a new tween of a clip
+    // takes over from an older one, as a reopened dialog must start over from scale 0.
+    void tweenTo(const ClipPtr& clip, std::vector<std::pair<TweenProp, double>> targets, double seconds,
+                 Easing easing, std::function<void()> done = {});
+
+    Stage& m_stage;
+    Platform& m_platform;
+    const ModuleRegistry& m_modules;
+    std::shared_ptr<Library> m_library;
+    ClipPtr m_main;
+    std::map<std::string, Op> m_ops;
+    // Weak handles to this object given to the art; expire when the Shell goes.
+    std::shared_ptr<ActionHost> m_self;
+    int m_menuFrame = 30;
+    int m_hostFrame = 31;
+
+    // Settings (Part 1.1)
+    std::string m_bannerCode, m_interCode, m_gameId, m_link;
+    // State (Part 1.1)
+    double m_frm = 30;
+    std::string m_screen = "home";
+    bool m_nosound = false;
+    bool m_firstTimePlay = true;
+    bool m_showInter = false;
+    bool m_tracker = false;
+    // Splash and promotion (Part 1.6)
+    std::string m_gTitle, m_gId;
+    std::shared_ptr<Clip> m_gImg, m_mvImg; // the pictures, each shown in one place at a time
+    bool m_gImgLoaded = false, m_mvImgLoaded = false;
+    double m_waitSec = 0;
+    Timers::Id m_myInterval = 0;
+    // Recipe host (Part 1.3)
+    std::shared_ptr<Queue> m_queue;
+    std::vector<std::shared_ptr<Queue>> m_retired; // unloaded, released at the next pump
+    OwnerId m_nextOwner = 1;
+    // Last member: destroyed first, so no read is running while the rest goes.
+    Worker m_loader;
+};
+
+} // namespace dulcora
