@@ -224,3 +224,47 @@ TEST(Raster, BrokenItemsDrawNothing) {
                               out);
     EXPECT_EQ(paintedBox(out, kWhite), PixelBox{});
 }
+
+// A picture to look at (left in the test output folder), with the grey filter checked on it.
+TEST(Raster, PreviewSceneShowsTheFilteredSquareGrey) {
+    PreviewScene scene;
+    Image img = SoftwareRenderer().renderToImage(scene.list);
+    EXPECT_TRUE(writePng(outputDir() + "/preview.png", img));
+    auto spreadAround = [&](double cx, double cy) {
+        int worst = 0;
+        for (int dy = -40; dy <= 40; dy += 8)
+            for (int dx = -40; dx <= 40; dx += 8) {
+                Rgba c = at(img, static_cast<int>(cx) + dx, static_cast<int>(cy) + dy);
+                worst = std::max(worst, std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}));
+            }
+        return worst;
+    };
+    EXPECT_LT(spreadAround(PreviewScene::kFilteredX, PreviewScene::kFilteredY), 50);
+    EXPECT_GT(spreadAround(PreviewScene::kPlainX, PreviewScene::kPlainY), 150);
+}
+
+// Every painted pixel's centre must map back inside the drawing (give or take the half
+// pixel of filtering at its edge), whatever the pose; short spans near corners included.
+class Poses : public ::testing::TestWithParam<double> {};
+
+TEST_P(Poses, NothingIsPaintedOutsideTheDrawing) {
+    Image sheet = solidSheet(40, 40, kRed);
+    DrawingDef d = drawingOf(sheet);
+    Affine t = Affine::fromPose(400.3, 300.7, 8.3, 7.1, GetParam()) * Affine{1, 0, 0, 1, -10, -10};
+    Image out(800, 600);
+    SoftwareRenderer().render(RenderList{{itemOf(d, t)}}, out);
+    Affine back = t.inverted();
+    int painted = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (at(out, x, y).g == 255) continue;
+            ++painted;
+            Point l = back.apply({x + 0.5, y + 0.5});
+            double slack = 1.0 / 7; // one output pixel in local units
+            if (l.x < -slack || l.y < -slack || l.x > 20 + slack || l.y > 20 + slack) ++outside;
+        }
+    EXPECT_GT(painted, 20000);
+    EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Poses, ::testing::Values(0.0, 10.0, 33.0, 90.0, 135.0, 200.0, 271.0, 359.0));

@@ -52,6 +52,45 @@ PixelBox paintedBox(const Image& img, Rgba bg) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+PreviewScene::PreviewScene() : gradient(64, 48), white(solidSheet(40, 40, {255, 255, 255, 255})), candy(40, 40) {
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            auto* p = gradient.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(255 - x * 2), p[1] = static_cast<std::uint8_t>(150 + y * 2), p[2] = 230;
+            p[3] = 255;
+        }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            auto* p = candy.pixel(x, y);
+            int band = (x + y) / 14;
+            p[0] = band == 0 ? 240 : band == 1 ? 250 : 40;
+            p[1] = band == 0 ? 40 : band == 1 ? 200 : 160;
+            p[2] = band == 0 ? 90 : band == 1 ? 30 : 240;
+            p[3] = 255;
+        }
+    gradientDef = drawingOf(gradient);
+    whiteDef = drawingOf(white);
+    candyDef = drawingOf(candy);
+    auto add = [&](const DrawingDef& d, Affine t) -> RenderItem& {
+        list.items.push_back(itemOf(d, t));
+        return list.items.back();
+    };
+    // Each square is 20x20 units, centred on its spot.
+    auto centred = [](double x, double y, double s, double rot) {
+        return Affine::fromPose(x, y, s, s, rot) * Affine{1, 0, 0, 1, -10, -10};
+    };
+    add(gradientDef, Affine::fromPose(0, 0, 25, 25, 0));
+    add(whiteDef, centred(150, 150, 8, 30)).color = {1, 0.2, 0.2, 1};
+    add(whiteDef, centred(400, 150, 7, 45)).color = {0, 0, 0, 0.5, 0, 0, 255, 0};
+    add(candyDef, centred(kFilteredX, kFilteredY, 8, 10)).matrix = ColorMatrix::adjust(0, -60, -80, -60);
+    add(candyDef, centred(kPlainX, kPlainY, 8, 10));
+    add(whiteDef, centred(400, 420, 8, 0)).color = {0.1, 0.8, 0.3, 1};
+    list.items.back().clip = Rect{300, 300, 100, 250};
+    checker = {{570, 340, 160, 160}, 4, 4, {}};
+    for (int i = 0; i < 16; ++i) checker.shown.push_back(static_cast<std::uint8_t>((i + i / 4) % 2));
+    add(candyDef, centred(650, 420, 8, 0)).dissolve = &checker;
+}
+
 bool writePng(const std::string& path, const Image& img) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!f || img.empty()) return false;

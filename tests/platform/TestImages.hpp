@@ -1,6 +1,7 @@
 #pragma once
 // Small hand-made sheets and pictures for the renderer tests, and a PNG writer so a test can
 // leave a picture behind for a person to look at.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,19 @@ struct PixelBox {
 };
 PixelBox paintedBox(const Image& img, Rgba background);
 Rgba at(const Image& img, int x, int y);
+
+// A small stage for looking at and for comparing renderers: a gradient backdrop, squares
+// rotated, tinted, faded, colour-offset, grey-filtered, clipped and half dissolved.
+struct PreviewScene {
+    Image gradient, white, candy;
+    DrawingDef gradientDef, whiteDef, candyDef;
+    DissolveMask checker;
+    RenderList list;
+    PreviewScene();
+    PreviewScene(const PreviewScene&) = delete;
+    // Where the grey-filtered and the plain candy squares' centres land on the stage.
+    static constexpr double kFilteredX = 650, kFilteredY = 150, kPlainX = 150, kPlainY = 420;
+};
 
 // Writes an 8-bit RGBA PNG; false when the file cannot be written.
 bool writePng(const std::string& path, const Image& img);

@@ -197,7 +197,9 @@ std::pair<int, int> interiorRun(const Job& j, const Row& r) {
     };
     narrow(r.u, r.du, j.sw);
     narrow(r.v, r.dv, j.sh);
-    int a = static_cast<int>(lo), b = static_cast<int>(std::max(lo, hi));
+    lo = std::clamp(lo, 0.0, static_cast<double>(r.count));
+    hi = std::clamp(hi, lo, static_cast<double>(r.count));
+    int a = static_cast<int>(lo), b = static_cast<int>(hi);
     while (a < b && !inside(a)) ++a;
     while (b > a && !inside(b - 1)) --b;
     return {a, b};
