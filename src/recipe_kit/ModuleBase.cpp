@@ -93,4 +93,10 @@ void ModuleBase::stageOn(PointerEventType t, const std::string& key, PointerHand
 
 void ModuleBase::stageOff(PointerEventType t, const std::string& key) { m_stage->off(t, m_id + ":" + key); }
 
+void ModuleBase::openExitOn(const ClipPtr& clip) {
+    if (!clip || !m_host) return;
+    HostInterface* host = m_host; // the shell outlives every module it hosts
+    clip->on(PointerEventType::Down, "openExit", [host](const PointerEvent&) { host->openExit(); }, m_owner);
+}
+
 } // namespace dulcora

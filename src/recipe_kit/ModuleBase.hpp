@@ -72,6 +72,10 @@ public:
     void zoomIn(const ClipPtr& c, double seconds, Easing e);
     void stageOn(PointerEventType t, const std::string& key, PointerHandler fn);
     void stageOff(PointerEventType t, const std::string& key);
+    // A press on `clip` opens the shell's pause dialog (the host's `openExit`). Every screen
+    // registers it under the same key, so a menu button that lives across screens opens the
+    // dialog once per press however often its screens register it.
+    void openExitOn(const ClipPtr& clip);
     [[nodiscard]] double random() { return m_stage->random().next(); }
 
 protected:
