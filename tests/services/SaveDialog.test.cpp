@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Names, SanitizedName,
                                          NameCase{"a\\b.jpg", "a-b.jpg"},
                                          NameCase{"...", "Dulcora"},
                                          NameCase{"", "Dulcora"},
-                                         NameCase{"Tort cu căpșuni.jpg", "Tort cu căpșuni.jpg"}));
+                                         NameCase{"Tort cu căpșuni.jpg", "Tort cu căpșuni.jpg"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SanitizedName, LongNamesAreCutOnACharacterBoundaryKeepingTheExtension)
 {

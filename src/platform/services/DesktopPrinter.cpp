@@ -80,7 +80,7 @@ GVariant* printParams(const std::string& token, std::uint32_t printToken)
 // Nothing when the portal is not there; a target or a cancelled dialog when it answered.
 std::optional<StartOutcome> startViaPortal(const DesktopPrinter::Options& options, std::stop_token stop)
 {
-    auto session = PortalSession::connect(options.busAddress);
+    auto session = PortalSession::connect(options.busAddress, stop);
     if (!session)
         return std::nullopt;
     const auto reply = session->request("org.freedesktop.portal.Print", "PreparePrint", preparePrintParams, stop);
@@ -156,7 +156,7 @@ bool sendViaPortal(const DesktopPrinter::Options& options, const DesktopPrinter:
     const int fd = anonymousFile(pdf, nullptr);
     if (fd < 0)
         return false;
-    auto session = PortalSession::connect(options.busAddress);
+    auto session = PortalSession::connect(options.busAddress, stop);
     if (!session) {
         ::close(fd);
         return false;
@@ -230,6 +230,8 @@ std::optional<PageSize> pwgPaper(std::string_view name)
 
 std::optional<PageSize> namedPaper(std::string_view name)
 {
+    if (const auto pwg = pwgPaper(name))
+        return pwg;
     name = name.substr(0, name.find('.')); // "A4.Borderless" prints on A4
     struct Named {
         const char* name;
@@ -242,7 +244,7 @@ std::optional<PageSize> namedPaper(std::string_view name)
     for (const Named& paper : known)
         if (name == paper.name)
             return paper.size;
-    return pwgPaper(name);
+    return std::nullopt;
 }
 
 } // namespace

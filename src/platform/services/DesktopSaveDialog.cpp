@@ -58,7 +58,7 @@ Outcome viaPortal(const DesktopSaveDialog::Options& options, const std::string& 
                   const std::optional<std::filesystem::path>& folder, const std::vector<std::uint8_t>& bytes,
                   std::stop_token stop)
 {
-    auto session = PortalSession::connect(options.busAddress);
+    auto session = PortalSession::connect(options.busAddress, stop);
     if (!session)
         return Outcome::NoDialog;
     const auto reply = session->request(

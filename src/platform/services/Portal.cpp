@@ -95,7 +95,7 @@ gboolean keepTicking(gpointer)
 
 } // namespace
 
-std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddress)
+std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddress, std::stop_token stop)
 {
     const std::string address = busAddress.empty() ? sessionBusAddress() : busAddress;
     if (address.empty())
@@ -103,7 +103,15 @@ std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddr
     GError* error = nullptr;
     const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
+    // A bus that accepts the socket but never answers would hold us for GDBus's 25 s timeout;
+    // a stop request cuts that short.
+    GCancellable* cancellable = g_cancellable_new();
+    GDBusConnection* connection = nullptr;
+    {
+        std::stop_callback cancelOnStop(stop, [cancellable] { g_cancellable_cancel(cancellable); });
+        connection = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, cancellable, &error);
+    }
+    g_object_unref(cancellable);
     if (!connection) {
         g_clear_error(&error);
         return nullptr;

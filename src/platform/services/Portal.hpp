@@ -33,8 +33,8 @@ public:
     using MakeParams = std::function<GVariant*(const std::string& handleToken)>;
 
     // Connects to `busAddress`, or to the session bus when it is empty. Nothing when there is no
-    // bus to reach (no session bus is ever launched just for this).
-    [[nodiscard]] static std::unique_ptr<PortalSession> connect(const std::string& busAddress);
+    // bus to reach (no session bus is ever launched just for this) or `stop` came first.
+    [[nodiscard]] static std::unique_ptr<PortalSession> connect(const std::string& busAddress, std::stop_token stop);
     ~PortalSession();
     PortalSession(const PortalSession&) = delete;
     PortalSession& operator=(const PortalSession&) = delete;
