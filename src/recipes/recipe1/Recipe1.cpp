@@ -16,7 +16,7 @@ int Recipe1::registerPart(const char* name, PartFactory f) {
     return static_cast<int>(parts().size());
 }
 
-Recipe1::Recipe1() : ModuleBase("recipe1") {
+Recipe1::Recipe1() : ModuleBase("recipe1"), m_kit(*this, kit::recipe1Table()) {
     for (auto& [name, make] : parts()) addPart(make(*this));
 }
 

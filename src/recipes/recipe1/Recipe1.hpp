@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recipe_kit/ModuleBase.hpp"
+#include "recipe_kit/RecipeKit.hpp"
 
 namespace dulcora {
 
@@ -24,12 +25,18 @@ public:
     double checkNum1 = 0, checkNum2 = 0, checkNum3 = 0, starthit1 = 0;
     std::optional<ColorMatrix> mColourMatrix;
 
+    // The sound bank and toggles, the tool cursor and the finished-cake screen (recipe kit).
+    [[nodiscard]] RecipeKit& kit() { return m_kit; }
+
     using PartFactory = std::function<std::unique_ptr<ScreenPart>(Recipe1&)>;
     // Screen families add themselves at program start; the module makes one of each.
     static int registerPart(const char* name, PartFactory f);
 
 protected:
     void ownFields(nlohmann::json& out) const override;
+
+private:
+    RecipeKit m_kit;
 };
 
 } // namespace dulcora
