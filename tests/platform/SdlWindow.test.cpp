@@ -1,0 +1,71 @@
+// The window under a real or virtual display (xvfb-run -a): both drawing paths show the
+// same picture as the software rasteriser. Skipped when there is no display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "TestImages.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+
+using namespace dulcora;
+using namespace dulcora::test;
+
+namespace {
+
+class SdlWindowPaths : public ::testing::TestWithParam<SdlWindow::Path> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    }
+};
+
+} // namespace
+
+TEST_P(SdlWindowPaths, ShowsWhatTheRasteriserPaints) {
+    std::string error;
+    SdlWindow::Options o;
+    o.path = GetParam();
+    auto w = SdlWindow::open(o, &error);
+    ASSERT_TRUE(w) << error;
+    if (GetParam() == SdlWindow::Path::Geometry && w->path() != SdlWindow::Path::Geometry)
+        GTEST_SKIP() << "this renderer cannot draw premultiplied geometry: " << w->describe();
+    ASSERT_EQ(w->drawableWidth(), 800);
+    ASSERT_EQ(w->drawableHeight(), 600);
+    w->pollEvents();
+    (void)w->takeEvents();
+
+    PreviewScene scene;
+    Image shown;
+    w->present(scene.list, &shown);
+    Image want = SoftwareRenderer().renderToImage(scene.list);
+    EXPECT_TRUE(writePng(outputDir() + "/window-" + w->describe().substr(0, w->describe().find('/')) + ".png", shown));
+    ASSERT_EQ(shown.rgba.size(), want.rgba.size());
+    // Filtering at edges differs a little between GPU and CPU; the picture must not.
+    std::size_t far = 0;
+    double total = 0;
+    for (std::size_t i = 0; i < want.rgba.size(); ++i) {
+        int d = std::abs(shown.rgba[i] - want.rgba[i]);
+        total += d;
+        far += d > 40;
+    }
+    EXPECT_LT(total / want.rgba.size(), 1.5) << w->describe();
+    EXPECT_LT(far, want.rgba.size() / 200) << w->describe();
+
+    // F11's toggle: the picture must be drawn again at the new size.
+    w->setFullscreen(true);
+    EXPECT_TRUE(w->fullscreen());
+    w->pollEvents(50);
+    auto events = w->takeEvents();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const InputEvent& e) { return e.type == InputEventType::Exposed; }));
+    w->setFullscreen(false);
+    EXPECT_FALSE(w->fullscreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlWindowPaths,
+                         ::testing::Values(SdlWindow::Path::Geometry, SdlWindow::Path::Software),
+                         [](const auto& info) {
+                             return std::string(info.param == SdlWindow::Path::Geometry ? "geometry" : "software");
+                         });
