@@ -69,7 +69,9 @@ struct BusyScene {
             RenderItem it;
             it.drawing = i < 20 ? big : i < 60 ? mid : small;
             double rot = (i % 3 == 0) ? u(rng) * 360 : 0;
-            it.transform = Affine::fromPose(u(rng) * 800, u(rng) * 600, 0.8 + 0.4 * u(rng), 0.8 + 0.4 * u(rng), rot);
+            // Most art sits at its authored size; some is being scaled by a tween.
+            double sx = i % 2 ? 0.8 + 0.4 * u(rng) : 1, sy = i % 2 ? 0.8 + 0.4 * u(rng) : 1;
+            it.transform = Affine::fromPose(u(rng) * 800, u(rng) * 600, sx, sy, rot);
             if (i % 4 == 0) it.color.am = 0.6;
             if (i % 10 == 0) it.color = {1, 0.8, 0.8, 1, 30, 0, 0, 0};
             if (i % 25 == 0) it.matrix = grey;

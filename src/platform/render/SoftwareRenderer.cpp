@@ -240,7 +240,9 @@ bool vectorFriendly(const Job& j) {
     else return true;
 }
 
-template <Mode M>
+// `Straight`: the row runs along the sheet's rows (no rotation) in whole-texel steps, so
+// the tap row and both weights hold for the whole run.
+template <Mode M, bool Straight>
 void runInteriorSse2(const Job& j, Row& r, int n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -249,13 +251,23 @@ void runInteriorSse2(const Job& j, Row& r, int n) {
         k = _mm_set_epi16(static_cast<short>(j.ka), static_cast<short>(j.kb), static_cast<short>(j.kg),
                           static_cast<short>(j.kr), static_cast<short>(j.ka), static_cast<short>(j.kb),
                           static_cast<short>(j.kg), static_cast<short>(j.kr));
+    const std::uint8_t* row = j.sheet + static_cast<std::ptrdiff_t>(r.v >> 16) * j.stride;
+    __m128i fixedFx = Sse2::weights(static_cast<u32>((r.u >> 8) & 0xFF), static_cast<u32>((r.u >> 8) & 0xFF));
+    __m128i fixedFy = Sse2::weights(static_cast<u32>((r.v >> 8) & 0xFF), static_cast<u32>((r.v >> 8) & 0xFF));
     int i = 0;
     for (; i + 2 <= n; i += 2) {
         i64 ua = r.u, va = r.v, ub = r.u + r.du, vb = r.v + r.dv;
         std::uint8_t* dst = r.dst;
         r.u += 2 * r.du, r.v += 2 * r.dv, r.dst += 8;
-        const std::uint8_t* pa = j.sheet + static_cast<std::ptrdiff_t>(va >> 16) * j.stride + (ua >> 16) * 4;
-        const std::uint8_t* pb = j.sheet + static_cast<std::ptrdiff_t>(vb >> 16) * j.stride + (ub >> 16) * 4;
+        const std::uint8_t* pa;
+        const std::uint8_t* pb;
+        if constexpr (Straight) {
+            pa = row + (ua >> 16) * 4;
+            pb = row + (ub >> 16) * 4;
+        } else {
+            pa = j.sheet + static_cast<std::ptrdiff_t>(va >> 16) * j.stride + (ua >> 16) * 4;
+            pb = j.sheet + static_cast<std::ptrdiff_t>(vb >> 16) * j.stride + (ub >> 16) * 4;
+        }
         __m128i top = _mm_unpacklo_epi64(Sse2::load64(pa), Sse2::load64(pb)); // A00 A01 B00 B01
         __m128i bot = _mm_unpacklo_epi64(Sse2::load64(pa + j.stride), Sse2::load64(pb + j.stride));
         __m128i any = _mm_and_si128(_mm_or_si128(top, bot), alphaBits);
@@ -270,8 +282,11 @@ void runInteriorSse2(const Job& j, Row& r, int n) {
             l0 = Sse2::premultiply(l0), r0 = Sse2::premultiply(r0);
             l1 = Sse2::premultiply(l1), r1 = Sse2::premultiply(r1);
         }
-        __m128i fx = Sse2::weights(static_cast<u32>((ua >> 8) & 0xFF), static_cast<u32>((ub >> 8) & 0xFF));
-        __m128i fy = Sse2::weights(static_cast<u32>((va >> 8) & 0xFF), static_cast<u32>((vb >> 8) & 0xFF));
+        __m128i fx = fixedFx, fy = fixedFy;
+        if constexpr (!Straight) {
+            fx = Sse2::weights(static_cast<u32>((ua >> 8) & 0xFF), static_cast<u32>((ub >> 8) & 0xFF));
+            fy = Sse2::weights(static_cast<u32>((va >> 8) & 0xFF), static_cast<u32>((vb >> 8) & 0xFF));
+        }
         __m128i px = Sse2::lerp(Sse2::lerp(l0, r0, fx), Sse2::lerp(l1, r1, fx), fy);
         if constexpr (M == Mode::General) { // exact colour work per pixel on the filtered pair
             __m128i packed = _mm_packus_epi16(px, px);
@@ -303,8 +318,13 @@ void spanLoop(const Job& j, Row r) {
     auto [a, b] = interiorRun(j, r);
     runPixels<M, Dissolve, false>(j, r, a);
 #if defined(__SSE2__)
-    if (!Dissolve && vectorFriendly<M>(j)) runInteriorSse2<M>(j, r, b - a);
-    else runPixels<M, Dissolve, true>(j, r, b - a);
+    bool straight = r.dv == 0 && (r.du & 0xFFFF) == 0;
+    if (!Dissolve && vectorFriendly<M>(j)) {
+        if (straight) runInteriorSse2<M, true>(j, r, b - a);
+        else runInteriorSse2<M, false>(j, r, b - a);
+    } else {
+        runPixels<M, Dissolve, true>(j, r, b - a);
+    }
 #else
     runPixels<M, Dissolve, true>(j, r, b - a);
 #endif
