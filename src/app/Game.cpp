@@ -110,7 +110,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
         m->recorder = rec.get();
         m->sound = std::move(rec);
     } else {
-        m->sound = std::make_unique<SdlMixerBackend>(verbose);
+        m->sound = std::make_unique<SdlMixerBackend>();
     }
     std::uint64_t seed = o.seed;
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
