@@ -116,8 +116,9 @@ TEST_F(PointerTest, MovingAcrossClipsSendsOutRollOutRollOverOver) {
     auto watch = [&](const ClipPtr& c) {
         for (auto t : {PointerEventType::Over, PointerEventType::Out, PointerEventType::RollOver, PointerEventType::RollOut}) {
             const char* names[] = {"", "", "", "", "over", "out", "rollOver", "rollOut"};
-            c->on(t, "w", [&seen, c, names, t](const PointerEvent& e) {
-                seen.push_back(c->name() + "." + names[int(t)] + ":" + e.targetName());
+            // The name, not the clip: a handler holding its own clip would keep it alive forever.
+            c->on(t, "w", [&seen, n = c->name(), names, t](const PointerEvent& e) {
+                seen.push_back(n + "." + names[int(t)] + ":" + e.targetName());
             });
         }
     };
