@@ -18,8 +18,9 @@ class Driver {
 public:
     explicit Driver(Game& game) : m_game(game) {}
     // Handles one command line; never throws, answers errors as {"ok":false,"error":...}.
-    [[nodiscard]] nlohmann::json handle(const std::string& line);
-    [[nodiscard]] nlohmann::json handle(const nlohmann::json& cmd);
+    nlohmann::json handle(const std::string& line);
+    nlohmann::json handle(const nlohmann::json& cmd);
+    nlohmann::json handle(const char* line) { return handle(std::string(line)); }
     // Reads commands until end of input or quit; returns the exit code.
     int run(std::istream& in, std::ostream& out);
     [[nodiscard]] bool quitRequested() const { return m_quit; }

@@ -1,6 +1,7 @@
 #include "engine/art/Library.hpp"
 
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -297,13 +298,23 @@ Expected<std::shared_ptr<Library>> Library::load(const std::string& dir, const s
         if (a.is_discarded() || !a.is_object())
             return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": malformed JSON");
         if (a.contains("sheets") && a["sheets"].is_array()) {
+            std::vector<std::string> names;
             for (const auto& s : a["sheets"]) {
                 if (!s.is_string()) return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": bad sheet name");
                 std::string name = s.get<std::string>();
                 if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
                     return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": bad sheet name '" + name + "'");
-                auto img = readImage ? readImage(dir + "/" + name) : std::nullopt;
-                if (!img) return Expected<std::shared_ptr<Library>>::failure(dir + "/" + name + ": cannot be read as PNG");
+                names.push_back(name);
+            }
+            // Decoding the sheets is most of a module's loading time; they decode side by side.
+            std::vector<std::future<std::optional<Image>>> decoding;
+            for (const auto& name : names)
+                decoding.push_back(std::async(std::launch::async, [&readImage, path = dir + "/" + name] {
+                    return readImage ? readImage(path) : std::nullopt;
+                }));
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                auto img = decoding[i].get();
+                if (!img) return Expected<std::shared_ptr<Library>>::failure(dir + "/" + names[i] + ": cannot be read as PNG");
                 sheets.push_back(std::move(*img));
             }
         }

@@ -1,0 +1,116 @@
+// Whole-game figures on the headless path: start to first drawn frame, one frame of a busy
+// screen (update and render at 800 x 600), loading a recipe module's art, resident memory.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Driver.hpp"
+#include "app/Game.hpp"
+
+using namespace dulcora;
+
+namespace {
+
+std::string scratch() {
+    auto p = std::filesystem::temp_directory_path() / ("dulcora-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    std::ofstream(p / "settings.json") << R"({"bannerCode":"b","interCode":"i","gameId":"com.dulcora.cakes",
+        "trackingId":"t","promoServer":"http://127.0.0.1:9/"})";
+    return p.string();
+}
+
+GameOptions options(const std::string& dir) {
+    GameOptions o;
+    o.headless = true;
+    o.assetsDir = DULCORA_BENCH_DATA_DIR;
+    o.storeDir = dir + "/store";
+    o.settingsFile = dir + "/settings.json";
+    o.seed = 3;
+    return o;
+}
+
+double residentMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Agree, wait out the splash, and stand on the menu.
+void toMenu(Driver& d) {
+    d.handle(R"({"cmd":"advance","ms":100})");
+    d.handle(R"({"cmd":"tap","path":"mv_terms.btnAgree"})");
+    for (int i = 0; i < 120; ++i) {
+        d.handle(R"({"cmd":"settle","timeout_ms":20})");
+        d.handle(R"({"cmd":"advance","ms":100})");
+    }
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    std::string dir = scratch();
+    for (auto _ : state) {
+        auto g = Game::create(options(dir));
+        if (!g) { state.SkipWithError(g.error().c_str()); return; }
+        g.value()->advance(1000.0 / 30);
+        Image img = g.value()->renderStage();
+        benchmark::DoNotOptimize(img.rgba.data());
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MenuFrameUpdateAndRender(benchmark::State& state) {
+    std::string dir = scratch();
+    auto g = Game::create(options(dir));
+    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    Driver d(*g.value());
+    toMenu(d);
+    for (auto _ : state) {
+        g.value()->advance(1000.0 / 30);
+        Image img = g.value()->renderStage();
+        benchmark::DoNotOptimize(img.rgba.data());
+    }
+}
+BENCHMARK(BM_MenuFrameUpdateAndRender)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_RecipeScreenFrameAndMemory(benchmark::State& state) {
+    std::string dir = scratch();
+    auto g = Game::create(options(dir));
+    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    Driver d(*g.value());
+    toMenu(d);
+    d.handle(R"({"cmd":"tap","path":"mv1"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    auto t0 = std::chrono::steady_clock::now();
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    if (!g.value()->moduleMain()) { state.SkipWithError("recipe 1 did not load"); return; }
+    for (auto _ : state) {
+        g.value()->advance(1000.0 / 30);
+        Image img = g.value()->renderStage();
+        benchmark::DoNotOptimize(img.rgba.data());
+    }
+    state.counters["module_load_ms"] = loadMs;
+    state.counters["rss_mb"] = residentMb();
+}
+BENCHMARK(BM_RecipeScreenFrameAndMemory)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_TenMinutesOfIdleGameTime(benchmark::State& state) {
+    std::string dir = scratch();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = Game::create(options(dir));
+        if (!g) { state.SkipWithError(g.error().c_str()); return; }
+        state.ResumeTiming();
+        g.value()->advance(10 * 60 * 1000);
+    }
+}
+BENCHMARK(BM_TenMinutesOfIdleGameTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
