@@ -1,0 +1,106 @@
+#pragma once
+// A stand-in recipe module for the kit's tests: a small art library made for one module's
+// table (every label of that module, the toggles, the menu button, the tool cursor, the
+// finished-cake clips and a two-colour picture: red above y 300, blue below), a module that
+// owns a RecipeKit and wires it as the module's title and finished-cake screens do, and a
+// host, store, save dialog and printer that record what they are asked. Sounds play on a
+// recording backend with fixed lengths, so the tests read what is sounding now.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/services/HeadlessPrinter.hpp"
+#include "platform/services/HeadlessSaveDialog.hpp"
+#include "platform/services/MemoryStore.hpp"
+#include "recipe_kit/RecipeKit.hpp"
+#include "shell/Platform.hpp"
+
+namespace dulcora::test {
+
+inline constexpr OwnerId kModuleOwner = 7;
+inline constexpr double kEffectMs = 500;
+inline constexpr double kMusicMs = 60000;
+
+// Where the fixture places the clips tests aim at (stage units, centres).
+struct Spot {
+    double x, y;
+};
+inline constexpr Spot kMusicToggle{720, 20};
+inline constexpr Spot kMusicToggleRim{690, 20};
+inline constexpr Spot kEffectsToggle{780, 20};
+inline constexpr Spot kMenu{720, 80};
+inline constexpr Spot kControl{120, 120};
+inline constexpr Spot kReplay{620, 420};
+inline constexpr Spot kSave{620, 490};
+inline constexpr Spot kPrint{620, 560};
+inline constexpr Spot kAway{300, 200};
+
+struct FakeHost : HostInterface {
+    MemoryStore memory;
+    std::vector<std::string> screens;
+    int exits = 0;
+    int completions = 0;
+    bool promoShown = false;
+    void showBanner(int) override {}
+    void setbtns(bool, double, double, double, double) override {}
+    void openExit() override { ++exits; }
+    void analytics(const std::string& name) override { screens.push_back(name); }
+    void setShowInter(bool) override {}
+    void goAds() override {}
+    void showG(bool show, double, double) override { promoShown = show; }
+    LocalStore& store() override { return memory; }
+    void gameCompleted() override { ++completions; }
+};
+
+// A module built on the kit: its frame 1 is a title that sets the sounds up and starts the
+// tool cursor as the module's title would; its finished-cake label runs the kit's screen.
+class KitModule : public ModuleBase {
+public:
+    explicit KitModule(const kit::KitTable& table);
+    RecipeKit kit;
+};
+
+class KitWorld {
+public:
+    explicit KitWorld(const kit::KitTable& table, std::optional<PageSize> page = std::nullopt);
+    ~KitWorld();
+
+    [[nodiscard]] Clip& main() const { return *module->main(); }
+    [[nodiscard]] ClipPtr mc(const std::string& path) const { return module->mc(path); }
+    void go(const std::string& label) { main().gotoAndStop(label); }
+    void click(Spot s);
+    void press(Spot s) { stage.pointerDown(s.x, s.y); }
+    void release(Spot s) { stage.pointerUp(s.x, s.y); }
+    void moveTo(Spot s) { stage.pointerMove(s.x, s.y); }
+    void advance(double ms) { stage.advance(ms); }
+    // Unloads the module as the shell does (its handlers, timers, sounds and clips go).
+    void unload();
+
+    // Asset ids sounding now, oldest first.
+    [[nodiscard]] std::vector<std::string> sounding() const;
+    [[nodiscard]] bool isSounding(const std::string& asset) const;
+    [[nodiscard]] std::optional<PlayingSound> playingAsset(const std::string& asset) const;
+    // Asset ids started since the last clearHistory, in order.
+    [[nodiscard]] std::vector<std::string> started() const;
+
+    const kit::KitTable& table;
+    std::filesystem::path saveDir;
+    RecordingSoundBackend backend;
+    Stage stage;
+    FakeHost host;
+    HeadlessSaveDialog saveDialog;
+    HeadlessPrinter printer;
+    Platform platform;
+    std::shared_ptr<KitModule> module;
+    ClipPtr holder;
+};
+
+// The module's main-clip labels, frame 1 first.
+[[nodiscard]] std::vector<std::string> labelsOf(const kit::KitTable& table);
+
+} // namespace dulcora::test
