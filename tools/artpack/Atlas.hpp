@@ -14,7 +14,7 @@ struct AtlasOptions {
     std::string id;
     int jobs = 1;
     int scale = 2;      // sheet pixels per stage unit
-    int maxSide = 4096; // sheet size limit in pixels
+    int maxSide = 2048; // sheet size limit in pixels: smaller sheets decode side by side at start
     int gutter = 2;     // transparent pixels around every drawing
 };
 
