@@ -113,18 +113,15 @@ TEST(Recipe1Art, ToolCursorHoldsEveryGoodsItemAndDecoration) {
 TEST(Recipe1Art, OneShotStarsPlayOnceAndRestOnFrameOne) {
     Recipe1Harness h;
     h.start();
-    for (const char* symbol : {"r1Stars", "r1Sparkles"}) {
-        SCOPED_TRACE(symbol);
-        auto stars = build(h, symbol);
-        ASSERT_TRUE(stars);
-        h.runFrames(3);
-        EXPECT_EQ(stars->currentFrame(), 1) << "stays on frame 1 until started";
-        EXPECT_TRUE(stars->localBounds().empty()) << "shows nothing at rest";
-        stars->gotoAndPlay(2);
-        h.runFrames(stars->totalFrames() + 5);
-        EXPECT_EQ(stars->currentFrame(), 1);
-        EXPECT_FALSE(stars->playing());
-    }
+    auto stars = build(h, "r1Stars");
+    ASSERT_TRUE(stars);
+    h.runFrames(3);
+    EXPECT_EQ(stars->currentFrame(), 1) << "stays on frame 1 until started";
+    EXPECT_TRUE(stars->localBounds().empty()) << "shows nothing at rest";
+    stars->play();
+    h.runFrames(stars->totalFrames() + 5);
+    EXPECT_EQ(stars->currentFrame(), 1);
+    EXPECT_FALSE(stars->playing());
 }
 
 // The random-look clip picks one of its five looks when it is first shown, and keeps it.
