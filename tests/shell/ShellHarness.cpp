@@ -44,6 +44,7 @@ void FixtureModule::titleScreen() {
         auto log = m_log; // careful: onPlay may end this module
         if (log->onPlay) log->onPlay(*m_host);
     }, m_owner);
+    play->on(PointerEventType::Click, "clicked", [log = m_log](const PointerEvent&) { ++log->clicks; }, m_owner);
     auto log = m_log;
     m_stage->on(PointerEventType::Down, "count", [log](const PointerEvent&) { ++log->presses; }, m_owner);
     m_stage->on(PointerEventType::Move, "moves", [log](const PointerEvent&) { ++log->moves; }, m_owner);

@@ -29,6 +29,7 @@ struct ModuleLog {
     int destroyed = 0;
     int presses = 0; // stage presses seen by the module's stage handler
     int moves = 0;
+    int clicks = 0;  // on `playBtn`
     int ticks = 0;   // of the module's 100 ms interval
     // Run by a release on the module's `playBtn`, with the host interface the module was given.
     std::function<void(HostInterface&)> onPlay;
