@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "TestImages.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
@@ -208,8 +209,8 @@ TEST(Raster, AllCellsHiddenOrAllShown) {
     EXPECT_EQ(paintedBox(out, kWhite), (PixelBox{0, 0, 40, 40}));
 }
 
-// A drawing whose rectangle runs off its sheet (a corrupt atlas), or that is squashed to
-// nothing, draws nothing and reads nothing out of bounds.
+// A drawing whose rectangle runs off its sheet (a corrupt atlas), or whose pose is squashed
+// to nothing or not finite, draws nothing and reads nothing out of bounds.
 TEST(Raster, BrokenItemsDrawNothing) {
     Image sheet = solidSheet(4, 4, kRed);
     DrawingDef off = drawingOf(sheet);
@@ -220,7 +221,9 @@ TEST(Raster, BrokenItemsDrawNothing) {
     Image out(800, 600);
     SoftwareRenderer().render(RenderList{{itemOf(off, Affine::fromPose(5, 5, 10, 10, 0)),
                                           itemOf(flat, Affine::fromPose(5, 5, 0, 10, 0)),
-                                          itemOf(noSheet, Affine::fromPose(5, 5, 10, 10, 0)), RenderItem{}}},
+                                          itemOf(noSheet, Affine::fromPose(5, 5, 10, 10, 0)), RenderItem{},
+                                          itemOf(flat, Affine::fromPose(5, 5, std::nan(""), 10, 0)),
+                                          itemOf(flat, Affine::fromPose(std::numeric_limits<double>::infinity(), 5, 1, 1, 0))}},
                               out);
     EXPECT_EQ(paintedBox(out, kWhite), PixelBox{});
 }

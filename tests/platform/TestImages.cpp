@@ -89,6 +89,9 @@ PreviewScene::PreviewScene() : gradient(64, 48), white(solidSheet(40, 40, {255, 
     checker = {{570, 340, 160, 160}, 4, 4, {}};
     for (int i = 0; i < 16; ++i) checker.shown.push_back(static_cast<std::uint8_t>((i + i / 4) % 2));
     add(candyDef, centred(650, 420, 8, 0)).dissolve = &checker;
+    // Rotated and dissolving: the window clips it cell by cell instead of cutting the quad.
+    tilted = {{340, 225, 120, 120}, 3, 3, {1, 0, 1, 0, 1, 0, 1, 0, 1}};
+    add(candyDef, centred(400, 285, 4, 20)).dissolve = &tilted;
 }
 
 bool writePng(const std::string& path, const Image& img) {

@@ -31,7 +31,7 @@ Rgba at(const Image& img, int x, int y);
 struct PreviewScene {
     Image gradient, white, candy;
     DrawingDef gradientDef, whiteDef, candyDef;
-    DissolveMask checker;
+    DissolveMask checker, tilted;
     RenderList list;
     PreviewScene();
     PreviewScene(const PreviewScene&) = delete;

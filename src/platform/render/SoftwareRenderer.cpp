@@ -450,7 +450,9 @@ void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Af
     // Sheet-rectangle pixels -> drawing-local stage units -> stage -> output pixels.
     Affine toLocal{d.local.w / d.sw, 0, 0, d.local.h / d.sh, d.local.x, d.local.y};
     Affine t = view * item.transform * toLocal;
-    if (std::abs(t.det()) < 1e-12) return;
+    // A pose that went to infinity or NaN (a tween dividing by zero) draws nothing.
+    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty) || std::abs(t.det()) < 1e-12) return;
+    if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return;
     Affine ti = t.inverted();
     Rect box = t.mapRect({0, 0, static_cast<double>(d.sw), static_cast<double>(d.sh)})
                    .intersected({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
@@ -463,6 +465,8 @@ void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Af
     j.sh = d.sh;
     SpanFn fn = pickSpan(mode, j.dissolve != nullptr);
     double cellsX = 0, cellsY = 0;
+    if (j.dissolve && !std::isfinite(j.dissolve->area.x + j.dissolve->area.y + j.dissolve->area.w + j.dissolve->area.h))
+        j.dissolve = nullptr;
     if (j.dissolve) {
         cellsX = j.dissolve->across / j.dissolve->area.w;
         cellsY = j.dissolve->down / j.dissolve->area.h;

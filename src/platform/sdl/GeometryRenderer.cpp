@@ -204,6 +204,10 @@ void GeometryRenderer::drawItem(const RenderItem& item) {
     }
 
     Affine t = Affine{m_sx, 0, 0, m_sy, 0, 0} * item.transform;
+    // A pose that went to infinity or NaN (a tween dividing by zero) draws nothing.
+    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty)) return;
+    if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return;
+    if (dm && !std::isfinite(dm->area.x + dm->area.y + dm->area.w + dm->area.h)) return;
     const Rect& l = d.local;
     Point p[4] = {t.apply({l.x, l.y}), t.apply({l.right(), l.y}), t.apply({l.right(), l.bottom()}),
                   t.apply({l.x, l.bottom()})};
