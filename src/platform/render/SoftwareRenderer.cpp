@@ -81,8 +81,7 @@ struct Job {
     int sw, sh;
     u32 k;                          // Uniform: alpha factor, 0..256
     int kr, kg, kb, ka;             // PerChannel: factors in 1/256, may exceed 256
-    const ColorMatrix* matrix;      // General
-    ColorTransform ct;              // General
+    ColorShader shader;             // General
     const DissolveMask* dissolve;
 };
 
@@ -141,13 +140,12 @@ const std::array<float, 256> kUnpremultiply = [] {
 }();
 
 // The exact colour step on a filtered, premultiplied pixel.
-u32 general(const Job& j, u32 p) {
+[[gnu::always_inline]] inline u32 general(const Job& j, u32 p) {
     u32 a8 = p >> 24;
     if (a8 == 0) return 0;
     float inv = kUnpremultiply[a8];
-    return colorops::shadeStraight(static_cast<float>(p & 0xFF) * inv, static_cast<float>((p >> 8) & 0xFF) * inv,
-                                   static_cast<float>((p >> 16) & 0xFF) * inv, static_cast<float>(a8), j.matrix,
-                                   j.ct);
+    return j.shader.shade(static_cast<float>(p & 0xFF) * inv, static_cast<float>((p >> 8) & 0xFF) * inv,
+                          static_cast<float>((p >> 16) & 0xFF) * inv, static_cast<float>(a8));
 }
 
 [[gnu::always_inline]] inline bool cellShown(const Job& j, i64 cu, i64 cv) {
@@ -366,9 +364,8 @@ i64 fixed(double v) { return static_cast<i64>(std::llround(v * 65536.0)); }
 // The colour work an item needs; false when it paints nothing at all.
 bool chooseMode(const RenderItem& item, Job& j, Mode& mode) {
     const ColorTransform& c = item.color;
-    j.matrix = item.matrix ? &*item.matrix : nullptr;
-    j.ct = c;
-    if (j.matrix || c.ra != 0 || c.ga != 0 || c.ba != 0 || c.aa != 0) {
+    if (item.matrix || c.ra != 0 || c.ga != 0 || c.ba != 0 || c.aa != 0) {
+        j.shader = ColorShader(item.matrix ? &*item.matrix : nullptr, c);
         mode = Mode::General;
         return true;
     }

@@ -138,11 +138,11 @@ SDL_Texture* GeometryRenderer::processedTexture(const RenderItem& item, std::uin
         return it->second.texture;
     }
     std::vector<std::uint8_t> px(static_cast<std::size_t>(d.sw) * d.sh * 4);
-    const ColorMatrix* m = item.matrix ? &*item.matrix : nullptr;
+    ColorShader shader(item.matrix ? &*item.matrix : nullptr, ct);
     for (int y = 0; y < d.sh; ++y)
         for (int x = 0; x < d.sw; ++x) {
             const std::uint8_t* s = d.sheet->pixel(d.sx + x, d.sy + y);
-            std::uint32_t v = colorops::shadeStraight(s[0], s[1], s[2], s[3], m, ct);
+            std::uint32_t v = shader.shade(s[0], s[1], s[2], s[3]);
             std::memcpy(&px[(static_cast<std::size_t>(y) * d.sw + x) * 4], &v, 4);
         }
     SDL_Texture* t = upload(px, d.sw, d.sh);
