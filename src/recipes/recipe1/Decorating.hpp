@@ -1,0 +1,89 @@
+#pragma once
+// Level 3 of recipe 1 (label "Level3"): decorating the cake. The cake `cakeMc` slides in
+// from above, the panel `panMc` from the left with the six variants of one decoration
+// category on its strip, and five category buttons from the right. The player drags a
+// variant onto the cake, whose part (or pair of parts) for that category then shows it; the
+// clear button resets the parts of the category on show. Nothing has to be completed: the
+// next button leads to the finished-cake screen whenever the player likes, and that screen
+// shows this very `cakeMc` (its placement runs on into "final"), decorations and all.
+//
+// The level keeps no state of its own: what is on the cake is the frames of the cake's
+// parts, the category on show is the panel's frame, the page is the strip's y, and what is
+// held is the tool cursor's frame.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recipe_kit/ModuleBase.hpp"
+
+namespace dulcora {
+
+class Recipe1;
+
+inline constexpr int kDecorCategories = 5;
+inline constexpr int kDecorVariants = 6;
+// Tool frame of category 1, variant 1; the thirty variants follow on frames 51 to 80.
+inline constexpr int kDecorFirstTool = 51;
+
+// Where the strip stands, as y within the panel: its three pages, and parked above the
+// panel's window, out of sight.
+inline constexpr double kStripPage1 = 277;
+inline constexpr double kStripPage2 = -5;
+inline constexpr double kStripPage3 = -290;
+inline constexpr double kStripParked = -650;
+
+struct DecorVariant {
+    int category = 0; // 1..5
+    int variant = 0;  // 1..6
+};
+
+// The tool frame that holds `variant` of `category` (50 + 6 x (category - 1) + variant);
+// 0 when either is out of range.
+[[nodiscard]] int decorToolFrame(int category, int variant);
+// The variant held on tool frame `toolFrame`, or nothing when that frame holds none.
+[[nodiscard]] std::optional<DecorVariant> decorHeld(int toolFrame);
+// The cake parts a drop of `category` sets: {"a1", "a2"}, {"b1", "b2"}, {"c1"}, {"d1"},
+// {"e1"}; empty for an unknown category.
+[[nodiscard]] std::vector<std::string> decorParts(int category);
+// The frame those parts show at the level's entry and after clearing: 7 (empty) for the
+// cream and the sprinkles, 1 (variant 1) for the others.
+[[nodiscard]] int decorClearedFrame(int category);
+
+class Decorating : public ScreenPart {
+public:
+    // Registers the operations the level's art and timeouts call: `de_fun1`, `de_fun2`,
+    // `nxtFun1`, and `panFun`, the set-up each frame of the panel runs.
+    explicit Decorating(Recipe1& module);
+    // Attaches the entry action to label "Level3".
+    void attach(Clip& main) override;
+
+private:
+    void enter();
+    void de_fun1();
+    void de_fun2();
+    void nxtFun1();
+    void panFun(Clip& panel);
+    void clickFun003(const PointerEvent& e);
+    void downFun003(const PointerEvent& e);
+    void upFun003(const PointerEvent& e);
+
+    void showCategory(int category);
+    void scrollDown();
+    void scrollUp();
+    void clearCategory(int category);
+    void resetCake();
+    void switchButton(const ClipPtr& button, bool on);
+    void moveStrip(double y);
+    void photoFlashIn(const ClipPtr& c, double seconds);
+    void removeHandlers();
+    // Runs `fn` after `ms` unless the level was left, or entered anew, in between.
+    void later(double ms, void (Decorating::*fn)());
+    [[nodiscard]] ClipPtr mc(const std::string& path) const;
+    [[nodiscard]] ClipPtr strip() const;
+    [[nodiscard]] int categoryShown() const;
+
+    Recipe1& m_m;
+    int m_visit = 0; // entries into the level; stale timeouts compare against it
+};
+
+} // namespace dulcora
