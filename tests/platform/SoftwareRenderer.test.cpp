@@ -271,3 +271,18 @@ TEST_P(Poses, NothingIsPaintedOutsideTheDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, Poses, ::testing::Values(0.0, 10.0, 33.0, 90.0, 135.0, 200.0, 271.0, 359.0));
+
+// The vector inner loops must give the very bytes the plain loops give, on every kind of
+// item: rotated, stretched, faded, tinted, offset, filtered, clipped, dissolved.
+TEST(Raster, VectorLoopsMatchThePlainOnesByteForByte) {
+    PreviewScene scene;
+    for (RenderItem& it : scene.list.items) it.transform = it.transform * Affine::fromPose(0.3, 0.7, 1.07, 0.93, 0);
+    for (auto [w, h] : {std::pair{800, 600}, std::pair{1366, 768}, std::pair{333, 517}}) {
+        Image plain(w, h), vector(w, h);
+        SoftwareRenderer slow, fast;
+        slow.setVectorised(false);
+        slow.render(scene.list, plain, {10, 20, 30, 200});
+        fast.render(scene.list, vector, {10, 20, 30, 200});
+        EXPECT_EQ(plain.rgba, vector.rgba) << w << "x" << h;
+    }
+}

@@ -83,6 +83,7 @@ struct Job {
     int kr, kg, kb, ka;             // PerChannel: factors in 1/256, may exceed 256
     ColorShader shader;             // General
     const DissolveMask* dissolve;
+    bool vector;
 };
 
 // Per row: where the span starts in sheet and dissolve-cell space (16.16), and its step.
@@ -317,7 +318,7 @@ void spanLoop(const Job& j, Row r) {
     runPixels<M, Dissolve, false>(j, r, a);
 #if defined(__SSE2__)
     bool straight = r.dv == 0 && (r.du & 0xFFFF) == 0;
-    if (!Dissolve && vectorFriendly<M>(j)) {
+    if (!Dissolve && j.vector && vectorFriendly<M>(j)) {
         if (straight) runInteriorSse2<M, true>(j, r, b - a);
         else runInteriorSse2<M, false>(j, r, b - a);
     } else {
@@ -438,6 +439,7 @@ void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Af
     if (!item.drawing || !sheetRectValid(*item.drawing)) return;
     const DrawingDef& d = *item.drawing;
     Job j{};
+    j.vector = m_vectorised;
     Mode mode{};
     if (!chooseMode(item, j, mode)) return;
     bool hidesAll = false;

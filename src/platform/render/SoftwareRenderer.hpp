@@ -35,7 +35,12 @@ public:
     // A new 800x600 picture of `list` over opaque white, `view` applied to every item.
     [[nodiscard]] Image renderToImage(const RenderList& list, const Affine& view = {});
 
+    // The vector inner loops give the same bytes as the plain ones; switching them off is
+    // for checking exactly that, and for profiling.
+    void setVectorised(bool on) { m_vectorised = on; }
+
 private:
+    bool m_vectorised = true;
     void paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv);
 };
 
