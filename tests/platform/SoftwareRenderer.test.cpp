@@ -150,12 +150,8 @@ TEST(Raster, TransparentClearGivesStraightAlphaOut) {
 // identity colour matrix) on a sheet with soft, coloured, half-transparent pixels.
 class FastPaths : public ::testing::TestWithParam<ColorTransform> {};
 
-std::string transformName(const ::testing::TestParamInfo<ColorTransform>& info) {
-    static const char* const kNames[] = {"identity", "fade", "tint", "brightenAndFade"};
-    return kNames[info.index];
-}
-
-TEST_P(FastPaths, AgreeWithTheExactPath) {
+// Colours and alpha changing across the sheet: every tap differs from its neighbours.
+static Image softSheet() {
     Image sheet(8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
@@ -163,6 +159,16 @@ TEST_P(FastPaths, AgreeWithTheExactPath) {
             p[0] = static_cast<std::uint8_t>(x * 36), p[1] = static_cast<std::uint8_t>(y * 36), p[2] = 180;
             p[3] = static_cast<std::uint8_t>((x + y) * 18);
         }
+    return sheet;
+}
+
+static std::string transformName(const ::testing::TestParamInfo<ColorTransform>& info) {
+    static const char* const kNames[] = {"identity", "fade", "tint", "brightenAndFade"};
+    return kNames[info.index];
+}
+
+TEST_P(FastPaths, AgreeWithTheExactPath) {
+    Image sheet = softSheet();
     DrawingDef d = drawingOf(sheet);
     RenderItem fast = itemOf(d, Affine::fromPose(103.3, 51.7, 7.3, 5.1, 33));
     fast.color = GetParam();
@@ -277,6 +283,14 @@ INSTANTIATE_TEST_SUITE_P(Angles, Poses, ::testing::Values(0.0, 10.0, 33.0, 90.0,
 TEST(Raster, VectorLoopsMatchThePlainOnesByteForByte) {
     PreviewScene scene;
     for (RenderItem& it : scene.list.items) it.transform = it.transform * Affine::fromPose(0.3, 0.7, 1.07, 0.93, 0);
+    Image soft = softSheet();
+    DrawingDef softDef = drawingOf(soft);
+    const ColorTransform looks[] = {{}, {1, 1, 1, 0.37}, {0.5, 1, 0.2, 1}, {1, 1, 1, 1, 0, 40, 0, 0}};
+    for (int i = 0; i < 16; ++i) {
+        RenderItem it = itemOf(softDef, Affine::fromPose(60 + i * 45, 80 + (i % 4) * 120, 12 + i, 9 + i, i % 3 ? 0 : 23 * i));
+        it.color = looks[i % 4];
+        scene.list.items.push_back(it);
+    }
     for (auto [w, h] : {std::pair{800, 600}, std::pair{1366, 768}, std::pair{333, 517}}) {
         Image plain(w, h), vector(w, h);
         SoftwareRenderer slow, fast;
