@@ -84,14 +84,10 @@ void Decorating::enter() {
         if (!btn) continue;
         cursor.enable(btn);
         btn->gotoAndStop(i);
-        btn->setX(kButtonsParkedX);
     }
     cursor.startFollowing();
     cursor.drop();
-    if (auto panel = mc("panMc")) panel->setX(-200);
-    if (auto s = strip()) s->setY(kStripParked);
-    if (auto cake = mc("cakeMc")) cake->setY(-200);
-    if (auto next = mc("nextBtn")) next->setY(700);
+    parkClips();
     resetCake();
     cursor.hover(mc("panMc.clrBtn"));
     later(1000, &Decorating::de_fun1);
@@ -102,6 +98,16 @@ void Decorating::enter() {
         cursor.enable(next);
         next->on(PointerEventType::Click, "nxtFun1", [this](const PointerEvent&) { nxtFun1(); }, m_m.owner());
     }
+}
+
+// Everything waits off the stage, or above the panel's window, for the entrance.
+void Decorating::parkClips() {
+    for (int i = 1; i <= kDecorCategories; ++i)
+        if (auto btn = mc("btn" + std::to_string(i))) btn->setX(kButtonsParkedX);
+    if (auto panel = mc("panMc")) panel->setX(-200);
+    if (auto s = strip()) s->setY(kStripParked);
+    if (auto cake = mc("cakeMc")) cake->setY(-200);
+    if (auto next = mc("nextBtn")) next->setY(700);
 }
 
 void Decorating::later(double ms, void (Decorating::*fn)()) {

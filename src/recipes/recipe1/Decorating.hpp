@@ -71,6 +71,7 @@ private:
     void scrollDown();
     void scrollUp();
     void clearCategory(int category);
+    void parkClips();
     void resetCake();
     void switchButton(const ClipPtr& button, bool on);
     void moveStrip(double y);
