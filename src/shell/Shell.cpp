@@ -1,4 +1,4 @@
-// Part 1.1: the main clip as a whole, start-up, settings, the store, lifecycle and keys, and
+// The main clip as a whole, start-up, settings, the store, lifecycle and keys, and
 // the op table through which the art reaches the Shell.
 #include "shell/Shell.hpp"
 

@@ -7,7 +7,6 @@
 // its operations by name through the ActionHost side, a module reaches it only through the
 // HostInterface side. Everything runs on the loop's thread; only the reading of a module's art
 // happens on a worker, and its result comes back through pump().
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,14 +43,20 @@ public:
     // module loads and delivers web answers. Never call it from inside a handler.
     void pump();
 
-    // --- lifecycle and keys (Part 1.1) ------------------------------------------------
+    // --- lifecycle and keys --------------------------------------------------------------
+    // The app lost the foreground: frame rate 0 and every sound stopped; timers go on.
     void handleDeactivate();
+    // Back in the foreground: the scene music for `screen` (unless muted or still starting
+    // up), then the frame rate `frm` again.
     void handleActivate();
-    // Returns whether the platform's default action for the key is suppressed.
+    // Back and menu keys open the pause dialog. Returns whether the platform's default action
+    // (leaving the app, for the back key) is suppressed.
     bool checkKeypress(Key key);
+    // Asks the platform to end the app at once.
     void exitGame();
 
-    // --- the host interface (Part 1.3) ------------------------------------------------
+    // --- the host interface --------------------------------------------------------------
+    // All of these may be called from a module's handlers, timers and frame actions.
     void showBanner(int on) override;
     void setbtns(bool show = true, double menuX = 763, double menuY = 36, double muteX = 36,
                  double muteY = 35) override;
@@ -71,14 +76,19 @@ public:
     // The operation and sound player names the Shell's art may call.
     [[nodiscard]] LibraryRegistry registry() const;
 
-    // --- sounds and buttons (Part 1.2) -------------------------------------------------
+    // --- sounds and buttons --------------------------------------------------------------
+    // Plays a Shell sound once and `loops` more times, unless muted.
     void playsound(const std::string& id, int loops = 0);
+    // Stops every sound (a module's too), then starts the scene music for `screen`.
     void playSceneSound();
+    // The mute toggle's press: mutes (stopping everything) or unmutes (restarting the music).
     void mutef();
-    // --- pause dialog (Part 1.4) -------------------------------------------------------
+    // --- pause dialog --------------------------------------------------------------------
+    // Opens the dialog from scale 0 (again, if it is open); its buttons work once it is open.
     void loadMenu();
     void goCancel();
     void closeExit();
+    // The dialog's home button: closes it on the menu, ends the recipe otherwise.
     void goHomeGame();
 
     // --- inspection ----------------------------------------------------------------------
@@ -102,7 +112,7 @@ private:
     struct Queue;
     using Op = std::function<void(Clip&)>;
 
-    // Part 1.1
+    // start-up
     void buildOps();
     [[nodiscard]] Expected<bool> checkMainClip();
     void attachFrameScripts(Clip& main);
@@ -110,14 +120,14 @@ private:
     void startServices();
     void handOver();
     [[nodiscard]] ClipPtr named(const std::string& name) const;
-    // Part 1.2
+    // menu screen
     void enterMenu();
     void addEvents();
     void wireRecipeButton(const std::string& name, PointerEventType type, const std::string& id);
     void muteReady(Clip& mute);
     void menuReady(Clip& menu);
     void showMuteFrame();
-    // Part 1.3
+    // recipe host
     void enterRecipeHost();
     void requestModule();
     void finishLoad(const std::shared_ptr<Queue>& queue, Expected<std::shared_ptr<Library>> result);
@@ -127,16 +137,16 @@ private:
     void endRecipe();
     void unloadModule();
     void cancelPendingRecipe();
-    // Part 1.4
+    // pause dialog
     void addEventsMenu();
     void removeEventsMenu();
     void mic();
-    // Part 1.5
+    // adverts
     void adsWait();
     void goAdsTime();
     void gotoGame();
     void showAd();
-    // Part 1.6
+    // splash and promotion
     void enterSplash();
     void loadPage(const std::string& address);
     void xmlLoaded(const XmlAnswer& answer);
@@ -147,7 +157,7 @@ private:
     void showPromoBut(Clip& slot);
     void showPromoMenu(Clip& slot);
     void goG();
-    // Part 1.7
+    // consent panel
     void privacyCheck(Clip& panel);
     void noticeReady(Clip& panel);
     void termsPageReady(Clip& panel, int page);
@@ -170,22 +180,22 @@ private:
     int m_menuFrame = 30;
     int m_hostFrame = 31;
 
-    // Settings (Part 1.1)
+    // Settings
     std::string m_bannerCode, m_interCode, m_gameId, m_link;
-    // State (Part 1.1)
+    // State
     double m_frm = 30;
     std::string m_screen = "home";
     bool m_nosound = false;
     bool m_firstTimePlay = true;
     bool m_showInter = false;
     bool m_tracker = false;
-    // Splash and promotion (Part 1.6)
+    // Splash and promotion
     std::string m_gTitle, m_gId;
     std::shared_ptr<Clip> m_gImg, m_mvImg; // the pictures, each shown in one place at a time
     bool m_gImgLoaded = false, m_mvImgLoaded = false;
     double m_waitSec = 0;
     Timers::Id m_myInterval = 0;
-    // Recipe host (Part 1.3)
+    // Recipe host
     std::shared_ptr<Queue> m_queue;
     std::vector<std::shared_ptr<Queue>> m_retired; // unloaded, released at the next pump
     OwnerId m_nextOwner = 1;

@@ -1,4 +1,4 @@
-// Part 1.5: the banner with its backdrop `banda`, and the advert break behind the curtain `col`.
+// The banner with its backdrop `banda`, and the advert break behind the curtain `col`.
 #include "platform/services/AdService.hpp"
 #include "shell/Shell.hpp"
 

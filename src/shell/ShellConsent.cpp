@@ -1,4 +1,4 @@
-// Part 1.7: the consent panel `mv_terms`, which holds the app still (frame rate 0) until the
+// The consent panel `mv_terms`, which holds the app still (frame rate 0) until the
 // player agrees once.
 #include "platform/services/LocalStore.hpp"
 #include "shell/Shell.hpp"

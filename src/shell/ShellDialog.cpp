@@ -1,4 +1,4 @@
-// Part 1.4: the pause dialog `mv_exit`.
+// The pause dialog `mv_exit`.
 #include "shell/Shell.hpp"
 
 namespace dulcora {

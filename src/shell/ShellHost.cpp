@@ -1,4 +1,4 @@
-// Part 1.3: the recipe host frame, its loader queue, the layering over a running module,
+// The recipe host frame, its loader queue, the layering over a running module,
 // and ending a module so that nothing of it is left.
 #include "shell/Shell.hpp"
 #include "shell/ShellQueue.hpp"

@@ -1,4 +1,4 @@
-// Part 1.2: the menu screen, the Shell's sounds and scene music, the mute toggle, the menu
+// The menu screen, the Shell's sounds and scene music, the mute toggle, the menu
 // button and setbtns.
 #include <map>
 

@@ -1,4 +1,4 @@
-// Part 1.6: the splash, the launch ping, the promotion feed and its two pictures, the
+// The splash, the launch ping, the promotion feed and its two pictures, the
 // promotion button and the dialog's picture slot.
 #include "platform/services/StoreLinks.hpp"
 #include "shell/PromoFeed.hpp"

@@ -1,4 +1,4 @@
-// Part 1.5: the banner and its backdrop, the advert break behind the curtain.
+// The banner and its backdrop, the advert break behind the curtain.
 #include "ShellHarness.hpp"
 
 namespace dulcora::test {

@@ -1,4 +1,4 @@
-// Part 1.4: the pause dialog `mv_exit`.
+// The pause dialog `mv_exit`.
 #include "ShellHarness.hpp"
 
 namespace dulcora::test {

@@ -1,4 +1,4 @@
-// Part 1.3: the recipe host frame, the layering over a module, and unloading it completely.
+// The recipe host frame, the layering over a module, and unloading it completely.
 #include "ShellHarness.hpp"
 
 #include <filesystem>

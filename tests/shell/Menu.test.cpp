@@ -1,4 +1,4 @@
-// Part 1.2: the menu screen, its recipe buttons, the mute toggle, setbtns.
+// The menu screen, its recipe buttons, the mute toggle, setbtns.
 #include "ShellHarness.hpp"
 
 namespace dulcora::test {

@@ -1,4 +1,4 @@
-// Part 1.6: the splash, its timing against the promotion picture, the launch ping, the feed
+// The splash, its timing against the promotion picture, the launch ping, the feed
 // and the pictures (through the scripted web and through curl against a real local server),
 // the promotion button and the dialog's picture slot.
 #include "ShellHarness.hpp"

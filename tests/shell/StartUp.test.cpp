@@ -1,4 +1,4 @@
-// Part 1.1 and 1.7: start-up, the store, the consent hold, lifecycle music, the keys.
+// Start-up, the store, the consent hold, lifecycle music, the keys.
 #include "ShellHarness.hpp"
 
 #include "platform/services/FileStore.hpp"
