@@ -1,5 +1,6 @@
-// Renderer speed on a busy screen: 200 drawings, a full-stage background and many large,
-// rotated, faded, tinted and filtered pictures, as the busiest recipe screens have.
+// Renderer speed on busy screens of 200 drawings over a full-stage background, rotated,
+// faded, tinted and filtered. "heavy": 19 pictures 300 units across and 40 of 200, about
+// 8.6 layers over every pixel; "typical": 10 panels of 200 units and small props, about 4.3.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -44,7 +45,7 @@ struct BusyScene {
             }
     }
 
-    BusyScene() {
+    explicit BusyScene(bool heavy) {
         for (int y = 0; y < 1200; ++y)
             for (int x = 0; x < 1600; ++x) {
                 auto* p = sheet.pixel(x, y);
@@ -67,7 +68,8 @@ struct BusyScene {
         ColorMatrix grey = ColorMatrix::adjust(0, -60, -80, -60);
         for (int i = 1; i < 200; ++i) {
             RenderItem it;
-            it.drawing = i < 20 ? big : i < 60 ? mid : small;
+            if (heavy) it.drawing = i < 20 ? big : i < 60 ? mid : small;
+            else it.drawing = i < 11 ? mid : small;
             double rot = (i % 3 == 0) ? u(rng) * 360 : 0;
             // Most art sits at its authored size; some is being scaled by a tween.
             double sx = i % 2 ? 0.8 + 0.4 * u(rng) : 1, sy = i % 2 ? 0.8 + 0.4 * u(rng) : 1;
@@ -80,20 +82,27 @@ struct BusyScene {
     }
 };
 
-BusyScene& scene() {
-    static BusyScene s;
-    return s;
+BusyScene& scene(bool heavy = true) {
+    static BusyScene h(true), t(false);
+    return heavy ? h : t;
 }
 
 void softwareFrame(benchmark::State& state) {
     Image out(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     SoftwareRenderer r;
+    const BusyScene& s = scene(state.range(2) != 0);
     for (auto _ : state) {
-        r.render(scene().list, out);
+        r.render(s.list, out);
         benchmark::DoNotOptimize(out.rgba.data());
     }
+    state.SetLabel(state.range(2) ? "heavy" : "typical");
 }
-BENCHMARK(softwareFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(softwareFrame)
+    ->Args({800, 600, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({800, 600, 0})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef HAVE_DULCORA_SDL
 // The window path, under a real or virtual display (xvfb-run -a); skipped without one.
