@@ -86,7 +86,7 @@ Bytes vorbisFile(std::uint32_t rate, std::uint64_t samples) {
 }
 
 std::string writeFile(const std::string& name, const Bytes& b) {
-    std::string path = dulcora::test::outputDir() + "/" + name;
+    std::string path = dulcora::test::outputPath(name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
                                                 static_cast<std::streamsize>(b.size()));
     return path;
@@ -131,7 +131,8 @@ TEST(SoundFileDuration, MissingFileIsUnknown) {
 class Recorder : public ::testing::Test {
 protected:
     RecordingSoundBackend rec;
-    int tick = rec.load(writeFile("tick.wav", wav(44100, 1, 4410))); // 100 ms
+    std::string tickPath = writeFile("tick.wav", wav(44100, 1, 4410)); // 100 ms
+    int tick = rec.load(tickPath);
 };
 
 TEST_F(Recorder, LoopsCountDownAndTheVoiceEndsAfterTheLastPass) {
@@ -192,7 +193,7 @@ TEST_F(Recorder, ToldDurationsNeedNoFile) {
 // The model prunes channels whose voice has ended, and reads the loops left through.
 TEST_F(Recorder, TheSoundModelSeesSoundsEnd) {
     SoundModel model(&rec);
-    model.addAsset(1, "tick", dulcora::test::outputDir() + "/tick.wav");
+    model.addAsset(1, "tick", tickPath);
     int music = model.play(1, "tick", 3, 0.8);
     int click = model.play(1, "tick");
     rec.advance(150);

@@ -40,7 +40,7 @@ TEST_P(SdlWindowPaths, ShowsWhatTheRasteriserPaints) {
     Image shown;
     w->present(scene.list, &shown);
     Image want = SoftwareRenderer().renderToImage(scene.list);
-    EXPECT_TRUE(writePng(outputDir() + "/window-" + w->describe().substr(0, w->describe().find('/')) + ".png", shown));
+    EXPECT_TRUE(writePng(outputPath("window.png"), shown));
     ASSERT_EQ(shown.rgba.size(), want.rgba.size());
     // Filtering at edges differs a little between GPU and CPU; the picture must not.
     std::size_t far = 0;

@@ -238,7 +238,7 @@ TEST(Raster, BrokenItemsDrawNothing) {
 TEST(Raster, PreviewSceneShowsTheFilteredSquareGrey) {
     PreviewScene scene;
     Image img = SoftwareRenderer().renderToImage(scene.list);
-    EXPECT_TRUE(writePng(outputDir() + "/preview.png", img));
+    EXPECT_TRUE(writePng(outputPath("preview.png"), img));
     auto spreadAround = [&](double cx, double cy) {
         int worst = 0;
         for (int dy = -40; dy <= 40; dy += 8)

@@ -1,5 +1,6 @@
 #include "TestImages.hpp"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
@@ -129,6 +130,18 @@ std::string outputDir() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir.string();
+}
+
+} // namespace dulcora::test
+
+namespace dulcora::test {
+
+std::string outputPath(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "";
+    for (char& c : prefix)
+        if (c == '/') c = '_';
+    return outputDir() + "/" + prefix + name;
 }
 
 } // namespace dulcora::test

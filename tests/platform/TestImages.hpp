@@ -43,5 +43,7 @@ struct PreviewScene {
 bool writePng(const std::string& path, const Image& img);
 // Where tests leave pictures (created on demand).
 std::string outputDir();
+// A path there that is the running test's own, so tests run side by side never share a file.
+std::string outputPath(const std::string& name);
 
 } // namespace dulcora::test
