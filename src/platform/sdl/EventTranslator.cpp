@@ -76,6 +76,8 @@ bool EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
         default: break;
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: out.push_back({InputEventType::Exposed, 0, 0, {}}); break;
     case SDL_APP_WILLENTERBACKGROUND: lifecycle(true, out); break;
     case SDL_APP_DIDENTERFOREGROUND: lifecycle(false, out); break;
     case SDL_QUIT:

@@ -88,6 +88,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
 void SdlWindow::pollEvents(int timeoutMs) {
     SDL_Event e;
     auto handle = [&] {
+        // A lost device takes its textures with it; they are made again on the next frame.
+        if (e.type == SDL_RENDER_DEVICE_RESET) {
+            releaseTextures();
+            if (m->stream) SDL_DestroyTexture(m->stream);
+            m->stream = nullptr;
+        }
         if (m->translator.translate(e, m->queue)) setFullscreen(!m->fullscreen);
     };
     if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, timeoutMs)) handle();
