@@ -229,7 +229,8 @@ TEST(Raster, BrokenItemsDrawNothing) {
                                           itemOf(flat, Affine::fromPose(5, 5, 0, 10, 0)),
                                           itemOf(noSheet, Affine::fromPose(5, 5, 10, 10, 0)), RenderItem{},
                                           itemOf(flat, Affine::fromPose(5, 5, std::nan(""), 10, 0)),
-                                          itemOf(flat, Affine::fromPose(std::numeric_limits<double>::infinity(), 5, 1, 1, 0))}},
+                                          itemOf(flat, Affine::fromPose(std::numeric_limits<double>::infinity(), 5, 1, 1, 0)),
+                                          itemOf(flat, Affine::fromPose(5, 5, 1e308, 1e308, 45))}},
                               out);
     EXPECT_EQ(paintedBox(out, kWhite), PixelBox{});
 }

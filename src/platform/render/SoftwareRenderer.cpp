@@ -453,6 +453,10 @@ void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Af
     if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty) || std::abs(t.det()) < 1e-12) return;
     if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return;
     Affine ti = t.inverted();
+    for (Point c : {Point{0, 0}, Point{double(d.sw), 0}, Point{0, double(d.sh)}, Point{double(d.sw), double(d.sh)}}) {
+        Point p = t.apply(c);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return; // corners overflow: cannot be placed
+    }
     Rect box = t.mapRect({0, 0, static_cast<double>(d.sw), static_cast<double>(d.sh)})
                    .intersected({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
     if (item.clip) box = box.intersected(view.mapRect(*item.clip));

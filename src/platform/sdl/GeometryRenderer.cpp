@@ -215,6 +215,7 @@ void GeometryRenderer::drawItem(const RenderItem& item) {
            {float(p[0].y), float(p[1].y), float(p[2].y), float(p[3].y)},
            {u0, u1, u1, u0},
            {v0, v0, v1, v1}};
+    if (!std::isfinite(q.x[0] + q.x[1] + q.x[2] + q.x[3] + q.y[0] + q.y[1] + q.y[2] + q.y[3])) return;
     std::optional<SDL_Rect> clip;
     if (item.clip) {
         clip = pixelRect(item.clip->x * m_sx, item.clip->y * m_sy, item.clip->right() * m_sx, item.clip->bottom() * m_sy);
