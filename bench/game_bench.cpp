@@ -46,7 +46,7 @@ double residentMb() {
 void toMenu(Driver& d) {
     d.handle(R"({"cmd":"advance","ms":100})");
     d.handle(R"({"cmd":"tap","path":"mv_terms.btnAgree"})");
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 200; ++i) {
         d.handle(R"({"cmd":"settle","timeout_ms":20})");
         d.handle(R"({"cmd":"advance","ms":100})");
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <regex>
 #include <system_error>
 #include <thread>
@@ -54,6 +55,23 @@ std::vector<std::string> listSvgs(const AtlasOptions& options, std::vector<Drawi
     return problems;
 }
 
+// A big soft background may ask to be rasterised at one pixel per stage unit
+// (data-pixel-scale="1" on its root element): it looks the same stretched, and a full-stage
+// picture then costs a quarter of the memory.
+int pixelScaleOf(const std::filesystem::path& file, int fallback)
+{
+    std::ifstream in(file);
+    std::string head(1024, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto root = head.find("<svg");
+    if (root == std::string::npos)
+        return fallback;
+    const auto end = head.find('>', root);
+    const std::string tag = head.substr(root, end == std::string::npos ? std::string::npos : end - root);
+    return tag.find("data-pixel-scale=\"1\"") != std::string::npos ? 1 : fallback;
+}
+
 std::vector<std::string> rasteriseAll(const AtlasOptions& options, std::vector<Drawing>& drawings)
 {
     const int maxPixels = options.maxSide - 2 * options.gutter;
@@ -61,14 +79,15 @@ std::vector<std::string> rasteriseAll(const AtlasOptions& options, std::vector<D
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < drawings.size(); i = next++) {
-            RasterResult result = rasterise(drawings[i].file, options.scale, maxPixels);
+            const int scale = pixelScaleOf(drawings[i].file, options.scale);
+            RasterResult result = rasterise(drawings[i].file, scale, maxPixels);
             if (!result.error.empty()) {
                 errors[i] = drawings[i].file.string() + ": " + result.error;
                 continue;
             }
             drawings[i].raster = std::move(result.raster);
             const Raster& r = drawings[i].raster;
-            drawings[i].hit = hitMaskFromAlpha(r.hitAlpha, r.w, r.h, options.scale);
+            drawings[i].hit = hitMaskFromAlpha(r.hitAlpha, r.w, r.h, scale);
             drawings[i].raster.hitAlpha = {};
         }
     };
