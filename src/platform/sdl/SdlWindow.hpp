@@ -32,7 +32,7 @@ public:
         bool vsync = false;
     };
 
-    // Opens the window, or nullopt-like nullptr with the reason in `error`.
+    // Opens the window; nullptr when it cannot, with the reason in `error`.
     [[nodiscard]] static std::unique_ptr<SdlWindow> open(const Options& options, std::string* error = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
