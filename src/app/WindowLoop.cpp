@@ -22,6 +22,7 @@ int runWindow(Game& game, bool fullscreen) {
     auto last = Clock::now();
     RenderList list;
     bool redraw = true;
+    std::weak_ptr<Clip> shownModule;
     const double frameMs = 1000.0 / 30;
     while (!game.quitRequested()) {
         // Sleep until the next stage frame unless input arrives first.
@@ -47,6 +48,13 @@ int runWindow(Game& game, bool fullscreen) {
         last = now;
         game.advance(dt);
         Stage& stage = game.stage();
+        // A module's sheets die with it; a later sheet at the same address must not be
+        // mistaken for one the window already holds as a texture.
+        ClipPtr module = game.moduleMain();
+        if (module != shownModule.lock()) {
+            if (!shownModule.expired() || module) window->releaseTextures();
+            shownModule = module;
+        }
         window->setPointerVisible(stage.pointerVisible());
         window->setHandCursor(stage.handCursor());
         if (stage.takeDirty() || redraw) {
