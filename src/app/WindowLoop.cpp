@@ -23,6 +23,7 @@ int runWindow(Game& game, bool fullscreen) {
     RenderList list;
     bool redraw = true;
     std::weak_ptr<Clip> shownModule;
+    const Clip* shownModuleAt = nullptr;
     const double frameMs = 1000.0 / 30;
     while (!game.quitRequested()) {
         // Sleep until the next stage frame unless input arrives first.
@@ -51,9 +52,11 @@ int runWindow(Game& game, bool fullscreen) {
         // A module's sheets die with it; a later sheet at the same address must not be
         // mistaken for one the window already holds as a texture.
         ClipPtr module = game.moduleMain();
-        if (module != shownModule.lock()) {
-            if (!shownModule.expired() || module) window->releaseTextures();
+        bool gone = shownModuleAt && shownModule.expired();
+        if (module.get() != shownModuleAt || gone) {
+            window->releaseTextures();
             shownModule = module;
+            shownModuleAt = module.get();
         }
         window->setPointerVisible(stage.pointerVisible());
         window->setHandCursor(stage.handCursor());
