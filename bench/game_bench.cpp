@@ -2,6 +2,7 @@
 // screen (update and render at 800 x 600), loading a recipe module's art, resident memory.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -98,6 +99,8 @@ void BM_RecipeScreenFrameAndMemory(benchmark::State& state) {
     }
     state.counters["module_load_ms"] = loadMs;
     state.counters["rss_mb"] = residentMb();
+    malloc_trim(0);
+    state.counters["rss_trimmed_mb"] = residentMb();
 }
 BENCHMARK(BM_RecipeScreenFrameAndMemory)->Unit(benchmark::kMillisecond)->Iterations(60);
 
