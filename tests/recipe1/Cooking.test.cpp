@@ -288,12 +288,21 @@ TEST_F(CookingLevel, PlayedThroughEveryStepAdvancesOnceAndLevelThreeUnlocks) {
     EXPECT_EQ(h.host.count("analytics(Recipe 1 - Cooking)"), 1);
     // A few of the screens on the way, written out to be looked at.
     const std::map<std::pair<int, int>, std::string> shots = {
-        {{1, 2}, "01-first-swipe"}, {{2, 36}, "02-pour-flour"}, {{5, 5}, "03-vanilla"}, {{18, 7}, "04-stove"},
+        {{1, 2}, "01-first-swipe"}, {{2, 36}, "02-pour-flour"}, {{5, 5}, "02-vanilla"}, {{18, 7}, "04-stove"},
         {{22, 10}, "05-stir"}, {{27, 23}, "06-eggs"}, {{38, 16}, "07-chocolate"}, {{41, 3}, "08-batter"},
         {{46, 28}, "09-oven"}, {{53, 30}, "10-knife"}, {{57, 34}, "11-cream"}, {{60, 32}, "12-last-layer"}};
-    play(SIZE_MAX, [&](const Act& a) {
+    auto shootSome = [&](const Act& a) {
         if (auto s = shots.find({a.step, a.guide}); s != shots.end()) shoot(s->second);
-    });
+    };
+    ASSERT_TRUE(runUntil([&] { return h.mc("bubMc1")->currentFrame() == 13; }));
+    h.run(1500);
+    shoot("00-opening");
+    play(actOf(18, 7), shootSome);
+    ASSERT_TRUE(runUntil([&] { return step() == 17; }));
+    const double messageAt = h.stage.now();
+    ASSERT_TRUE(runUntil([&] { return h.stage.now() >= messageAt + 1500; }));
+    shoot("03-stove-message");
+    play(SIZE_MAX, shootSome);
     ASSERT_TRUE(runUntil([&] { return step() == cook::kSteps; }, 20000));
     ASSERT_TRUE(runUntil([&] { return h.mc("nextBtn")->x() == 753; }, 2000));
     shoot("13-done");
@@ -311,6 +320,19 @@ TEST_F(CookingLevel, PlayedThroughEveryStepAdvancesOnceAndLevelThreeUnlocks) {
     h.finishSelectEntrance();
     EXPECT_EQ(h.mc("lev3")->currentFrame(), 3) << "level 3 is unlocked";
     EXPECT_TRUE(h.mc("lev2.comp_Mc")->visible());
+
+    // Played again, the level starts afresh.
+    ASSERT_TRUE(h.runUntil([&] { return h.pointFor(h.mc("lev2")).has_value(); }, 5000));
+    ASSERT_TRUE(h.tap("lev2"));
+    ASSERT_EQ(h.label(), "Level2");
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(h.mc("itemsMc")->currentLabel(), "end");
+    EXPECT_EQ(frameOf("panMc2"), 1);
+    EXPECT_EQ(frameOf("plateMc01"), 1);
+    EXPECT_EQ(tool(), cook::kToolNone);
+    h.run(9000 + Recipe1Harness::kFrameMs);
+    EXPECT_EQ(step(), 1);
+    EXPECT_EQ(guide(), 2);
 }
 
 TEST_F(CookingLevel, EveryMissedDropIsSilentAndBringsTheHintBack) {

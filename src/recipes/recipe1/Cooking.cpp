@@ -13,10 +13,6 @@ using cook::Instr;
 namespace {
 
 constexpr const char* kLabel = "Level2";
-// Clips of the main clip that every screen shares. This level's layers are added on top of
-// the main clip's own, so the entry lifts these back above them: the cover must hide the
-// kitchen while it dissolves, and the tool in hand must be drawn over everything.
-constexpr std::array<const char*, 5> kSharedClips = {"newmenu", "snd_mc", "snd_mc1", "dragMc", "w_Mc"};
 
 // The swipe target's clip, by `checkNum3`.
 constexpr std::array<const char*, 5> kSwipeTargets = {"itemsMc.a1", "itemsMc.mm", "ovenMc", "plateMc", "itemsMc.m1"};
@@ -65,11 +61,9 @@ ClipPtr Cooking::mc(const std::string& path) const { return m_m.mc(path); }
 void Cooking::enter() {
     ++m_visit;
     m_m.host().analytics("Recipe 1 - Cooking");
+    // The level's layers lie on top of the main clip's own; the art's "raiseShared" on this
+    // frame has already lifted the cover, the tool cursor and the controls above them.
     m_m.main()->stop();
-    const auto snapshot = m_m.main()->children(); // careful: bringToFront reorders the list
-    for (const char* name : kSharedClips)
-        for (const auto& c : snapshot)
-            if (c->name() == name) m_m.main()->bringToFront(c);
     if (auto cover = mc("w_Mc")) m_m.dissolveOut(cover, 0.8, 50);
     ToolCursor& cursor = m_m.kit().cursor();
     cursor.hover(mc("newmenu"));
