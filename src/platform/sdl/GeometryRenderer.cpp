@@ -1,6 +1,7 @@
 #include "platform/sdl/GeometryRenderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -66,6 +67,23 @@ std::uint8_t unit255(double v) { return static_cast<std::uint8_t>(std::lround(st
 
 } // namespace
 
+GeometryRenderer::Box GeometryRenderer::meet(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// Output pixels whose centres fall inside the texels `tx` of `d` drawn through the
+// unrotated `t`.
+GeometryRenderer::Box GeometryRenderer::pixelsInside(const Affine& t, const DrawingDef& d, const Box& tx) {
+    const Rect& l = d.local;
+    double x0 = t.a * (l.x + tx.x0 * l.w / d.sw) + t.tx, x1 = t.a * (l.x + tx.x1 * l.w / d.sw) + t.tx;
+    double y0 = t.d * (l.y + tx.y0 * l.h / d.sh) + t.ty, y1 = t.d * (l.y + tx.y1 * l.h / d.sh) + t.ty;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    auto lo = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e8, 1e8)); };
+    auto hi = [](double v) { return static_cast<int>(std::clamp(std::floor(v - 0.5), -1e8, 1e8)) + 1; };
+    return {lo(x0), lo(y0), hi(x1), hi(y1)};
+}
+
 GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
     m_premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
@@ -95,15 +113,15 @@ SDL_Texture* GeometryRenderer::upload(const std::vector<std::uint8_t>& px, int w
     return t;
 }
 
-SDL_Texture* GeometryRenderer::sheetTexture(const Image& sheet) {
+GeometryRenderer::SheetTexture* GeometryRenderer::sheetTexture(const Image& sheet) {
     auto it = m_sheets.find(&sheet);
     if (it != m_sheets.end()) {
         SheetTexture& s = it->second;
-        if (s.lastFrame == m_frame) return s.texture; // already checked this frame
+        if (s.lastFrame == m_frame) return &s; // already checked this frame
         if (s.data == sheet.rgba.data() && s.w == sheet.width && s.h == sheet.height &&
             s.fingerprint == fingerprint(sheet)) {
             s.lastFrame = m_frame;
-            return s.texture;
+            return &s;
         }
         SDL_DestroyTexture(s.texture);
         m_sheets.erase(it);
@@ -116,7 +134,52 @@ SDL_Texture* GeometryRenderer::sheetTexture(const Image& sheet) {
     }
     SDL_Texture* t = upload(px, sheet.width, sheet.height);
     if (!t) return nullptr;
-    m_sheets[&sheet] = {t, sheet.rgba.data(), sheet.width, sheet.height, fingerprint(sheet), m_frame};
+    SheetTexture& s = m_sheets[&sheet];
+    s = {t, sheet.rgba.data(), sheet.width, sheet.height, fingerprint(sheet), m_frame, {}};
+    return &s;
+}
+
+// Found once per drawing: blocks of 8 x 8 texels that are wholly opaque, the largest
+// rectangle of them (the histogram method, row by row), then one texel less on every side,
+// since a filtered read at the border also takes in the texels just outside.
+const GeometryRenderer::Box& GeometryRenderer::opaqueTexels(SheetTexture& sheet, const DrawingDef& d) {
+    auto [it, fresh] = sheet.opaque.try_emplace(&d);
+    OpaqueArea& a = it->second;
+    if (!fresh && a.sx == d.sx && a.sy == d.sy && a.sw == d.sw && a.sh == d.sh) return a.texels;
+    a = {d.sx, d.sy, d.sw, d.sh, {}};
+    constexpr int kBlock = 8;
+    if (d.sw < 4 * kBlock || d.sh < 4 * kBlock) return a.texels; // too small to hide much
+    int bw = (d.sw + kBlock - 1) / kBlock, bh = (d.sh + kBlock - 1) / kBlock;
+    std::vector<int> height(static_cast<std::size_t>(bw) + 1, 0), stack;
+    std::vector<std::uint8_t> solid(static_cast<std::size_t>(bw));
+    long long bestArea = 0;
+    for (int by = 0; by < bh; ++by) {
+        std::fill(solid.begin(), solid.end(), 1);
+        for (int y = by * kBlock; y < std::min(d.sh, (by + 1) * kBlock); ++y) {
+            const std::uint8_t* row = d.sheet->pixel(d.sx, d.sy + y);
+            for (int x = 0; x < d.sw; ++x)
+                if (row[x * 4 + 3] != 255) solid[static_cast<std::size_t>(x / kBlock)] = 0;
+        }
+        for (int bx = 0; bx < bw; ++bx) height[bx] = solid[bx] ? height[bx] + 1 : 0;
+        stack.clear();
+        for (int bx = 0; bx <= bw; ++bx) { // height[bw] stays 0 and empties the stack
+            while (!stack.empty() && height[stack.back()] >= height[bx]) {
+                int h = height[stack.back()];
+                stack.pop_back();
+                int left = stack.empty() ? 0 : stack.back() + 1;
+                long long area = 1ll * h * (bx - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    a.texels = {left * kBlock, (by - h + 1) * kBlock, bx * kBlock, (by + 1) * kBlock};
+                }
+            }
+            stack.push_back(bx);
+        }
+    }
+    Box& t = a.texels;
+    if (bestArea == 0) return t;
+    t = {t.x0 + 1, t.y0 + 1, std::min(t.x1, d.sw) - 1, std::min(t.y1, d.sh) - 1};
+    if (t.empty()) t = {};
     return t;
 }
 
@@ -170,61 +233,144 @@ void GeometryRenderer::flush() {
     m_indices.clear();
 }
 
-void GeometryRenderer::drawItem(const RenderItem& item) {
-    if (!item.drawing || !sheetRectValid(*item.drawing)) return;
+// Everything about an item that does not need its texture: false when it draws nothing.
+bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
+    if (!item.drawing || !sheetRectValid(*item.drawing)) return false;
     const DrawingDef& d = *item.drawing;
     const ColorTransform& c = item.color;
     bool offsets = c.ra != 0 || c.ga != 0 || c.ba != 0 || c.aa != 0;
-    if (!offsets && c.am <= 0) return;
+    if (!offsets && c.am <= 0) return false;
     const DissolveMask* dm = item.dissolve;
     std::size_t cells = dm ? static_cast<std::size_t>(std::max(0, dm->across)) * std::max(0, dm->down) : 0;
     if (dm && (cells == 0 || dm->shown.size() < cells || dm->area.empty())) dm = nullptr;
-    if (dm && std::none_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells),
-                           [](std::uint8_t f) { return f != 0; }))
-        return;
-    if (dm && std::all_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells),
-                          [](std::uint8_t f) { return f != 0; }))
+    auto shown = [](std::uint8_t f) { return f != 0; };
+    if (dm && std::none_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells), shown))
+        return false;
+    if (dm && std::all_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells), shown))
         dm = nullptr;
-
-    SDL_Texture* sheetTex = sheetTexture(*d.sheet);
-    if (!sheetTex) return;
-    bool vertexOnly = !item.matrix && !offsets && c.rm <= 1 && c.gm <= 1 && c.bm <= 1 && c.am <= 1;
-    SDL_Texture* tex = sheetTex;
-    float u0 = static_cast<float>(d.sx) / d.sheet->width, v0 = static_cast<float>(d.sy) / d.sheet->height;
-    float u1 = static_cast<float>(d.sx + d.sw) / d.sheet->width, v1 = static_cast<float>(d.sy + d.sh) / d.sheet->height;
-    SDL_Color col{255, 255, 255, 255};
-    double am = std::clamp(c.am, 0.0, 1.0);
-    if (vertexOnly) {
-        col = {unit255(c.rm * am), unit255(c.gm * am), unit255(c.bm * am), unit255(am)};
-    } else {
-        tex = processedTexture(item, m_sheets[d.sheet].fingerprint);
-        if (!tex) return;
-        u0 = v0 = 0, u1 = v1 = 1;
-        if (c.aa == 0 && c.am <= 1) col = {unit255(am), unit255(am), unit255(am), unit255(am)};
-    }
 
     Affine t = Affine{m_sx, 0, 0, m_sy, 0, 0} * item.transform;
     // A pose that went to infinity or NaN (a tween dividing by zero) draws nothing.
-    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty)) return;
-    if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return;
-    if (dm && !std::isfinite(dm->area.x + dm->area.y + dm->area.w + dm->area.h)) return;
+    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty)) return false;
+    if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return false;
+    if (dm && !std::isfinite(dm->area.x + dm->area.y + dm->area.w + dm->area.h)) return false;
     const Rect& l = d.local;
     Point p[4] = {t.apply({l.x, l.y}), t.apply({l.right(), l.y}), t.apply({l.right(), l.bottom()}),
                   t.apply({l.x, l.bottom()})};
+    float u0 = static_cast<float>(d.sx) / d.sheet->width, v0 = static_cast<float>(d.sy) / d.sheet->height;
+    float u1 = static_cast<float>(d.sx + d.sw) / d.sheet->width, v1 = static_cast<float>(d.sy + d.sh) / d.sheet->height;
     Quad q{{float(p[0].x), float(p[1].x), float(p[2].x), float(p[3].x)},
            {float(p[0].y), float(p[1].y), float(p[2].y), float(p[3].y)},
            {u0, u1, u1, u0},
            {v0, v0, v1, v1}};
-    if (!std::isfinite(q.x[0] + q.x[1] + q.x[2] + q.x[3] + q.y[0] + q.y[1] + q.y[2] + q.y[3])) return;
+    if (!std::isfinite(q.x[0] + q.x[1] + q.x[2] + q.x[3] + q.y[0] + q.y[1] + q.y[2] + q.y[3])) return false;
+
+    // What it may touch: its box with a pixel to spare for filtering, inside the output and
+    // its mask. Nothing there, nothing to draw.
+    Box cover{static_cast<int>(std::floor(*std::min_element(q.x, q.x + 4))) - 1,
+              static_cast<int>(std::floor(*std::min_element(q.y, q.y + 4))) - 1,
+              static_cast<int>(std::ceil(*std::max_element(q.x, q.x + 4))) + 1,
+              static_cast<int>(std::ceil(*std::max_element(q.y, q.y + 4))) + 1};
+    Box bounds{0, 0, m_outW, m_outH};
     std::optional<SDL_Rect> clip;
     if (item.clip) {
         clip = pixelRect(item.clip->x * m_sx, item.clip->y * m_sy, item.clip->right() * m_sx, item.clip->bottom() * m_sy);
-        if (!clip) return;
+        if (!clip) return false;
+        bounds = meet(bounds, {clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
     }
-    if (!dm) {
-        emit(tex, clip, q, col);
-        return;
+    cover = meet(cover, bounds);
+    if (cover.empty()) return false;
+    out.sheet = sheetTexture(*d.sheet);
+    if (!out.sheet) return false;
+
+    out.item = &item;
+    out.transform = t;
+    out.quad = q;
+    out.clip = clip;
+    out.dissolve = dm;
+    out.cover = cover;
+    out.vertexOnly = !item.matrix && !offsets && c.rm <= 1 && c.gm <= 1 && c.bm <= 1 && c.am <= 1;
+    out.opaque = {};
+    out.pieceCount = 0;
+    // It hides what lies below only where it replaces the pixel outright: full alpha on the
+    // vertex, all four texels of every filtered read opaque, no rotation or skew.
+    if (out.vertexOnly && !dm && unit255(c.am) == 255 && t.b == 0 && t.c == 0) {
+        const Box& tx = opaqueTexels(*out.sheet, d);
+        if (!tx.empty()) out.opaque = meet(pixelsInside(t, d, tx), bounds);
     }
+    out.draw = true;
+    return true;
+}
+
+// Back to front would need to look ahead; front to back, each item meets the few largest
+// opaque areas drawn after it.
+void GeometryRenderer::hideCovered() {
+    std::array<Box, 4> hiders{};
+    for (auto it = m_plan.rbegin(); it != m_plan.rend(); ++it) {
+        const Box* best = nullptr;
+        long long bestOverlap = 0;
+        for (const Box& h : hiders) {
+            long long overlap = meet(h, it->cover).area();
+            if (overlap > bestOverlap) best = &h, bestOverlap = overlap;
+        }
+        if (best && best->contains(it->cover)) {
+            it->draw = false;
+            continue;
+        }
+        // Cutting costs a clip change per piece: only worth it when most of it is hidden.
+        if (best && bestOverlap * 2 > it->cover.area()) cutAround(*it, meet(*best, it->cover));
+        if (it->opaque.empty()) continue;
+        Box* smallest = &*std::min_element(hiders.begin(), hiders.end(),
+                                           [](const Box& a, const Box& b) { return a.area() < b.area(); });
+        if (smallest->area() < it->opaque.area()) *smallest = it->opaque;
+    }
+}
+
+// The item's cover less `hidden` (which lies inside it): the bands above and below, and the
+// sides between them.
+void GeometryRenderer::cutAround(Planned& p, const Box& hidden) {
+    const Box& c = p.cover;
+    Box parts[4] = {{c.x0, c.y0, c.x1, hidden.y0},
+                    {c.x0, hidden.y1, c.x1, c.y1},
+                    {c.x0, hidden.y0, hidden.x0, hidden.y1},
+                    {hidden.x1, hidden.y0, c.x1, hidden.y1}};
+    p.pieceCount = 0;
+    for (const Box& b : parts)
+        if (!b.empty()) p.pieces[p.pieceCount++] = b;
+    if (p.pieceCount == 0) p.draw = false;
+}
+
+void GeometryRenderer::drawItem(const Planned& p) {
+    const RenderItem& item = *p.item;
+    const ColorTransform& c = item.color;
+    SDL_Texture* tex = p.sheet->texture;
+    Quad q = p.quad;
+    SDL_Color col{255, 255, 255, 255};
+    double am = std::clamp(c.am, 0.0, 1.0);
+    if (p.vertexOnly) {
+        col = {unit255(c.rm * am), unit255(c.gm * am), unit255(c.bm * am), unit255(am)};
+    } else {
+        tex = processedTexture(item, p.sheet->fingerprint);
+        if (!tex) return;
+        for (int i = 0; i < 4; ++i) q.u[i] = (i == 1 || i == 2) ? 1.f : 0.f, q.v[i] = i >= 2 ? 1.f : 0.f;
+        if (c.aa == 0 && c.am <= 1) col = {unit255(am), unit255(am), unit255(am), unit255(am)};
+    }
+    auto drawIn = [&](const std::optional<SDL_Rect>& clip) {
+        if (!p.dissolve) emit(tex, clip, q, col);
+        else drawDissolved(p, tex, q, col, clip);
+    };
+    if (p.pieceCount == 0) drawIn(p.clip);
+    // The pieces lie inside the item's mask already.
+    for (int i = 0; i < p.pieceCount; ++i) {
+        const Box& b = p.pieces[i];
+        drawIn(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    }
+}
+
+void GeometryRenderer::drawDissolved(const Planned& p, SDL_Texture* tex, const Quad& q, SDL_Color col,
+                                     const std::optional<SDL_Rect>& clip) {
+    const DissolveMask* dm = p.dissolve;
+    const Affine& t = p.transform;
     double cw = dm->area.w / dm->across * m_sx, ch = dm->area.h / dm->down * m_sy;
     double ax = dm->area.x * m_sx, ay = dm->area.y * m_sy;
     bool axisAligned = std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9;
@@ -288,7 +434,14 @@ void GeometryRenderer::draw(const RenderList& list, int outW, int outH) {
     SDL_RenderClear(m_renderer);
     m_batchTexture = nullptr;
     m_batchClip.reset();
-    for (const RenderItem& item : list.items) drawItem(item);
+    m_plan.clear();
+    for (const RenderItem& item : list.items) {
+        m_plan.emplace_back();
+        if (!plan(item, m_plan.back())) m_plan.pop_back();
+    }
+    hideCovered();
+    for (const Planned& p : m_plan)
+        if (p.draw) drawItem(p);
     flush();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     evict();

@@ -6,8 +6,16 @@
 // (offsets, a colour matrix, brightening multipliers) draw from a small texture of their
 // drawing with the colour work done on the CPU, cached while it stays the same. Dissolve
 // cells cut axis-aligned quads into the shown cells, and clip rotated ones cell by cell.
+//
+// On a software GL (Mesa's llvmpipe) every covered pixel costs a filtered texture read, so the
+// frame is planned before anything is drawn: items wholly off the output or clipped away are
+// dropped, and so is any item that a later opaque, unrotated drawing covers completely; one
+// it covers mostly (a level's full-stage backdrop over the title screen's) is drawn only in
+// the strips left around it. Only drawings whose every sampled texel is opaque hide what lies
+// below, so the picture is the same to the last bit.
 #include <SDL_render.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -31,12 +39,28 @@ public:
     void release();
 
 private:
+    // Output pixels [x0, x1) x [y0, y1).
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
+        [[nodiscard]] bool contains(const Box& o) const {
+            return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+        }
+        [[nodiscard]] long long area() const { return empty() ? 0 : 1ll * (x1 - x0) * (y1 - y0); }
+    };
+    // The largest block of a drawing whose texels are all opaque, in texels from its corner,
+    // for the sheet rectangle it was found for.
+    struct OpaqueArea {
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        Box texels;
+    };
     struct SheetTexture {
         SDL_Texture* texture = nullptr;
         const std::uint8_t* data = nullptr;
         int w = 0, h = 0;
         std::uint64_t fingerprint = 0;
         std::uint64_t lastFrame = 0;
+        std::unordered_map<const DrawingDef*, OpaqueArea> opaque;
     };
     struct Processed {
         SDL_Texture* texture = nullptr;
@@ -45,11 +69,34 @@ private:
     struct Quad {
         float x[4], y[4], u[4], v[4];
     };
+    // One item as planned: where it lands, what it may cover and what it surely hides.
+    struct Planned {
+        const RenderItem* item = nullptr;
+        SheetTexture* sheet = nullptr;
+        Affine transform;
+        Quad quad{};
+        std::optional<SDL_Rect> clip;
+        const DissolveMask* dissolve = nullptr;
+        Box cover, opaque;
+        // When a later drawing hides most of it: the parts still seen (at most four).
+        std::array<Box, 4> pieces{};
+        int pieceCount = 0;
+        bool vertexOnly = false; // the colour rides on the vertices; else a processed texture
+        bool draw = false;
+    };
 
-    SDL_Texture* sheetTexture(const Image& sheet);
+    static Box meet(const Box& a, const Box& b);
+    static Box pixelsInside(const Affine& t, const DrawingDef& d, const Box& texels);
+    SheetTexture* sheetTexture(const Image& sheet);
+    const Box& opaqueTexels(SheetTexture& sheet, const DrawingDef& d);
+    bool plan(const RenderItem& item, Planned& out);
+    void hideCovered();
+    static void cutAround(Planned& p, const Box& hidden);
     SDL_Texture* processedTexture(const RenderItem& item, std::uint64_t sheetPrint);
     SDL_Texture* upload(const std::vector<std::uint8_t>& premultiplied, int w, int h);
-    void drawItem(const RenderItem& item);
+    void drawItem(const Planned& p);
+    void drawDissolved(const Planned& p, SDL_Texture* tex, const Quad& q, SDL_Color col,
+                       const std::optional<SDL_Rect>& clip);
     void emit(SDL_Texture* tex, const std::optional<SDL_Rect>& clip, const Quad& q, SDL_Color c);
     void flush();
     void evict();
@@ -62,6 +109,7 @@ private:
     int m_outW = 0, m_outH = 0;
     std::unordered_map<const Image*, SheetTexture> m_sheets;
     std::unordered_map<std::uint64_t, Processed> m_processed;
+    std::vector<Planned> m_plan;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
     SDL_Texture* m_batchTexture = nullptr;
