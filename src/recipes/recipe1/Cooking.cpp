@@ -1,6 +1,5 @@
 #include "recipes/recipe1/Cooking.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include "recipes/recipe1/Recipe1.hpp"
@@ -35,7 +34,7 @@ Cooking::Cooking(Recipe1& module) : m_m(module) {
     m_m.addOp("bb3OffFun", [this](Clip&) {
         if (auto bb3 = mc("itemsMc.bb3")) bb3->setMouseEnabled(false);
     });
-    // `mm` at its frame 43: the spoonful of cocoa is in the hand.
+    // `mm` at its frame 43: the spoonful from the tin is in the hand.
     m_m.addOp("mmCallFun", [this](Clip&) { tool(cook::kToolMmContent); });
     // `cream` at its frame 21: the spatula with cream is in the hand, rub it over the plate.
     m_m.addOp("creamTakeFun", [this](Clip&) {
@@ -73,20 +72,29 @@ void Cooking::enter() {
     m_m.checkNum2 = 0;
     m_m.checkNum3 = 0;
     m_m.starthit1 = 0;
+    parkClips();
+    later(1500, "int_Fun1");
+    addHandlers();
+}
+
+// The cook and the next button wait off the stage; what is taken later takes no presses yet.
+void Cooking::parkClips() {
     if (auto chef = mc("mod2")) chef->setX(-150);
     if (auto next = mc("nextBtn")) next->setX(1000);
     for (const char* name : {"panMc2", "panMc3", "plateMc", "cream", "knife"})
         if (auto c = mc(name)) c->setMouseEnabled(false);
     if (auto bub = mc("bubMc1")) bub->gotoAndStop("end");
     if (auto items = mc("itemsMc")) items->gotoAndStop("end");
-    later(1500, "int_Fun1");
+}
+
+void Cooking::addHandlers() {
     m_m.stageOn(PointerEventType::Down, "downFun001", [this](const PointerEvent& e) { downFun001(e); });
     m_m.stageOn(PointerEventType::Up, "upFun001", [this](const PointerEvent& e) { upFun001(e); });
     m_m.stageOn(PointerEventType::Move, "moveFun001", [this](const PointerEvent& e) { moveFun001(e); });
     if (auto next = mc("nextBtn")) {
         next->setButtonMode(true);
         next->setMouseChildren(false);
-        cursor.hover(next);
+        m_m.kit().cursor().hover(next);
         next->on(PointerEventType::Click, "nxtFun", [this](const PointerEvent&) { m_m.call("nxtFun"); }, m_m.owner());
     }
 }

@@ -48,6 +48,8 @@ private:
     };
 
     void enter();
+    void parkClips();
+    void addHandlers();
     void int_Fun1();
     void int_Fun2();
     void st_Fun1();
