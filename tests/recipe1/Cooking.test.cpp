@@ -245,6 +245,7 @@ TEST_F(CookingLevel, PlayedThroughEveryStepAdvancesOnceAndLevelThreeUnlocks) {
     EXPECT_EQ(seen, oneToSixtyThree());
     EXPECT_EQ(rubs, (std::vector<int>{96, 97})) << "a coat of cream takes 96 moves the first time, 97 the second";
     EXPECT_EQ(h.module->levelNum3, 1);
+    EXPECT_EQ(starts("bellsnd"), 1) << "the oven's bell rings after the advance at the end of baking";
     EXPECT_NEAR(at[1] - entered, 9000, Recipe1Harness::kFrameMs) << "step 1 comes 9 s after entry";
     std::cout << "[ timing   ] from step 1 to step 63: " << (at[63] - at[1]) / 1000 << " s of stage time\n";
     RecordProperty("step1_to_step63_ms", static_cast<int>(at[63] - at[1]));
