@@ -64,6 +64,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     };
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1"); // the back key opens the pause dialog
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL batches draw calls by itself only when it picks the driver; keep batching when a
+    // player names one with SDL_RENDER_DRIVER. Nothing here talks to GL behind SDL's back.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
     auto impl = std::make_unique<Impl>();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
