@@ -10,30 +10,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/Driver.hpp"
-#include "app/Game.hpp"
+#include "BenchGame.hpp"
 
 using namespace dulcora;
+using dulcora::bench::options;
+using dulcora::bench::toMenu;
 
 namespace {
-
-std::string scratch() {
-    auto p = std::filesystem::temp_directory_path() / ("dulcora-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    std::ofstream(p / "settings.json") << R"({"bannerCode":"b","interCode":"i","gameId":"com.dulcora.cakes",
-        "trackingId":"t","promoServer":"http://127.0.0.1:9/"})";
-    return p.string();
-}
-
-GameOptions options(const std::string& dir) {
-    GameOptions o;
-    o.headless = true;
-    o.assetsDir = DULCORA_BENCH_DATA_DIR;
-    o.storeDir = dir + "/store";
-    o.settingsFile = dir + "/settings.json";
-    o.seed = 3;
-    return o;
-}
 
 double residentMb() {
     std::ifstream in("/proc/self/status");
@@ -43,18 +26,8 @@ double residentMb() {
     return 0;
 }
 
-// Agree, wait out the splash, and stand on the menu.
-void toMenu(Driver& d) {
-    d.handle(R"({"cmd":"advance","ms":100})");
-    d.handle(R"({"cmd":"tap","path":"mv_terms.btnAgree"})");
-    for (int i = 0; i < 200; ++i) {
-        d.handle(R"({"cmd":"settle","timeout_ms":20})");
-        d.handle(R"({"cmd":"advance","ms":100})");
-    }
-}
-
 void BM_StartToFirstFrame(benchmark::State& state) {
-    std::string dir = scratch();
+    std::string dir = bench::scratch("bench");
     for (auto _ : state) {
         auto g = Game::create(options(dir));
         if (!g) { state.SkipWithError(g.error().c_str()); return; }
@@ -66,7 +39,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MenuFrameUpdateAndRender(benchmark::State& state) {
-    std::string dir = scratch();
+    std::string dir = bench::scratch("bench");
     auto g = Game::create(options(dir));
     if (!g) { state.SkipWithError(g.error().c_str()); return; }
     Driver d(*g.value());
@@ -80,7 +53,7 @@ void BM_MenuFrameUpdateAndRender(benchmark::State& state) {
 BENCHMARK(BM_MenuFrameUpdateAndRender)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_RecipeScreenFrameAndMemory(benchmark::State& state) {
-    std::string dir = scratch();
+    std::string dir = bench::scratch("bench");
     auto g = Game::create(options(dir));
     if (!g) { state.SkipWithError(g.error().c_str()); return; }
     Driver d(*g.value());
@@ -105,7 +78,7 @@ void BM_RecipeScreenFrameAndMemory(benchmark::State& state) {
 BENCHMARK(BM_RecipeScreenFrameAndMemory)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_TenMinutesOfIdleGameTime(benchmark::State& state) {
-    std::string dir = scratch();
+    std::string dir = bench::scratch("bench");
     for (auto _ : state) {
         state.PauseTiming();
         auto g = Game::create(options(dir));

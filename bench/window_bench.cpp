@@ -22,8 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Driver.hpp"
-#include "app/Game.hpp"
+#include "BenchGame.hpp"
 #include "engine/render/RenderList.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
@@ -34,24 +33,6 @@ using namespace dulcora;
 namespace {
 
 constexpr int kFrames = 100;
-
-std::string scratch() {
-    auto p = std::filesystem::temp_directory_path() / ("dulcora-window-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    std::ofstream(p / "settings.json") << R"({"bannerCode":"b","interCode":"i","gameId":"com.dulcora.cakes",
-        "trackingId":"t","promoServer":"http://127.0.0.1:9/"})";
-    return p.string();
-}
-
-GameOptions options(const std::string& dir) {
-    GameOptions o;
-    o.headless = true;
-    o.assetsDir = DULCORA_BENCH_DATA_DIR;
-    o.storeDir = dir + "/store";
-    o.settingsFile = dir + "/settings.json";
-    o.seed = 3;
-    return o;
-}
 
 bool waitFor(Driver& d, const std::function<bool()>& done, double maxMs) {
     for (double t = 0; t <= maxMs; t += 100) {
@@ -71,12 +52,7 @@ bool pressable(Driver& d, const std::string& path) {
 enum class Screen { Menu, Title, LevelSelect, Shopping };
 
 bool toMenu(Driver& d) {
-    d.handle(R"({"cmd":"advance","ms":100})");
-    d.handle(R"({"cmd":"tap","path":"mv_terms.btnAgree"})");
-    for (int i = 0; i < 200; ++i) {
-        d.handle(R"({"cmd":"settle","timeout_ms":20})");
-        d.handle(R"({"cmd":"advance","ms":100})");
-    }
+    bench::toMenu(d);
     return pressable(d, "mv1");
 }
 
@@ -142,8 +118,8 @@ void windowFrame(benchmark::State& state) {
         return;
     }
     auto screen = static_cast<Screen>(state.range(0));
-    std::string dir = scratch();
-    auto g = Game::create(options(dir));
+    std::string dir = bench::scratch("window-bench");
+    auto g = Game::create(bench::options(dir));
     if (!g) {
         state.SkipWithError(g.error().c_str());
         return;
