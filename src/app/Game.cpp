@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -87,6 +88,14 @@ struct Game::Impl {
         save->poll();
         printer->poll();
         links->poll();
+    }
+    // The loop's completion step: services, then the shell's loader.
+    void completions() {
+        bool wasLoading = shell->loading();
+        pollServices();
+        shell->pump();
+        // Loading a module leaves megabytes of freed decode buffers behind; hand them back.
+        if (wasLoading && !shell->loading()) malloc_trim(0);
     }
 };
 
@@ -177,10 +186,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
 
     registerRecipeModules(m->modules);
     m->shell = std::make_unique<Shell>(*m->stage, m->platform, m->modules);
-    m->stage->setCompletionPump([impl] {
-        impl->pollServices();
-        impl->shell->pump();
-    });
+    m->stage->setCompletionPump([impl] { impl->completions(); });
     auto started = m->shell->start();
     if (!started) return Result::failure(started.error());
     return std::unique_ptr<Game>(new Game(std::move(m)));
@@ -206,8 +212,7 @@ ClipPtr Game::moduleMain() const {
 void Game::advance(double ms) { m->stage->advance(ms); }
 
 void Game::pump() {
-    m->pollServices();
-    m->shell->pump();
+    m->completions();
     m->stage->runSafePoint();
 }
 
