@@ -213,6 +213,26 @@ TEST(ArtpackRun, AFailedRunKeepsThePreviousOutputAndAGoodRunDropsStaleSheets)
     EXPECT_TRUE(fs::exists(out.path() / "m.atlas0.png"));
 }
 
+TEST(ArtpackRun, ASoftBackgroundCanAskForOnePixelPerUnit)
+{
+    TempDir art, out;
+    writeText(art.path() / "two.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><rect width="40" height="20"/></svg>)");
+    writeText(art.path() / "one.svg",
+              R"(<svg data-pixel-scale="1" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><rect width="40" height="20"/></svg>)");
+    ASSERT_EQ(run(DULCORA_ARTPACK, {art.path().string(), out.path().string(), "m"}).exitCode, 0);
+    const auto index = nlohmann::json::parse(readBytes(out.path() / "m.atlas.json"));
+    const auto& one = index["drawings"]["one"];
+    const auto& two = index["drawings"]["two"];
+    // Both are 40 x 20 stage units with a full hit mask; only the sheet pixels differ.
+    EXPECT_EQ(two["w"], 80);
+    EXPECT_EQ(one["w"], 40);
+    EXPECT_EQ(one["h"], 20);
+    EXPECT_EQ(one["width"], 40.0);
+    EXPECT_EQ(one["hit"]["w"], 40);
+    EXPECT_EQ(one["hit"]["h"], 20);
+}
+
 struct FailureCase {
     const char* what;
     const char* file;
