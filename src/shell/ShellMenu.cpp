@@ -34,7 +34,9 @@ void Shell::addEvents() {
 }
 
 // One tap per visit of the menu: the handler unregisters itself, and the other two buttons
-// stay live during its press tween.
+// stay live during its press tween. careful: two buttons tapped in the same frame finish their
+// tweens in the same tick; the later one must not jump again, or the host frame would start
+// playing and run on round to the start-up sequence with the module loaded.
 void Shell::wireRecipeButton(const std::string& name, PointerEventType type, const std::string& id) {
     ClipPtr button = named(name);
     if (!button) return;
@@ -46,7 +48,9 @@ void Shell::wireRecipeButton(const std::string& name, PointerEventType type, con
         b->off(type, kRecipeButtonKey);
         m_screen = id;
         tweenTo(b, {{TweenProp::ScaleX, 0.95}, {TweenProp::ScaleY, 0.95}}, 1.0, Easing::ElasticOut,
-                [this] { m_main->gotoAndPlay("loadRecipe"); });
+                [this] {
+                    if (m_main->currentFrame() == m_menuFrame) m_main->gotoAndPlay("loadRecipe");
+                });
     });
 }
 

@@ -52,6 +52,24 @@ INSTANTIATE_TEST_SUITE_P(Shell, RecipeButtons, testing::Values(
     ButtonCase{"mv1", false, "recipe1"}, ButtonCase{"mv2", false, "recipe2"}, ButtonCase{"mv3", true, "recipe3"}),
     [](const auto& info) { return std::string(info.param.button); });
 
+// Two cakes tapped in the same frame: both tweens end in one tick, the later tap's recipe
+// loads, and the host frame stays put instead of running on into the start-up sequence.
+TEST(ShellMenu, TwoButtonsTappedTogetherLoadTheLaterOneAndStayOnTheHostFrame) {
+    ShellHarness h;
+    h.toMenu();
+    h.tap("mv1");
+    h.press(h.clip("mv3"));
+    h.run(1100);
+    EXPECT_EQ(h.frame(), 31);
+    EXPECT_EQ(h.field("screen"), "recipe3");
+    h.run(500);
+    EXPECT_EQ(h.frame(), 31);
+    EXPECT_FALSE(h.main()->playing());
+    h.settleLoads();
+    EXPECT_EQ(h.shell->moduleId(), "recipe3");
+    EXPECT_EQ(h.log->starts, 1);
+}
+
 TEST(ShellMenu, MuteStopsEverythingAndUnmuteRestartsTheMusicFromItsStart) {
     ShellHarness h;
     h.toMenu();
