@@ -251,7 +251,7 @@ void Stage::collect(const Clip& c, const Affine& parent, const ColorTransform& p
     std::optional<ColorMatrix> filter = parentFilter;
     if (c.filter()) filter = parentFilter ? std::optional<ColorMatrix>(*parentFilter * *c.filter()) : c.filter();
     if (auto mk = c.mask()) {
-        Rect r = mk->stageBounds();
+        Rect r = m_view.mapRect(mk->stageBounds());
         clip = clip ? clip->intersected(r) : r;
         if (clip->empty()) return;
     }
@@ -272,12 +272,15 @@ void Stage::collect(const Clip& c, const Affine& parent, const ColorTransform& p
 
 void Stage::buildRenderList(RenderList& out) const {
     out.clear();
+    m_view = Affine{};
     collect(*m_root, Affine{}, ColorTransform{}, std::nullopt, std::nullopt, out, false);
 }
 
 void Stage::buildRenderListOf(const Clip& clip, RenderList& out) const {
     out.clear();
+    m_view = clip.stageMatrix().inverted();
     collect(clip, Affine{}, ColorTransform{}, std::nullopt, std::nullopt, out, true);
+    m_view = Affine{};
 }
 
 } // namespace dulcora

@@ -92,6 +92,9 @@ private:
     void collect(const Clip& c, const Affine& m, const ColorTransform& ct,
                  const std::optional<ColorMatrix>& filter, std::optional<Rect> clip, RenderList& out,
                  bool isRootOfRender) const;
+    // Stage to output coordinates: identity for the stage, the inverse of the clip's stage
+    // matrix while a clip is drawn in its own coordinates (masks are measured on the stage).
+    mutable Affine m_view;
 
     ClipPtr m_root;
     double m_now = 0;

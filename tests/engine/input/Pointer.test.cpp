@@ -201,3 +201,21 @@ TEST(Masks, MaskedOutPartsAreNeitherDrawnNorHit) {
     ASSERT_TRUE(list.items[0].clip);
     EXPECT_DOUBLE_EQ(list.items[0].clip->w, 20);
 }
+
+TEST(Masks, AClipDrawnInItsOwnCoordinatesKeepsItsMaskInPlace) {
+    Stage stage;
+    auto lib = loadFixture(R"({"symbols":{"panel":{"layers":[
+        {"placements":[{"symbol":"box","name":"window","keys":[{"scaleX":2,"scaleY":1}]}]},
+        {"mask":"window","placements":[{"symbol":"box","name":"strip","keys":[{"scaleX":5}]}]}]}}})");
+    auto panel = lib->instantiate(stage, "panel", 0);
+    stage.root()->addChild(panel);
+    panel->setPosition(300, 200);
+    panel->setScale(2);
+    RenderList list;
+    stage.buildRenderListOf(*panel, list);
+    ASSERT_EQ(list.items.size(), 1u);
+    ASSERT_TRUE(list.items[0].clip);
+    EXPECT_DOUBLE_EQ(list.items[0].clip->x, 0);
+    EXPECT_DOUBLE_EQ(list.items[0].clip->w, 20);
+    EXPECT_DOUBLE_EQ(list.items[0].clip->h, 10);
+}
