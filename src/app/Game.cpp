@@ -39,21 +39,6 @@ fs::path programFolder() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-std::optional<Image> readPngFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    // Art sheets are large (up to 4096 pixels a side), unlike downloaded pictures.
-    ImageLimits limits;
-    limits.maxBytes = 64u * 1024 * 1024;
-    limits.maxSide = 8192;
-    return decodePng(bytes, limits);
-}
-
 const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
 
 } // namespace
@@ -175,7 +160,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     p.saveDialog = m->save.get();
     p.printer = m->printer.get();
     p.links = m->links.get();
-    p.readImage = readPngFile;
+    p.readImage = readArtSheet;
     p.renderClip = [impl](const Clip& clip) {
         RenderList list;
         impl->stage->buildRenderListOf(clip, list);

@@ -18,20 +18,6 @@ std::string number(double v) {
     return buf;
 }
 
-std::optional<Image> readPng(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    ImageLimits limits;
-    limits.maxBytes = 64u << 20;
-    limits.maxSide = 8192;
-    return decodePng(bytes, limits);
-}
-
 } // namespace
 
 void RecordingHost::showBanner(int on) { calls.push_back("showBanner(" + std::to_string(on) + ")"); }
@@ -54,7 +40,7 @@ std::shared_ptr<Library> loadRecipe1Library(const LibraryRegistry& registry) {
     static std::map<std::pair<std::set<std::string>, std::set<std::string>>, std::shared_ptr<Library>> loaded;
     auto key = std::make_pair(registry.operations, registry.soundPlayers);
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
-    auto lib = Library::load(DULCORA_RECIPE1_DATA, "recipe1", registry, readPng);
+    auto lib = Library::load(DULCORA_RECIPE1_DATA, "recipe1", registry, readArtSheet);
     if (!lib) {
         ADD_FAILURE() << lib.error();
         return nullptr;
@@ -65,7 +51,7 @@ std::shared_ptr<Library> loadRecipe1Library(const LibraryRegistry& registry) {
 Recipe1Harness::Recipe1Harness(std::uint64_t seed) : stage(&sound, seed) {
     platform.dataDir = std::filesystem::path(DULCORA_RECIPE1_DATA).parent_path().parent_path().string();
     platform.store = &host.memory;
-    platform.readImage = readPng;
+    platform.readImage = readArtSheet;
     module = std::make_shared<Recipe1>();
 }
 

@@ -25,6 +25,10 @@ struct ImageLimits {
 // Encodes an RGBA image as PNG bytes; nothing for an empty or inconsistent image.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> encodePng(const Image& image);
 
+// Reads one of the game's own art sheets from disk. Sheets are large (a few thousand pixels a
+// side), so the caps are those of built art, not of downloaded pictures.
+[[nodiscard]] std::optional<Image> readArtSheet(const std::string& path);
+
 // Writes an RGBA image as a PNG file, atomically (screenshots). False on any failure.
 [[nodiscard]] bool writePngFile(const Image& image, const std::filesystem::path& path);
 
