@@ -114,7 +114,9 @@ TEST_P(Recipe1ShoppingRound, NineRightPurchasesCompleteTheLevel) {
         EXPECT_EQ(s.starts("point"), 1);
         EXPECT_EQ(s.starts("wrong"), 0);
         for (int k = 1; k <= 9; ++k)
-            if (std::find(list.begin(), list.begin() + bought, k) == list.begin() + bought) EXPECT_FALSE(s.slotShown(k));
+            if (std::find(list.begin(), list.begin() + bought, k) == list.begin() + bought) {
+                EXPECT_FALSE(s.slotShown(k));
+            }
         if (bought == 9) break;
 
         const bool praise = bought % 2 == 0;

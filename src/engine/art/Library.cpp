@@ -100,7 +100,7 @@ ColorTransform parseColor(const json& j, const Where& w) {
 }
 
 // Resolves keyframes into one pose per frame of the span.
-void resolvePoses(Placement& p, const Where& w) {
+void resolvePoses(Placement& p) {
     Pose cur;
     std::vector<Pose> keyPoses;
     for (const auto& k : p.keys) {
@@ -138,7 +138,6 @@ void resolvePoses(Placement& p, const Where& w) {
             p.resolved[static_cast<std::size_t>(f - p.from)] = pose;
         }
     }
-    (void)w;
 }
 
 FrameAction parseAction(const json& j, const Symbol& sym, const LibraryRegistry& reg, const Where& w) {
@@ -460,7 +459,7 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                                 k0.frame = p.from;
                                 p.keys.insert(p.keys.begin(), k0);
                             }
-                            resolvePoses(p, w);
+                            resolvePoses(p);
                             s.placements.push_back(std::move(p));
                         }
                     }

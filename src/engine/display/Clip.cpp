@@ -150,14 +150,14 @@ void Clip::stop() { m_playing = false; }
 bool Clip::gotoAndStop(int frame) {
     if (frame < 1 || frame > totalFrames()) return false;
     m_playing = false;
-    if (frame != m_frame) showFrame(frame, false);
+    if (frame != m_frame) showFrame(frame);
     return true;
 }
 
 bool Clip::gotoAndPlay(int frame) {
     if (frame < 1 || frame > totalFrames()) return false;
     m_playing = true;
-    if (frame != m_frame) showFrame(frame, false);
+    if (frame != m_frame) showFrame(frame);
     return true;
 }
 
@@ -186,12 +186,12 @@ bool Clip::gotoScene(const std::string& scene, int frameInScene, bool play) {
 
 void Clip::nextFrame() {
     m_playing = false;
-    if (m_frame < totalFrames()) showFrame(m_frame + 1, false);
+    if (m_frame < totalFrames()) showFrame(m_frame + 1);
 }
 
 void Clip::prevFrame() {
     m_playing = false;
-    if (m_frame > 1) showFrame(m_frame - 1, false);
+    if (m_frame > 1) showFrame(m_frame - 1);
 }
 
 void Clip::addFrameScript(int frame, std::function<void()> fn) {
@@ -209,14 +209,13 @@ bool Clip::addFrameScript(const std::string& label, std::function<void()> fn) {
 
 void Clip::advanceFrame() {
     if (!m_playing || totalFrames() <= 1) return;
-    showFrame(m_frame >= totalFrames() ? 1 : m_frame + 1, true);
+    showFrame(m_frame >= totalFrames() ? 1 : m_frame + 1);
 }
 
 // Shows `frame`: brings the timeline's children in line with it, then runs its actions.
 // careful: actions may jump this clip again or remove it; the nested jump has then done all
 // the work for its own frame and we must not run the rest of ours.
-void Clip::showFrame(int frame, bool fromPlaying) {
-    (void)fromPlaying;
+void Clip::showFrame(int frame) {
     int old = m_frame;
     m_frame = frame;
     std::uint64_t version = ++m_frameVersion;
@@ -410,7 +409,7 @@ void Clip::detach() {
     m_parent = nullptr;
 }
 
-void Clip::addChild(const ClipPtr& c) { addChildAt(c, m_children.size() + (c && c->m_parent == this ? 0 : 0)); }
+void Clip::addChild(const ClipPtr& c) { addChildAt(c, m_children.size()); }
 
 void Clip::addChildAt(const ClipPtr& c, std::size_t index) {
     if (!c || c.get() == this) return;

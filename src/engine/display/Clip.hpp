@@ -189,7 +189,7 @@ public:
 
 private:
     friend class Stage;
-    void showFrame(int frame, bool fromPlaying);
+    void showFrame(int frame);
     void syncTimeline(int newFrame, int oldFrame);
     void runFrameActions(int frame);
     void runAction(const FrameAction& a);

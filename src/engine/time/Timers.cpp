@@ -54,11 +54,9 @@ void Timers::runDue(double now) {
         if (best == m_entries.size()) break;
         // careful: the callback may add or clear timers, so copy what we need first
         auto fn = m_entries[best].fn;
-        Id id = m_entries[best].id;
         if (m_entries[best].period > 0) m_entries[best].due += m_entries[best].period;
         else m_entries[best].live = false;
         fn();
-        (void)id;
     }
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.live; }),
                     m_entries.end());
