@@ -1,0 +1,111 @@
+#include "recipes/recipe2/Recipe2.hpp"
+
+#include <array>
+#include <map>
+
+namespace dulcora {
+
+namespace {
+
+std::map<std::string, Recipe2::PartFactory>& parts() {
+    static std::map<std::string, Recipe2::PartFactory> p;
+    return p;
+}
+
+// Where each screen code leads the cover.
+constexpr std::array<const char*, 5> kCoverLeadsTo = {nullptr, "purchasePage", "page1", "decoPage", "finalPage"};
+
+} // namespace
+
+int Recipe2::registerPart(const char* name, PartFactory f) {
+    parts()[name] = std::move(f);
+    return static_cast<int>(parts().size());
+}
+
+Recipe2::Recipe2() : ModuleBase("recipe2"), m_kit(*this, kit::recipe2Table()) {
+    addOp("coverShow", [this](Clip&) { coverShow(); });
+    addOp("praiseWords", [this](Clip& c) { praiseWords(c); });
+    addOp("praiseFadeWords", [this](Clip& c) { praiseFadeWords(c); });
+    for (auto& [name, make] : parts()) addPart(make(*this));
+}
+
+void Recipe2::ownFields(nlohmann::json& out) const {
+    out["mainfla"] = mainfla ? "host" : nullptr;
+    out["screenval"] = screenval;
+    out["touchval11"] = touchval11;
+    out["touchval21"] = touchval21;
+    out["touchval31"] = touchval31;
+    out["purchaseCount"] = purchaseCount;
+    out["randomwords"] = randomwords;
+}
+
+void Recipe2::coverTo(int code) {
+    screenval = code;
+    if (auto cover = mc("screenMc11")) cover->gotoAndPlay(2);
+}
+
+// The cover's frame 30: it stops closed and the screen of the code shows beneath it. A code
+// that leads nowhere (0, the title's) leaves the screen as it is.
+void Recipe2::coverShow() {
+    auto code = static_cast<std::size_t>(screenval);
+    if (screenval < 1 || code >= kCoverLeadsTo.size()) return;
+    main()->gotoAndStop(kCoverLeadsTo[code]);
+}
+
+void Recipe2::openCover() {
+    if (auto cover = mc("screenMc11")) cover->gotoAndPlay(31);
+}
+
+void Recipe2::playMask() {
+    if (auto m = mc("maskAnim")) m->gotoAndPlay(2);
+}
+
+void Recipe2::placeToggles(double musicX, double effectsX) {
+    if (auto s = mc("snd_mc")) s->setX(musicX);
+    if (auto s = mc("snd_mc1")) s->setX(effectsX);
+}
+
+void Recipe2::slide(const ClipPtr& c, double x, double seconds) {
+    if (c) tweenTo(c, {{TweenProp::X, x}}, seconds, Easing::QuadOut);
+}
+
+void Recipe2::after(double ms, std::function<void()> fn) {
+    std::string label = currentLabel();
+    setTimeout(ms, [this, label, fn = std::move(fn)] {
+        if (currentLabel() == label) fn();
+    });
+}
+
+void Recipe2::show(const std::string& path, int frame) {
+    if (auto c = mc(path)) c->gotoAndStop(frame);
+}
+
+bool Recipe2::hotSpotOver(const ClipPtr& target) {
+    auto hot = m_kit.cursor().hitMc();
+    return hot && target && hot->hitTestObject(*target);
+}
+
+int Recipe2::toolFrame() {
+    auto d = m_kit.cursor().dragMc();
+    return d ? d->currentFrame() : 1;
+}
+
+// The praise clip's frame 1: its words zoom in, one of four chosen at random.
+void Recipe2::praiseWords(Clip& praise) {
+    praise.stop();
+    auto words = praise.child("wordsmc");
+    if (!words) return;
+    zoomIn(words, 0.4, Easing::ElasticOut);
+    randomwords = static_cast<int>(random() * 4) + 1;
+    words->gotoAndStop(static_cast<int>(randomwords));
+    play("pointsound");
+}
+
+void Recipe2::praiseFadeWords(Clip& sparkle) {
+    Clip* praise = sparkle.parent();
+    if (!praise) return;
+    if (auto words = praise->child("wordsmc"))
+        transition(words, {TransitionType::Fade, TransitionDirection::Out, 0.4, Easing::QuintOut});
+}
+
+} // namespace dulcora
