@@ -48,8 +48,8 @@ def main():
     top = [
         layer("hints", pl("r2Hints", name="arrowMc01", frames=(1, 12))),
         layer("menu button", pl("r2MenuBtn", name="newmenu", frames=(1, 12), x=758, y=561)),
-        layer("sound toggles", pl("r2MusicToggle", name="snd_mc", frames=(1, 12), x=705, y=140),
-              pl("r2FxToggle", name="snd_mc1", frames=(1, 12), x=765, y=140)),
+        layer("sound toggles", pl("r2MusicToggle", name="snd_mc", frames=(1, 12), x=705, y=40),
+              pl("r2FxToggle", name="snd_mc1", frames=(1, 12), x=765, y=40)),
         layer("entrance mask", pl("r2Mask", name="maskAnim", frames=(1, 12), mouse=False)),
         layer("screen cover", pl("r2Cover", name="screenMc11", frames=(1, 12))),
         layer("tool cursor", pl("r2ToolCursor", name="dragMc", frames=(1, 12), x=-100, y=-100, mouse=False)),
