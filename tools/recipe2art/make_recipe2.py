@@ -15,6 +15,7 @@ import sounds  # noqa: E402
 import title  # noqa: E402
 
 SECTIONS = ["title"]
+import steps  # noqa: E402
 for optional in ("shop", "steps", "deco", "final"):
     try:
         SECTIONS.append(__import__(optional).__name__)

@@ -90,6 +90,31 @@ int Recipe2::toolFrame() {
     return d ? d->currentFrame() : 1;
 }
 
+void Recipe2::enterStep(int step) {
+    host().analytics("Recipe 2 - " + std::to_string(step) + "/9");
+    main()->stop();
+    show("starMc", 1);
+    show("modelmc", 3);
+    show("textmc", 2);
+    placeToggles(35, 95);
+}
+
+void Recipe2::stepDone() {
+    show("textmc", 1);
+    show("modelmc", 2);
+}
+
+void Recipe2::onPress(PointerHandler fn) { stageOn(PointerEventType::Down, "stepDown", std::move(fn)); }
+void Recipe2::onRelease(PointerHandler fn) { stageOn(PointerEventType::Up, "stepUp", std::move(fn)); }
+void Recipe2::onMove(PointerHandler fn) { stageOn(PointerEventType::Move, "stepMove", std::move(fn)); }
+
+void Recipe2::leadOn(const std::string& label) {
+    stageOff(PointerEventType::Down, "stepDown");
+    stageOff(PointerEventType::Up, "stepUp");
+    stageOff(PointerEventType::Move, "stepMove");
+    main()->gotoAndStop(label);
+}
+
 // The praise clip's frame 1: its words zoom in, one of four chosen at random.
 void Recipe2::praiseWords(Clip& praise) {
     praise.stop();

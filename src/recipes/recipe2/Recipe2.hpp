@@ -54,6 +54,17 @@ public:
     // The hot spot of the tool cursor overlaps `target` (bounds overlap test).
     [[nodiscard]] bool hotSpotOver(const ClipPtr& target);
     [[nodiscard]] int toolFrame();
+    // What every numbered step's entry does first: the analytics name, the main clip stopped,
+    // the praise display empty, the cook idle, the instruction shown, the toggles at the left.
+    void enterStep(int step);
+    // The end of a step's work: the instruction says it is done and the cook cheers.
+    void stepDone();
+    // Stops this screen's stage handlers (press, release, move) and shows `label` at once.
+    void leadOn(const std::string& label);
+    // Registers a step screen's stage handlers under keys that leadOn removes.
+    void onPress(PointerHandler fn);
+    void onRelease(PointerHandler fn);
+    void onMove(PointerHandler fn);
 
     using PartFactory = std::function<std::unique_ptr<ScreenPart>(Recipe2&)>;
     // Screen families add themselves at program start; the module makes one of each.
