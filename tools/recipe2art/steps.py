@@ -12,7 +12,7 @@ STEP_FRAMES = (3, 10)
 INSTRUCTIONS = {
     1: ("Step 1 of 9", "Snip the packs open!", "Snip, snip, hooray!"),
     2: ("Step 2 of 9", "Pour the packs in!", "All poured!"),
-    3: ("Step 3 of 9", "Butter, sugar, flour!", "Creamy!"),
+    3: ("Step 3 of 9", "Butter, sugar, then mix!", "Creamy!"),
     4: ("Step 4 of 9", "Mix it, then pour!", "Into the pan!"),
     5: ("Step 5 of 9", "Bake the sponge!", "Baked and sliced!"),
     6: ("Step 6 of 9", "Make the raspberry jam!", "Berry nice!"),
@@ -65,7 +65,7 @@ STAGING = {  # staging frame of anicallMc -> items shown (clip, frame) and callb
 }
 
 
-READY = {2}
+READY = {2, 3, 4, 6, 7}
 
 
 def staging_op(frame, clip, shown):
@@ -81,12 +81,13 @@ def build(A):
         stage_sequencer(A, f"r2Staging{f}", [staging_op(f, c, s) for c, s in shows], cb)
         seqs.append(pl(f"r2Staging{f}", frames=(f, f)))
     A.sym(FS, "r2StagingClip", 7, [layer("seq", *seqs)], actions={1: [STOP], **{f: [STOP] for f in range(2, 8)}})
-    layers = [layer("kitchen", pl("r2_kitchen_bg", frames=STEP_FRAMES))]
+    # the cook stands behind the counter, so the goods in front of it stay in sight
+    layers = [layer("kitchen", pl("r2_kitchen_bg", frames=STEP_FRAMES)),
+              layer("step cook", pl("r2StepCook", name="modelmc", frames=STEP_FRAMES, x=690, y=590))]
     for n in range(1, 9):
         layers += sa.STEPS[n](A, TOOLS, ARROW)
     layers += [
         layer("step text", *[pl(f"r2Text{n}", name="textmc", frames=(n + 2, n + 2), x=430, y=110) for n in range(1, 9)]),
-        layer("step cook", pl("r2StepCook", name="modelmc", frames=STEP_FRAMES, x=690, y=590)),
         layer("step praise", pl("r2StarDisplay", name="starMc", frames=STEP_FRAMES, x=400, y=260, mouse=False)),
         layer("step staging", pl("r2StagingClip", name="anicallMc", frames=STEP_FRAMES)),
     ]

@@ -155,5 +155,286 @@ def step2(A, TOOLS, ARROW):
     return [layer("step2", pl("r2Bowls", name="bowlMc", frames=frame_of(2), x=260, y=440), *packs)]
 
 
-for _n in range(3, 9):
-    STEPS[_n] = lambda A, TOOLS, ARROW: []
+
+
+# --- the bowl steps (3, 4, 6, 7) --------------------------------------------------------
+
+def ingredient_drawings(A):
+    if "r2_ing_butter" in A.svgs:
+        return
+    foil = '<path d="M -46 10 L 46 10 L 38 30 L -38 30 Z" fill="#E6ECF0" stroke="#9AA8B2" stroke-width="3"/>'
+    A.svg("r2_ing_butter_wrapped", (-50, -40, 100, 74),
+          f'<path d="M -40 -20 L 40 -20 L 44 24 L -44 24 Z" {paint("#E6ECF0",3.5,"#9AA8B2")}/><rect x="-30" y="-8" width="60" height="20" rx="4" fill="{ROSE}"/>' + text(0, 7, "BUTTER", 12, WHITE))
+    A.svg("r2_ing_butter", (-50, -40, 100, 74), foil + f'<path d="M -30 10 L -30 -18 L 26 -18 L 34 -6 L 34 10 Z" {paint("#FFF1B8",3.5)}/>' + shine(-16, -8, 10, 3, 0, 0.7))
+    A.svg("r2_ing_foil", (-50, -40, 100, 74), foil)
+    A.svg("r2_ing_sugar", (-50, -40, 100, 80),
+          f'<path d="M -40 -6 L 40 -6 Q 38 34 0 36 Q -38 34 -40 -6 Z" {paint("#BFE7F5",3.5)}/><path d="M -36 -6 Q 0 -30 36 -6 Z" {paint(WHITE,3,"#9CB8CC")}/>'
+          + "".join(f'<rect x="{x}" y="{y}" width="6" height="6" fill="#FFFFFF" stroke="#9CB8CC" stroke-width="1.5"/>' for x, y in ((-16, -16), (4, -20), (18, -12))))
+    A.svg("r2_ing_sugar_empty", (-50, -40, 100, 80), f'<path d="M -40 -6 L 40 -6 Q 38 34 0 36 Q -38 34 -40 -6 Z" {paint("#BFE7F5",3.5)}/><ellipse cx="0" cy="-6" rx="40" ry="8" fill="#E9F6FC" stroke="#8CC4DC" stroke-width="3"/>')
+    A.svg("r2_ing_flour", (-50, -40, 100, 80),
+          f'<path d="M -40 -6 L 40 -6 Q 38 34 0 36 Q -38 34 -40 -6 Z" {paint(LEAF,3.5)}/><path d="M -36 -6 Q 0 -34 36 -6 Z" {paint("#FFFFFF",3,"#D8CFC4")}/>')
+    A.svg("r2_ing_flour_empty", (-50, -40, 100, 80), f'<path d="M -40 -6 L 40 -6 Q 38 34 0 36 Q -38 34 -40 -6 Z" {paint(LEAF,3.5)}/><ellipse cx="0" cy="-6" rx="40" ry="8" fill="#E8F5D8" stroke="#6AAE64" stroke-width="3"/>')
+    A.svg("r2_ing_mixer", (-40, -70, 90, 130),
+          f'<path d="M -30 -60 L 30 -60 Q 40 -60 40 -48 L 40 -30 Q 40 -20 28 -20 L -28 -20 Q -40 -20 -40 -32 L -40 -48 Q -40 -60 -30 -60 Z" {paint(ROSE,4,RASP)}/>'
+          f'<path d="M 10 -60 Q 44 -66 40 -30" fill="none" stroke="{RASP}" stroke-width="8" stroke-linecap="round"/>'
+          f'<path d="M -14 -20 L -14 30 M 14 -20 L 14 30" stroke="#9AA8B2" stroke-width="5"/>'
+          f'<ellipse cx="-14" cy="40" rx="9" ry="16" fill="none" stroke="#9AA8B2" stroke-width="4"/><ellipse cx="14" cy="40" rx="9" ry="16" fill="none" stroke="#9AA8B2" stroke-width="4"/>'
+          + shine(-20, -48, 10, 4, 0, 0.6))
+    A.svg("r2_ing_carton", (-70, -30, 140, 56), f'<path d="M -64 -4 L 64 -4 L 58 22 L -58 22 Z" {paint("#F3D9B8",3.5)}/>'
+          + "".join(f'<path d="M {x} -2 Q {x+14} 14 {x+28} -2" fill="none" stroke="#C9A98A" stroke-width="2.5"/>' for x in (-60, -30, 2, 32)))
+    A.svg("r2_ing_egg", (-16, -20, 32, 40), f'<ellipse cx="0" cy="0" rx="13" ry="17" {paint("#FFF6EA",3,"#C9A98A")}/>' + shine(-5, -7, 3, 5, -20, 0.8))
+    A.svg("r2_ing_milk", (-40, -56, 80, 100),
+          f'<path d="M -26 -40 L 26 -40 L 30 36 Q 30 42 24 42 L -24 42 Q -30 42 -30 36 Z" {paint(WHITE,3.5,"#9CB8CC")}/>'
+          f'<path d="M 26 -30 Q 44 -24 40 0 Q 36 14 28 14" fill="none" stroke="#9CB8CC" stroke-width="6"/>'
+          f'<rect x="-26" y="-8" width="52" height="46" rx="4" fill="{SKY}"/>' + text(0, 20, "MILK", 13, "#3C7A99"))
+    A.svg("r2_ing_milk_empty", (-40, -56, 80, 100),
+          f'<path d="M -26 -40 L 26 -40 L 30 36 Q 30 42 24 42 L -24 42 Q -30 42 -30 36 Z" {paint(WHITE,3.5,"#9CB8CC")}/>'
+          f'<path d="M 26 -30 Q 44 -24 40 0 Q 36 14 28 14" fill="none" stroke="#9CB8CC" stroke-width="6"/>')
+    A.svg("r2_ing_rosewater", (-28, -62, 56, 110),
+          f'<rect x="-8" y="-58" width="16" height="16" rx="4" {paint(RASP,3)}/>'
+          f'<path d="M -8 -42 L -8 -30 Q -24 -20 -24 0 L -24 34 Q -24 42 -16 42 L 16 42 Q 24 42 24 34 L 24 0 Q 24 -20 8 -30 L 8 -42 Z" fill="#FCD3E2" stroke="#D9708F" stroke-width="3.5"/>'
+          f'<circle cx="0" cy="12" r="12" fill="#FFFFFF" stroke="#D9708F" stroke-width="2.5"/><circle cx="0" cy="12" r="6" fill="{ROSE}"/>')
+    A.svg("r2_ing_rosewater_open", (-28, -62, 56, 110),
+          f'<path d="M -8 -42 L -8 -30 Q -24 -20 -24 0 L -24 34 Q -24 42 -16 42 L 16 42 Q 24 42 24 34 L 24 0 Q 24 -20 8 -30 L 8 -42 Z" fill="#FCD3E2" stroke="#D9708F" stroke-width="3.5"/>'
+          f'<circle cx="0" cy="12" r="12" fill="#FFFFFF" stroke="#D9708F" stroke-width="2.5"/><circle cx="0" cy="12" r="6" fill="{ROSE}"/>'
+          f'<rect x="16" y="-64" width="16" height="16" rx="4" transform="rotate(30 24 -56)" {paint(RASP,3)}/>')
+    A.svg("r2_ing_rosewater_empty", (-28, -62, 56, 110),
+          f'<path d="M -8 -42 L -8 -30 Q -24 -20 -24 0 L -24 34 Q -24 42 -16 42 L 16 42 Q 24 42 24 34 L 24 0 Q 24 -20 8 -30 L 8 -42 Z" fill="#FFF4F8" stroke="#D9708F" stroke-width="3.5"/>')
+    A.svg("r2_ing_punnet", (-48, -40, 96, 76),
+          f'<path d="M -40 -4 L 40 -4 L 34 30 L -34 30 Z" {paint(WHITE,3,"#C9B0BC")}/>' + "".join(f'<rect x="{x}" y="-4" width="6" height="34" fill="{ROSE}" fill-opacity="0.6"/>' for x in (-28, -14, 0, 14))
+          + items.berry(-20, -10) + items.berry(0, -14) + items.berry(20, -10) + items.berry(-10, -4) + items.berry(10, -4))
+    A.svg("r2_ing_punnet_lid", (-48, -40, 96, 76),
+          f'<path d="M -40 -4 L 40 -4 L 34 30 L -34 30 Z" {paint(WHITE,3,"#C9B0BC")}/>' + "".join(f'<rect x="{x}" y="-4" width="6" height="34" fill="{ROSE}" fill-opacity="0.6"/>' for x in (-28, -14, 0, 14))
+          + f'<path d="M -44 -10 Q 0 -34 44 -10 L 44 -2 L -44 -2 Z" fill="#E8F6FA" fill-opacity="0.85" stroke="#8CC4DC" stroke-width="3"/>')
+    A.svg("r2_ing_punnet_empty", (-48, -40, 96, 76),
+          f'<path d="M -40 -4 L 40 -4 L 34 30 L -34 30 Z" {paint(WHITE,3,"#C9B0BC")}/>' + "".join(f'<rect x="{x}" y="-4" width="6" height="34" fill="{ROSE}" fill-opacity="0.6"/>' for x in (-28, -14, 0, 14)))
+    A.svg("r2_ing_lemon", (-40, -34, 80, 64),
+          f'<ellipse cx="0" cy="0" rx="30" ry="22" {paint("#FFE45C",3.5)}/><path d="M -30 0 L -38 -4 M 30 0 L 38 4" stroke="#D9B83A" stroke-width="4" stroke-linecap="round"/>'
+          + shine(-10, -8, 10, 4, -10, 0.6))
+    A.svg("r2_ing_cream", (-34, -56, 68, 104),
+          f'<path d="M -22 -30 L -26 40 Q -26 44 -22 44 L 22 44 Q 26 44 26 40 L 22 -30 Z" {paint("#FFF8EE",3.5,"#C9A98A")}/>'
+          f'<path d="M -22 -30 L -12 -48 L 12 -48 L 22 -30 Z" {paint(ROSE,3)}/><rect x="-18" y="-4" width="36" height="24" rx="6" fill="{ROSE}"/>' + text(0, 13, "CREAM", 10, WHITE))
+    A.svg("r2_ing_cream_empty", (-34, -56, 68, 104),
+          f'<path d="M -22 -30 L -26 40 Q -26 44 -22 44 L 22 44 Q 26 44 26 40 L 22 -30 Z" {paint("#FFF8EE",3.5,"#C9A98A")}/><path d="M -22 -30 L -12 -48 L 4 -48 L 22 -30 Z" {paint(lighter(ROSE,0.4),3,deeper(ROSE))}/>')
+    A.svg("r2_ing_syrup", (-26, -60, 52, 106),
+          f'<rect x="-6" y="-56" width="12" height="20" rx="6" {paint(RASP,3)}/>'
+          f'<path d="M -18 -36 L 18 -36 L 20 40 Q 20 44 16 44 L -16 44 Q -20 44 -20 40 Z" fill="{RASP}" fill-opacity="0.85" stroke="#7E0F3B" stroke-width="3.5"/>'
+          f'<rect x="-14" y="-6" width="28" height="26" rx="5" fill="#FFFFFF"/>' + text(0, 12, "ROSE", 9, RASP))
+    A.svg("r2_ing_syrup_empty", (-26, -60, 52, 106),
+          f'<path d="M -18 -36 L 18 -36 L 20 40 Q 20 44 16 44 L -16 44 Q -20 44 -20 40 Z" fill="#FFF0F5" stroke="#7E0F3B" stroke-width="3.5"/>')
+    A.svg("r2_drop", (-8, -10, 16, 22), f'<path d="M 0 -9 Q 8 4 0 10 Q -8 4 0 -9 Z" {paint(RASP,2)}/>')
+    A.svg("r2_egg_yolk", (-24, -14, 48, 28), '<ellipse cx="0" cy="0" rx="22" ry="12" fill="#FFFFFF" stroke="#E8DCC8" stroke-width="2"/><circle cx="0" cy="0" r="8" fill="#FFC83D" stroke="#E0A020" stroke-width="2"/>')
+
+
+def batter(A, name, colour):
+    if name in A.svgs:
+        return
+    A.svg(name, (-100, -30, 200, 50),
+          f'<ellipse cx="0" cy="-4" rx="96" ry="18" {paint(colour,3,deeper(colour,0.8))}/>'
+          f'<path d="M -40 -8 Q -10 -18 20 -8 Q 40 -2 60 -10" fill="none" stroke="#FFFFFF" stroke-opacity="0.6" stroke-width="4" stroke-linecap="round"/>')
+
+
+def make_ingredient(A, sym, looks, frames):
+    """An ingredient clip: each frame shows one look (a drawing, with a glow when ready)."""
+    ps = []
+    for f in range(1, frames + 1):
+        look = looks.get(f)
+        if not look:
+            continue
+        drawing, kind = look
+        if kind == "ready":
+            ps.append(pl("r2Glow", frames=(f, f), scaleX=0.8, scaleY=0.8))
+        if kind == "staged":
+            A.sym(FS, f"{sym}In{f}", 12, [layer("d", pl(drawing, keys=[key(1, y=-50, alpha=0, ease="bounceOut"), key(12, y=0, alpha=1)]))], actions={12: [STOP]})
+            ps.append(pl(f"{sym}In{f}", frames=(f, f)))
+        elif drawing:
+            ps.append(pl(drawing, frames=(f, f)))
+    A.sym(FS, sym, frames, [layer("look", *ps)], actions={f: [STOP] for f in range(1, frames + 1)})
+
+
+def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), front=0):
+    """A mixing bowl: each segment drops one ingredient in (or mixes) and the batter takes
+    its new colour; hint frames glow; `holds` shows the batter so far on the frames between
+    segments; on the `hidden` frames the bowl is not there."""
+    ps_item, ps_batter, ps_tool, ps_hint = [], [], [], []
+    for (s, e, item, kind, before, after) in segments:
+        if before:
+            batter(A, f"r2_batter_{before[1:]}", before)
+            ps_batter.append(pl(f"r2_batter_{before[1:]}", frames=(s, s + 13), y=-6))
+        batter(A, f"r2_batter_{after[1:]}", after)
+        first = s + 14 if before else s
+        ps_batter.append(pl(f"r2_batter_{after[1:]}", frames=(first, e), keys=[
+            key(first, y=4 if not before else -6, scaleX=0.8 if not before else 1, scaleY=0.8 if not before else 1, ease="quadInOut"),
+            key(e, y=-6, scaleX=1, scaleY=1)]))
+        if kind in ("drop", "pour", "egg"):
+            tilt = -100 if kind == "pour" else 0
+            ps_item.append(pl(item, frames=(s, s + 14), keys=[key(s, x=30, y=-180, rotation=0, alpha=1, ease="quadIn"),
+                                                             key(s + 10, x=10, y=-70, rotation=tilt, alpha=1), key(s + 14, y=-40, alpha=0)]))
+            if kind == "egg":
+                ps_item.append(pl("r2_egg_yolk", frames=(s + 12, e), keys=[key(s + 12, x=0, y=-14, scaleX=0.4, scaleY=0.4, ease="bounceOut"), key(min(s + 20, e), scaleX=0.8, scaleY=0.8)]))
+            if e - s > 40:
+                sweeps = (e - s - 22) // 8
+                ps_tool.append(pl("r2_spoon", frames=(s + 18, e - 2), keys=[key(s + 18, x=-40, y=-10, rotation=-25, ease="quadInOut"),
+                                                                         *[key(s + 18 + 8 * i, x=40 if i % 2 else -40, rotation=25 if i % 2 else -25, ease="quadInOut") for i in range(1, sweeps)],
+                                                                         key(e - 2, x=0, rotation=0)]))
+        elif kind == "drops":
+            for j in range(3):
+                ps_item.append(pl("r2_drop", frames=(s + 12 + 8 * j, s + 20 + 8 * j), keys=[key(s + 12 + 8 * j, x=22, y=-150, ease="quadIn"), key(s + 20 + 8 * j, y=-10)]))
+            ps_item.append(pl(item, frames=(s, s + 44), keys=[key(s, x=30, y=-240, rotation=0, alpha=1, ease="quadOut"), key(s + 8, rotation=170),
+                                                             key(s + 38, rotation=170, alpha=1, ease="quadIn"), key(s + 44, rotation=60, alpha=0)]))
+        elif kind == "mixer":
+            n = (e - s - 16) // 2
+            ps_tool.append(pl("r2_ing_mixer", frames=(s, e - 2), keys=[key(s, x=20, y=-170, ease="quadOut"), key(s + 8, x=0, y=-60),
+                                                                       *[key(s + 8 + 2 * i, x=-3 if i % 2 else 3, y=-62 if i % 2 else -58) for i in range(1, n)],
+                                                                       key(e - 8, x=0, y=-60, ease="quadIn"), key(e - 2, x=30, y=-170)]))
+    for f in hints:
+        ps_hint.append(pl("r2Glow", frames=(f, f), y=-20, scaleX=1.4, scaleY=0.8))
+        ps_hint.append(pl("r2DownArrow", frames=(f, f), y=-130))
+    for colour, frames in holds:
+        batter(A, f"r2_batter_{colour[1:]}", colour)
+        ps_batter += [pl(f"r2_batter_{colour[1:]}", frames=(f, f), y=-6) for f in frames]
+    spans, start = [], None
+    for f in range(1, total + 2):
+        inside = f <= total and f not in hidden
+        if inside and start is None:
+            start = f
+        if not inside and start is not None:
+            spans.append((start, f - 1))
+            start = None
+    layers = [
+        layer("back", *[pl("r2_bowl_back", frames=sp) for sp in spans]),
+        layer("batter", *ps_batter),
+        layer("falling", *ps_item),
+        layer("front", *[pl(f"r2_bowl_front{front}", frames=sp) for sp in spans]),
+        layer("tool", *ps_tool),
+        layer("hint", *ps_hint),
+    ]
+    acts = {f: [STOP] for f in stops}
+    for f, a in actions.items():
+        acts.setdefault(f, []).extend(a)
+    A.sym(FS, sym, total, layers, actions=acts)
+
+
+def hold_batter(colour, frames):
+    return [pl(f"r2_batter_{colour[1:]}", frames=(f, f), y=-6) for f in frames]
+
+
+def mixer_looks(entry, staged, ready, held, after):
+    return {entry: None, staged: ("r2_ing_mixer", "staged"), ready: ("r2_ing_mixer", "ready"), held: None, after: ("r2_ing_mixer", "plain")}
+
+
+POS = [(100, 410), (130, 530), (600, 500)]
+
+
+def bowl_step(A, TOOLS, n, bowl, ingredients, bowl_args, front, tools):
+    glow(A)
+    bowl_art(A)
+    ingredient_drawings(A)
+    bowl_clip(A, f"r2Bowl{n}", front=front, **bowl_args)
+    ps = [pl(f"r2Bowl{n}", name=bowl, frames=frame_of(n), x=330, y=470)]
+    for i, (name, looks, frames) in enumerate(ingredients):
+        make_ingredient(A, f"r2Ing{n}_{i+1}", looks, frames)
+        x, y = POS[i] if i < 3 else (600, 400)
+        ps.append(pl(f"r2Ing{n}_{i+1}", name=name, frames=frame_of(n), x=x, y=y))
+    TOOLS.update(tools)
+    return ps
+
+
+@step(3)
+def step3(A, TOOLS, ARROW):
+    segs = [(5, 47, "r2_ing_butter", "drop", None, "#FFF1B8"), (50, 109, "r2_ing_sugar", "pour", "#FFF1B8", "#FFF6D8"),
+            (112, 215, None, "mixer", "#FFF6D8", "#FFE9A8")]
+    acts = {18: [snd("toy3sound")], 47: [call("cookFunz_4")], 67: [snd("mixsound")], 109: [call("cookFunz_5")],
+            113: [snd("mixersound")], 215: [call("stopMixersoundChannel"), call("cookFunz_6")]}
+    args = dict(total=215, stops=[1, 2, 3, 4, 48, 49, 110, 111, 215], hints=[2, 49, 111], segments=segs, actions=acts,
+                holds=[("#FFF1B8", [48, 49]), ("#FFF6D8", [110, 111])], hidden=(4,))
+    ings = [("set01", {1: ("r2_ing_foil", "plain"), 2: ("r2_ing_foil", "plain"), 3: ("r2_ing_butter_wrapped", "staged"),
+                       4: ("r2_ing_butter_wrapped", "ready"), 5: ("r2_ing_butter", "ready")}, 6),
+            ("set02", {1: ("r2_ing_sugar_empty", "plain"), 2: ("r2_ing_sugar", "staged"), 3: ("r2_ing_sugar_empty", "plain"), 4: ("r2_ing_sugar", "ready")}, 5),
+            ("set03", mixer_looks(4, 2, 3, 4, 1), 5)]
+    return [layer("step3", *bowl_step(A, TOOLS, 3, "fullbowlMc", ings, args, 0, {6: "r2_ing_butter", 7: "r2_ing_sugar", 8: "r2_ing_mixer"}))]
+
+
+@step(4)
+def step4(A, TOOLS, ARROW):
+    ingredient_drawings(A)
+    for k in range(5):
+        A.sym(FS, f"r2Carton{k}", 1, [layer("eggs", *[pl("r2_ing_egg", x=-45 + 30 * i, y=-10) for i in range(k)]), layer("carton", pl("r2_ing_carton"))])
+    egg_segs = [(3, 23, 5), (26, 44, 28), (47, 64, 49), (67, 91, 70)]
+    colours = ["#FFF6D8", "#FFEFB8", "#FFE8A0", "#FFE08A", "#FFDC80"]
+    segs = [(s, e, "r2_ing_egg", "egg", colours[i] if i else None, colours[i + 1]) for i, (s, e, _) in enumerate(egg_segs)]
+    segs += [(94, 153, "r2_ing_flour", "pour", "#FFDC80", "#FCEBC4"), (156, 217, "r2_ing_rosewater_open", "drops", "#FCEBC4", "#F9DCE4"),
+             (220, 319, None, "mixer", "#F9DCE4", "#F7B8CC")]
+    acts = {f: [snd("egg1sound")] for _, _, f in egg_segs}
+    acts.update({23: [call("cookFunx_3")], 44: [call("cookFunx_3")], 64: [call("cookFunx_3")], 91: [call("cookFunx_4")],
+                 114: [snd("mixsound")], 153: [call("cookFunx_5")], 169: [snd("saucesound")], 217: [call("cookFunx_7")],
+                 221: [snd("mixersound")], 319: [call("stopMixersoundChannel"), call("cookFunx_8")]})
+    holds = [(colours[1], [24, 25]), (colours[2], [45, 46]), (colours[3], [65, 66]), (colours[4], [92, 93]),
+             ("#FCEBC4", [154, 155]), ("#F9DCE4", [218, 219]), ("#F7B8CC", [320, 321])]
+    stops = [1, 2, 24, 25, 45, 46, 65, 66, 92, 93, 154, 155, 218, 219, 320, 321, 322]
+    args = dict(total=322, stops=stops, hints=[2, 25, 46, 66, 93, 155, 219, 321], segments=segs, actions=acts, holds=holds, hidden=(322,))
+    carton = {1: ("r2Carton0", "plain"), 2: ("r2Carton4", "staged"), 10: ("r2Carton0", "plain")}
+    for i, f in enumerate((3, 5, 7, 9)):
+        carton[f] = (f"r2Carton{4 - i}", "ready")
+        carton[f + 1] = (f"r2Carton{3 - i}", "plain")
+    ings = [("set011", carton, 11),
+            ("set012", {1: ("r2_ing_flour_empty", "plain"), 2: ("r2_ing_flour", "staged"), 3: ("r2_ing_flour_empty", "plain"), 4: ("r2_ing_flour", "ready")}, 5),
+            ("set013", {1: ("r2_ing_rosewater", "plain"), 2: ("r2_ing_rosewater_open", "plain"), 3: ("r2_ing_rosewater", "plain"), 4: ("r2_ing_rosewater", "staged"),
+                        5: ("r2_ing_rosewater", "ready"), 6: ("r2_ing_rosewater_open", "ready"), 8: ("r2_ing_rosewater_empty", "plain")}, 8),
+            ("set014", mixer_looks(4, 2, 3, 4, 1), 4)]
+    # the filled bowl in the hand, and the cake pan it is poured into
+    A.sym(FS, "r2HeldBowl", 1, [layer("b", pl("r2_bowl_back", y=40)), layer("batter", pl("r2_batter_F7B8CC", y=34)), layer("f", pl("r2_bowl_front2", y=40))])
+    A.svg("r2_pan_back", (-110, -30, 220, 50), f'<ellipse cx="0" cy="-4" rx="100" ry="20" fill="#D9DDE2" stroke="#8E99A4" stroke-width="4"/>')
+    A.svg("r2_pan_front", (-110, -30, 220, 90), f'<path d="M -100 -4 L -96 44 Q 0 62 96 44 L 100 -4 Q 0 16 -100 -4 Z" {paint("#C9D1D8",4,"#8E99A4")}/>' + shine(-70, 20, 6, 14, 0, 0.6))
+    A.svg("r2_stream_pink", (-10, 0, 20, 120), '<rect x="-8" y="0" width="16" height="120" rx="8" fill="#F7B8CC" stroke="#D98AA4" stroke-width="2"/>')
+    A.sym(FS, "r2Pan", 90, [
+        layer("back", pl("r2_pan_back", frames=(1, 90))),
+        layer("batter", pl("r2_batter_F7B8CC", frames=(6, 90), keys=[key(6, y=20, scaleX=0.3, scaleY=0.3, ease="quadOut"), key(60, y=-2, scaleX=0.95, scaleY=1)])),
+        layer("front", pl("r2_pan_front", frames=(1, 90))),
+        layer("stream", pl("r2_stream_pink", frames=(8, 56), keys=[key(8, x=30, y=-150, scaleY=0.1, ease="quadOut"), key(14, scaleY=1.2), key(50, scaleY=1.2, alpha=1, ease="quadIn"), key(56, scaleY=0.2, alpha=0)])),
+        layer("bowl", pl("r2HeldBowl", frames=(4, 64), keys=[key(4, x=90, y=-220, rotation=0, alpha=1, ease="quadOut"), key(10, x=70, y=-200, rotation=-70),
+                                                             key(54, rotation=-70, alpha=1, ease="quadIn"), key(64, x=140, y=-240, rotation=-20, alpha=0)])),
+        layer("hint", pl("r2Glow", frames=(3, 3), scaleX=1.5, scaleY=0.8), pl("r2DownArrow", frames=(3, 3), y=-110)),
+        layer("shine", pl("r2Burst", frames=(70, 90), y=-20)),
+    ], actions={1: [STOP], 2: [STOP], 3: [STOP], 20: [snd("meltsound")], 90: [STOP, call("cookFunx_13")]})
+    ps = bowl_step(A, TOOLS, 4, "fullbowlMc1", ings, args, 2, {9: "r2_ing_egg", 10: "r2_ing_flour", 11: "r2_ing_rosewater_open", 12: "r2_ing_mixer", 13: "r2HeldBowl"})
+    # step 4 lays its goods out along the counter: the eggs and flour left, the rosewater and mixer right
+    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (590, 410), (610, 530)]):
+        p["keys"] = [{"x": x, "y": y}]
+    ps.append(pl("r2Pan", name="panMc01", frames=frame_of(4), x=-400, y=480))
+    return [layer("step4", *ps)]
+
+
+@step(6)
+def step6(A, TOOLS, ARROW):
+    ingredient_drawings(A)
+    segs = [(5, 65, "r2_ing_punnet", "pour", None, "#E0457A"), (68, 121, "r2_ing_lemon", "drops", "#E0457A", "#D93A6E"),
+            (124, 221, None, "mixer", "#D93A6E", "#C2185B")]
+    acts = {22: [snd("sauce2sound")], 65: [call("cookFunzz_4")], 85: [snd("dropsound")], 92: [snd("dropsound")], 100: [snd("dropsound")],
+            121: [call("cookFunzz_5")], 125: [snd("mixersound")], 221: [call("stopMixersoundChannel"), call("cookFunzz_6")]}
+    args = dict(total=221, stops=[1, 2, 3, 4, 66, 67, 122, 123, 221], hints=[3, 67, 123], segments=segs, actions=acts,
+                holds=[("#E0457A", [66, 67]), ("#D93A6E", [122, 123])], hidden=(4,))
+    ings = [("sset01", {1: ("r2_ing_punnet", "plain"), 2: ("r2_ing_punnet_lid", "staged"), 3: ("r2_ing_punnet_lid", "ready"), 4: ("r2_ing_punnet", "plain"),
+                        5: ("r2_ing_punnet", "plain"), 6: ("r2_ing_punnet", "ready"), 8: ("r2_ing_punnet_empty", "plain")}, 8),
+            ("sset02", {1: ("r2_ing_lemon", "plain"), 2: ("r2_ing_lemon", "staged"), 3: ("r2_ing_lemon", "ready")}, 4),
+            ("sset03", mixer_looks(4, 2, 3, 4, 1), 4)]
+    return [layer("step6", *bowl_step(A, TOOLS, 6, "sfullbowlMc", ings, args, 1, {18: "r2_ing_punnet", 19: "r2_ing_lemon", 20: "r2_ing_mixer"}))]
+
+
+@step(7)
+def step7(A, TOOLS, ARROW):
+    ingredient_drawings(A)
+    segs = [(5, 71, "r2_ing_cream", "pour", None, "#FFF8EE"), (74, 126, "r2_ing_syrup", "drops", "#FFF8EE", "#FCE0EA"),
+            (129, 230, None, "mixer", "#FCE0EA", "#F9C6D8")]
+    acts = {24: [snd("mixsound")], 71: [call("cookFunzx_4")], 95: [snd("dropsound")], 102: [snd("dropsound")], 109: [snd("dropsound")],
+            126: [call("cookFunzx_5")], 130: [snd("mixersound")], 230: [call("stopMixersoundChannel"), call("cookFunzx_6")]}
+    args = dict(total=230, stops=[1, 2, 3, 4, 72, 73, 127, 128, 230], hints=[3, 73, 128], segments=segs, actions=acts,
+                holds=[("#FFF8EE", [72, 73]), ("#FCE0EA", [127, 128])], hidden=(4,))
+    ings = [("zset01", {1: ("r2_ing_cream", "plain"), 2: ("r2_ing_cream", "staged"), 3: ("r2_ing_cream_empty", "plain"), 4: ("r2_ing_cream", "ready")}, 5),
+            ("zset02", {1: ("r2_ing_syrup_empty", "plain"), 2: ("r2_ing_syrup", "staged"), 3: ("r2_ing_syrup", "ready")}, 4),
+            ("zset03", mixer_looks(4, 2, 3, 4, 1), 4)]
+    return [layer("step7", *bowl_step(A, TOOLS, 7, "zfullbowlMc", ings, args, 0, {21: "r2_ing_cream", 22: "r2_ing_syrup", 23: "r2_ing_mixer"}))]
+
+
+for _n in range(1, 9):
+    STEPS.setdefault(_n, lambda A, TOOLS, ARROW: [])
