@@ -44,7 +44,10 @@ def main():
         arrow_frames.update(getattr(mod, "ARROW", {}))
     shared.tool_frames_symbol(A, tools)
     # the hint clip: frames by the screens that use them, frame 1 nothing
-    arrow_ps = [pl(sym, frames=(f, f), **kw) for f, (sym, kw) in sorted(arrow_frames.items())]
+    arrow_ps = []
+    for f, items in sorted(arrow_frames.items()):
+        for sym, kw in (items if isinstance(items, list) else [items]):
+            arrow_ps.append(pl(sym, frames=(f, f), **kw))
     A.sym("recipe2.json", "r2Hints", 12, [layer("hints", *arrow_ps)], actions={1: [STOP]})
     top = [
         layer("hints", pl("r2Hints", name="arrowMc01", frames=(1, 12))),

@@ -65,7 +65,7 @@ STAGING = {  # staging frame of anicallMc -> items shown (clip, frame) and callb
 }
 
 
-READY = {2, 3, 4, 6, 7}
+READY = {2, 3, 4, 5, 6, 7}
 
 
 def staging_op(frame, clip, shown):

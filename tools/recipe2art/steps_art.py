@@ -438,3 +438,130 @@ def step7(A, TOOLS, ARROW):
 
 for _n in range(1, 9):
     STEPS.setdefault(_n, lambda A, TOOLS, ARROW: [])
+
+
+# --- step 5: the oven --------------------------------------------------------------------
+
+def oven_art(A):
+    A.svg("r2_oven_body", (-160, -230, 320, 390),
+          f'<rect x="-150" y="-220" width="300" height="370" rx="26" {paint("#FFFFFF",5,"#D9708F")}/>'
+          f'<rect x="-140" y="-210" width="280" height="86" rx="18" fill="{ROSE}" stroke="{RASP}" stroke-width="4"/>'
+          f'<rect x="-130" y="-104" width="260" height="238" rx="18" fill="#5A3A48" stroke="#3E2432" stroke-width="4"/>'
+          f'<rect x="-120" y="-16" width="240" height="8" rx="3" fill="#9A8090"/>'
+          f'<circle cx="90" cy="-167" r="26" {paint(WHITE,4,RASP)}/><rect x="86" y="-190" width="8" height="22" rx="4" fill="{RASP}"/>'
+          f'<circle cx="-90" cy="-167" r="16" fill="#FFE8A0" stroke="#D9A23A" stroke-width="4"/>'
+          f'<rect x="-40" y="-186" width="80" height="36" rx="10" fill="#3E2432"/>' + text(0, -160, "180°", 18, "#FFB3C8"))
+    A.svg("r2_oven_light_on", (-24, -24, 48, 48), '<circle r="22" fill="#FFE15A" fill-opacity="0.6"/><circle r="14" fill="#FFE15A" stroke="#E0A020" stroke-width="3"/>')
+    A.svg("r2_oven_window_glow", (-104, -72, 208, 156), '<rect x="-100" y="-68" width="200" height="146" rx="14" fill="#FFB35C" fill-opacity="0.55"/>')
+    A.svg("r2_oven_door", (0, -110, 264, 250),
+          f'<rect x="2" y="-104" width="260" height="238" rx="18" {paint("#FFFFFF",5,"#D9708F")}/>'
+          f'<rect x="30" y="-70" width="204" height="150" rx="14" fill="#BFE7F5" fill-opacity="0.3" stroke="#8CC4DC" stroke-width="4"/>'
+          f'<path d="M 50 -60 L 90 -60 L 56 0 Z" fill="#FFFFFF" fill-opacity="0.7"/>'
+          f'<rect x="60" y="100" width="144" height="16" rx="8" {paint(RASP,3)}/>')
+    A.svg("r2_oven_glow", (-130, -104, 260, 238), '<rect x="-124" y="-98" width="248" height="226" rx="16" fill="#FF9A3C" fill-opacity="0.45"/>')
+    A.svg("r2_oven_hit", (-110, -90, 220, 190), '<rect x="-110" y="-90" width="220" height="190" fill="#00FF00" opacity="0"/>')
+    A.svg("r2_tin_back", (-80, -20, 160, 36), f'<ellipse cx="0" cy="-4" rx="74" ry="14" fill="#D9DDE2" stroke="#8E99A4" stroke-width="3.5"/>')
+    A.svg("r2_tin_front", (-80, -20, 160, 70), f'<path d="M -74 -4 L -70 34 Q 0 48 70 34 L 74 -4 Q 0 12 -74 -4 Z" {paint("#C9D1D8",3.5,"#8E99A4")}/>' + shine(-50, 14, 5, 10, 0, 0.6))
+    A.svg("r2_tin_batter", (-72, -20, 144, 30), '<ellipse cx="0" cy="-4" rx="70" ry="13" fill="#F7B8CC" stroke="#D98AA4" stroke-width="3"/>')
+    A.svg("r2_tin_sponge", (-74, -40, 148, 56), f'<path d="M -70 0 Q -72 -30 0 -34 Q 72 -30 70 0 Q 0 14 -70 0 Z" {paint(SPONGE,3.5,"#C9A05A")}/>'
+          f'<path d="M -40 -22 Q 0 -30 40 -22" fill="none" stroke="#E0B060" stroke-width="3"/>')
+    A.svg("r2_steam", (-30, -60, 60, 70), '<path d="M -14 0 Q -24 -16 -14 -30 Q -4 -44 -14 -56 M 10 0 Q 0 -16 10 -30 Q 20 -44 10 -56" fill="none" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round" stroke-opacity="0.8"/>')
+    A.svg("r2_glove", (-50, -50, 100, 100),
+          f'<path d="M -30 30 L -34 -10 Q -36 -34 -14 -36 L 14 -36 Q 34 -34 32 -8 L 30 30 Z" {paint(ROSE,4,RASP)}/>'
+          f'<path d="M 30 -6 Q 48 -14 46 4 Q 44 18 30 16" {paint(ROSE,4,RASP)}/><rect x="-34" y="24" width="66" height="18" rx="6" {paint(WHITE,3,RASP)}/>'
+          + "".join(f'<circle cx="{x}" cy="{y}" r="4" fill="#FFFFFF"/>' for x, y in ((-16, -18), (6, -22), (-8, 0), (14, 4))))
+    A.svg("r2_plate", (-130, -24, 260, 50), f'<ellipse cx="0" cy="0" rx="124" ry="20" {paint("#FFFFFF",4,"#D8C8D0")}/><ellipse cx="0" cy="-2" rx="90" ry="12" fill="none" stroke="#F1E4EA" stroke-width="4"/>')
+    A.svg("r2_sponge_whole", (-84, -64, 168, 80), f'<path d="M -78 0 L -78 -44 Q 0 -62 78 -44 L 78 0 Q 0 16 -78 0 Z" {paint(SPONGE,4,"#C9A05A")}/><ellipse cx="0" cy="-46" rx="78" ry="14" fill="#F9DEA0" stroke="#C9A05A" stroke-width="3"/>')
+    A.svg("r2_sponge_half", (-84, -40, 168, 50), f'<path d="M -78 0 L -78 -24 Q 0 -36 78 -24 L 78 0 Q 0 16 -78 0 Z" {paint(SPONGE,4,"#C9A05A")}/><ellipse cx="0" cy="-26" rx="78" ry="12" fill="#FBE7B8" stroke="#C9A05A" stroke-width="3"/>')
+    A.svg("r2_knife", (-20, -130, 40, 140),
+          f'<path d="M -8 -124 Q 10 -110 8 -40 L -8 -40 Z" {paint("#E3EAEE",3,"#7D8E99")}/><rect x="-9" y="-42" width="18" height="48" rx="6" {paint(RASP,3)}/>')
+    A.svg("r2_knife_flat", (-70, -14, 140, 28), f'<path d="M -64 -4 Q -50 -12 20 -8 L 20 6 L -64 4 Z" {paint("#E3EAEE",3,"#7D8E99")}/><rect x="18" y="-9" width="48" height="18" rx="6" {paint(RASP,3)}/>')
+    A.svg("r2_press_area", (-44, -44, 88, 88), '<circle r="42" fill="#FFFFFF" opacity="0"/>')
+    A.svg("r2_hint_arrow", (-26, -70, 52, 70), f'<path d="M -12 -66 L 12 -66 L 12 -34 L 24 -34 L 0 -4 L -24 -34 L -12 -34 Z" {paint("#FFE15A",4,"#D9A23A")}/>')
+    A.sym(FS, "r2HintArrow", 20, [layer("a", pl("r2_hint_arrow", keys=[key(1, y=-14, ease="quadInOut"), key(10, y=0, ease="quadInOut"), key(20, y=-14)])),
+                                  layer("ring", pl("r2Glow", scaleX=0.6, scaleY=0.6, y=26))])
+
+
+@step(5)
+def step5(A, TOOLS, ARROW):
+    glow(A)
+    oven_art(A)
+    tin = lambda fill: [pl("r2_tin_back"), pl(fill) if fill else None, pl("r2_tin_front")]
+    A.sym(FS, "r2TinBatter", 1, [layer("t", *tin("r2_tin_batter"))])
+    A.sym(FS, "r2TinSponge", 1, [layer("t", *[p for p in tin("r2_tin_sponge") if p])])
+    # the sponge rising while the oven bakes, then a nudge to its parent: baked
+    A.sym(FS, "r2Baking", 90, [layer("glow", pl("r2_oven_glow", keys=[key(1, alpha=0.3, ease="quadInOut"), key(20, alpha=1, ease="quadInOut"), key(40, alpha=0.5, ease="quadInOut"), key(60, alpha=1, ease="quadInOut"), key(90, alpha=0.6)])),
+                               layer("tin", pl("r2_tin_back", y=60)),
+                               layer("rising", pl("r2_tin_batter", frames=(1, 40), y=56), pl("r2_tin_sponge", frames=(41, 90), keys=[key(41, y=60, scaleY=0.4, ease="quadOut"), key(85, y=56, scaleY=1)])),
+                               layer("front", pl("r2_tin_front", y=60)),
+                               layer("light", pl("r2_oven_light_on", x=-90, y=-167))],
+          actions={90: [STOP, nxt("parent")]})
+    door = lambda frames, keys: pl("r2_oven_door", frames=frames, keys=keys)
+    closed = dict(x=-132, scaleX=1)
+    opened = dict(x=-132, scaleX=0.14)
+    layers = [
+        layer("body", pl("r2_oven_body", frames=(1, 18))),
+        layer("inside", pl("r2TinBatter", frames=(6, 9), y=60), pl("r2Baking", frames=(10, 10)),
+              pl("r2TinSponge", frames=(11, 15), y=60), pl("r2_oven_glow", frames=(11, 12), alpha=0.5)),
+        layer("hints", pl("r2Glow", frames=(3, 3), y=10, scaleX=1.6, scaleY=1.6), pl("r2Glow", frames=(5, 5), y=10, scaleX=1.4, scaleY=1.2),
+              pl("r2Glow", frames=(13, 13), y=10, scaleX=1.6, scaleY=1.6)),
+        layer("door", door((1, 3), [key(1, **closed)]), door((4, 4), [key(4, **closed)]), door((5, 7), [key(5, **opened)]),
+              door((8, 8), [key(8, **opened)]), door((9, 13), [key(9, **closed)]), door((14, 14), [key(14, **closed)]),
+              door((15, 17), [key(15, **opened)]), door((18, 18), [key(18, **opened)])),
+        layer("light", pl("r2_oven_light_on", frames=(10, 11), x=-90, y=-167),
+              pl("r2_oven_window_glow", frames=(10, 10), keys=[key(10, x=0, y=5, alpha=0.8)])),
+        layer("drop area", pl("r2_oven_hit", name="ff", frames=(1, 18), y=10)),
+    ]
+    # the door swings: frames 4 and 14 open it, 8 and 18 close it, each over a third of a second
+    A.sym(FS, "r2OvenDoorOpen", 10, [layer("d", pl("r2_oven_door", keys=[key(1, x=-132, scaleX=1, ease="quadOut"), key(10, scaleX=0.14)]))], actions={10: [STOP]})
+    A.sym(FS, "r2OvenDoorClose", 10, [layer("d", pl("r2_oven_door", keys=[key(1, x=-132, scaleX=0.14, ease="quadIn"), key(10, scaleX=1)]))], actions={10: [STOP]})
+    layers[3] = layer("door", door((1, 3), [key(1, **closed)]), pl("r2OvenDoorOpen", frames=(4, 4)), door((5, 7), [key(5, **opened)]),
+                      pl("r2OvenDoorClose", frames=(8, 8)), door((9, 13), [key(9, **closed)]), pl("r2OvenDoorOpen", frames=(14, 14)),
+                      door((15, 17), [key(15, **opened)]), pl("r2OvenDoorClose", frames=(18, 18)))
+    A.sym(FS, "r2OvenIn", 12, [layer("o", pl("r2_oven_body", keys=[key(1, y=-60, alpha=0, ease="bounceOut"), key(12, y=0, alpha=1)])),
+                               layer("d", pl("r2_oven_door", keys=[key(1, x=-132, y=-60, alpha=0, ease="bounceOut"), key(12, y=0, alpha=1)]))], actions={12: [STOP]})
+    layers[0] = layer("body", pl("r2_oven_body", frames=(1, 1)), pl("r2OvenIn", frames=(2, 2)), pl("r2_oven_body", frames=(3, 18)))
+    layers[3]["placements"][0]["frames"] = [1, 1]
+    layers[3]["placements"].append(door((3, 3), [key(3, **closed)]))
+    acts = {f: [STOP] for f in range(1, 20)}
+    for f in (4, 8, 14, 18):
+        acts[f].append(snd("waveopensound"))
+    acts[11].append(call("cookFunq_6"))
+    A.sym(FS, "r2Oven", 19, layers, actions=acts)
+    # the pan: 7 its place, 2 staged, 3 waiting, 4 out of the oven, 5 glove on it, 6 waiting for the plate
+    A.sym(FS, "r2PanIn", 12, [layer("p", pl("r2TinBatter", keys=[key(1, y=-50, alpha=0, ease="bounceOut"), key(12, y=0, alpha=1)]))], actions={12: [STOP]})
+    A.sym(FS, "r2Steam", 30, [layer("s", pl("r2_steam", keys=[key(1, y=-10, alpha=0, ease="quadOut"), key(15, y=-30, alpha=1, ease="quadIn"), key(30, y=-50, alpha=0)]))])
+    A.sym(FS, "r2BakePan", 7, [
+        layer("place", pl("r2_tool_place", frames=(1, 7), y=30)),
+        layer("glow", pl("r2Glow", frames=(3, 3)), pl("r2Glow", frames=(6, 6))),
+        layer("pan", pl("r2TinSponge", frames=(1, 1)), pl("r2PanIn", frames=(2, 2)), pl("r2TinBatter", frames=(3, 3)), pl("r2TinSponge", frames=(4, 6))),
+        layer("steam", pl("r2Steam", frames=(4, 4), y=-30)),
+        layer("glove", pl("r2_glove", frames=(5, 5), x=60, y=-10, rotation=20, scaleX=0.7, scaleY=0.7)),
+    ], actions={f: [STOP] for f in range(1, 8)})
+    # the plate: 2 placed, 3 hint, 4-23 the sponge turned out, 24 hint for the knife, 25-60 cut
+    A.sym(FS, "r2Plate", 60, [
+        layer("plate", pl("r2_plate", frames=(1, 60))),
+        layer("sponge", pl("r2_sponge_whole", frames=(14, 27), y=-8),
+              pl("r2_sponge_half", frames=(28, 60), y=-8),
+              pl("r2_sponge_half", frames=(28, 60), keys=[key(28, x=0, y=-8, ease="quadOut"), key(44, x=0, y=-60), key(60, x=0, y=-60)])),
+        layer("tin", pl("r2TinSponge", frames=(4, 18), keys=[key(4, x=60, y=-160, rotation=0, scaleY=1, alpha=1, ease="quadInOut"), key(10, x=0, y=-40, rotation=180, scaleY=1),
+                                                           key(13, y=-20, rotation=180, ease="quadIn"), key(18, y=-140, alpha=0, rotation=180)])),
+        layer("knife", pl("r2_knife_flat", frames=(25, 44), keys=[key(25, x=160, y=-30, ease="quadInOut"), key(40, x=-20, y=-30, ease="quadIn"), key(44, x=-200, y=-30, alpha=0)])),
+        layer("hint", pl("r2Glow", frames=(3, 3), scaleX=1.6, scaleY=0.6), pl("r2Glow", frames=(24, 24), y=-30, scaleX=1.4, scaleY=0.8)),
+        layer("sparkle", pl("r2Burst", frames=(46, 60), y=-60)),
+    ], actions={1: [STOP], 2: [STOP], 3: [STOP], 7: [snd("dooropensound")], 16: [snd("toy3sound")], 23: [STOP], 24: [STOP],
+                28: [snd("meltsound")], 60: [STOP, call("cookFunq_15")]})
+    A.sym(FS, "r2Knife", 4, [layer("place", pl("r2_tool_place", frames=(1, 4), y=10)), layer("glow", pl("r2Glow", frames=(3, 3), y=-50)),
+                             layer("k", pl("r2_knife_flat", frames=(1, 1), y=0), pl("r2_knife", frames=(2, 3), y=10, rotation=90))], actions={f: [STOP] for f in range(1, 5)})
+    TOOLS[14] = ("r2TinBatter", {})
+    TOOLS[15] = "r2_glove"
+    TOOLS[16] = ("r2TinSponge", {})
+    TOOLS[17] = ("r2_knife", {"rotation": 90})
+    # the hint clip's arrows and press areas, in stage coordinates (the oven stands at 250, 420)
+    spots = {3: ("hit01", 130, 440), 4: ("hit02", 340, 253), 5: ("hit03", 160, 253), 6: ("hit04", 250, 440), 7: ("hit05", 130, 440)}
+    for f, (name, x, y) in spots.items():
+        ARROW[f] = [("r2HintArrow", {"x": x, "y": y - 40, "mouse": False}), ("r2_press_area", {"name": name, "x": x, "y": y})]
+    return [layer("step5", pl("r2Oven", name="oven01", frames=frame_of(5), x=-400, y=420),
+                  pl("r2BakePan", name="pan01", frames=frame_of(5), x=500, y=480),
+                  pl("r2Plate", name="plate01", frames=frame_of(5), x=-400, y=480),
+                  pl("r2Knife", name="knife01", frames=frame_of(5), x=1400, y=500))]
