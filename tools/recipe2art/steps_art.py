@@ -565,3 +565,96 @@ def step5(A, TOOLS, ARROW):
                   pl("r2BakePan", name="pan01", frames=frame_of(5), x=500, y=480),
                   pl("r2Plate", name="plate01", frames=frame_of(5), x=-400, y=480),
                   pl("r2Knife", name="knife01", frames=frame_of(5), x=1400, y=500))]
+
+
+# --- step 8: building the cake -----------------------------------------------------------
+
+CAKE_X = 300
+LAYER_Y = {1: 470, 2: 440, 3: 438, 4: 436, 5: 430, 6: 392, 7: 386, 8: 384, 9: 388}
+
+
+@step(8)
+def step8(A, TOOLS, ARROW):
+    glow(A)
+    oven_art(A) if "r2_sponge_half" not in A.svgs else None
+    A.svg("r2_stand", (-150, -20, 300, 110), f'<ellipse cx="0" cy="0" rx="140" ry="22" {paint("#FFFFFF",4,"#D8C8D0")}/><path d="M -24 18 L -16 70 L 16 70 L 24 18 Z" {paint("#FFFFFF",4,"#D8C8D0")}/><ellipse cx="0" cy="74" rx="56" ry="10" {paint("#FFFFFF",4,"#D8C8D0")}/>')
+    A.svg("r2_mark_sponge", (-84, -40, 168, 50), '<path d="M -78 0 L -78 -24 Q 0 -36 78 -24 L 78 0 Q 0 16 -78 0 Z" fill="#FFFFFF" fill-opacity="0.35" stroke="#D98AA4" stroke-width="3" stroke-dasharray="8 6"/>')
+    A.svg("r2_mark_top", (-84, -20, 168, 36), '<ellipse cx="0" cy="-2" rx="76" ry="14" fill="#FFFFFF" fill-opacity="0.35" stroke="#D98AA4" stroke-width="3" stroke-dasharray="8 6"/>')
+    A.svg("r2_jam", (-80, -18, 160, 32), f'<ellipse cx="0" cy="-2" rx="76" ry="13" {paint(RASP,3)}/><path d="M -40 -6 Q 0 -12 40 -6" fill="none" stroke="#F06A96" stroke-width="3"/>')
+    A.svg("r2_rose_cream", (-80, -18, 160, 32), f'<ellipse cx="0" cy="-2" rx="76" ry="13" {paint("#F9C6D8",3)}/><path d="M -40 -6 Q 0 -12 40 -6" fill="none" stroke="#FFFFFF" stroke-width="3"/>')
+    A.svg("r2_cream_dollops", (-80, -24, 160, 36), "".join(f'<path transform="translate({x} {y})" d="M -12 4 Q -14 -10 0 -16 Q 14 -10 12 4 Z" {paint("#FFFFFF",2.5,"#E0C8D0")}/>' for x, y in ((-54, 0), (-18, -4), (18, -4), (54, 0), (0, 6))))
+    A.svg("r2_berries_ring", (-90, -30, 180, 44), "".join(items.berry(x, y, 9) for x, y in ((-60, -2), (-30, -8), (0, -10), (30, -8), (60, -2), (-40, 6), (0, 6), (40, 6))))
+    A.svg("r2_petals", (-90, -30, 180, 44), "".join(f'<ellipse cx="{x}" cy="{y}" rx="9" ry="5" fill="{ROSE}" stroke="{deeper(ROSE)}" stroke-width="2" transform="rotate({x} {x} {y})"/>' for x, y in ((-50, -4), (-20, 4), (10, -8), (40, 2), (60, -6), (-64, 6))))
+    A.svg("r2_dusting", (-84, -22, 168, 36), "".join(f'<circle cx="{x}" cy="{y}" r="2.4" fill="#FFFFFF"/>' for x in range(-70, 71, 9) for y in (-8, -2, 4) if (x * 7 + y * 13) % 3 != 0))
+    A.svg("r2_spatula", (-20, -140, 40, 150), f'<rect x="-5" y="-70" width="10" height="76" rx="4" {paint(WOOD,3)}/><path d="M -14 -136 L 14 -136 L 10 -70 L -10 -70 Z" {paint("#E3EAEE",3,"#7D8E99")}/>')
+    A.svg("r2_spatula_jam", (-20, -140, 40, 150), f'<rect x="-5" y="-70" width="10" height="76" rx="4" {paint(WOOD,3)}/><path d="M -14 -136 L 14 -136 L 10 -70 L -10 -70 Z" {paint("#E3EAEE",3,"#7D8E99")}/><ellipse cx="0" cy="-118" rx="12" ry="14" fill="{RASP}"/>')
+    A.svg("r2_spatula_cream", (-20, -140, 40, 150), f'<rect x="-5" y="-70" width="10" height="76" rx="4" {paint(WOOD,3)}/><path d="M -14 -136 L 14 -136 L 10 -70 L -10 -70 Z" {paint("#E3EAEE",3,"#7D8E99")}/><ellipse cx="0" cy="-118" rx="12" ry="14" fill="#F9C6D8" stroke="#E0A0B8" stroke-width="2"/>')
+    A.svg("r2_piping_bag", (-40, -40, 80, 90), f'<path d="M -30 -34 L 30 -34 L 4 40 L -4 40 Z" {paint("#FFFFFF",3.5,"#C9A98A")}/><path d="M -30 -34 Q 0 -44 30 -34" fill="none" stroke="{ROSE}" stroke-width="6"/><path d="M -4 40 L 0 48 L 4 40" {paint("#9AA8B2",2)}/>')
+    A.svg("r2_sieve", (-60, -40, 120, 70), f'<path d="M -40 -20 Q 0 40 40 -20 Z" fill="#E6ECF0" stroke="#9AA8B2" stroke-width="3.5"/><ellipse cx="0" cy="-20" rx="40" ry="9" fill="#FFFFFF" stroke="#9AA8B2" stroke-width="3"/><path d="M 40 -20 L 58 -28" stroke="{RASP}" stroke-width="6" stroke-linecap="round"/>')
+    A.svg("r2_berry_bowl", (-50, -40, 100, 70), f'<path d="M -40 -6 L 40 -6 Q 38 24 0 26 Q -38 24 -40 -6 Z" {paint(LEAF,3.5)}/>' + "".join(items.berry(x, y, 8) for x, y in ((-20, -10), (0, -14), (20, -10), (-10, -4), (10, -4))))
+    A.svg("r2_petal_bowl", (-50, -40, 100, 70), f'<path d="M -40 -6 L 40 -6 Q 38 24 0 26 Q -38 24 -40 -6 Z" {paint(SKY,3.5)}/>' + "".join(f'<ellipse cx="{x}" cy="{y}" rx="9" ry="5" fill="{ROSE}" stroke="{deeper(ROSE)}" stroke-width="2"/>' for x, y in ((-20, -10), (0, -14), (20, -10), (-8, -4), (12, -4))))
+    A.svg("r2_serving_plate", (-90, -20, 180, 40), f'<ellipse cx="0" cy="0" rx="84" ry="16" {paint("#FFFFFF",4,"#D8C8D0")}/>')
+    # the cake's places: 2 the empty mark, 3 the hint, 1 the part in place
+    def place(sym, part, mark, part_y=0):
+        A.sym(FS, sym, 3, [layer("p", pl(part, frames=(1, 1), y=part_y), pl(mark, frames=(2, 2)), pl(mark, frames=(3, 3))),
+                           layer("hint", pl("r2Glow", frames=(3, 3), scaleX=1.3, scaleY=0.5))], actions={1: [STOP], 2: [STOP], 3: [STOP]})
+    place("r2Order1", "r2_sponge_half", "r2_mark_sponge")
+    place("r2Order4", "r2_cream_dollops", "r2_mark_top")
+    place("r2Order5", "r2_sponge_half", "r2_mark_sponge")
+    place("r2Order7", "r2_berries_ring", "r2_mark_top")
+    place("r2Order8", "r2_petals", "r2_mark_top")
+    place("r2Order9", "r2_dusting", "r2_mark_top")
+    # a spreading area: each frame a little more is spread, with a sparkle of sound on the way
+    def spread(sym, drawing):
+        acts = {1: [STOP], 200: [STOP]}
+        for f in (11, 47, 76, 104, 134, 163, 185):
+            acts[f] = [snd("toy3sound")]
+        A.sym(FS, sym, 200, [layer("area", pl("r2_spread_area", frames=(1, 200))), layer("s", pl(drawing, frames=(2, 200), keys=[key(2, scaleX=0.12, scaleY=0.3, alpha=0.8, ease="linear"), key(200, scaleX=1, scaleY=1, alpha=1)]))], actions=acts)
+    A.svg("r2_spread_area", (-80, -18, 160, 32), '<ellipse cx="0" cy="-2" rx="76" ry="13" fill="#FFFFFF" opacity="0"/>')
+    spread("r2Spread1", "r2_jam")
+    spread("r2Spread2", "r2_rose_cream")
+    A.sym(FS, "r2Berries", 30, [layer("b", *[pl("r2_berries_ring", frames=(2, 30), keys=[key(2, y=-80, alpha=0, ease="bounceOut"), key(20, y=0, alpha=1)])])], actions={1: [STOP], 30: [STOP]})
+    cake = [
+        layer("stand", pl("r2_stand", x=CAKE_X, y=LAYER_Y[1] + 14)),
+        layer("bottom", pl("r2Order1", name="order1", x=CAKE_X, y=LAYER_Y[1])),
+        layer("jam", pl("r2Spread1", name="order2", x=CAKE_X, y=LAYER_Y[2])),
+        layer("berries", pl("r2Berries", name="order3", x=CAKE_X, y=LAYER_Y[3])),
+        layer("cream", pl("r2Order4", name="order4", x=CAKE_X, y=LAYER_Y[4])),
+        layer("top", pl("r2Order5", name="order5", x=CAKE_X, y=LAYER_Y[5])),
+        layer("rose cream", pl("r2Spread2", name="order6", x=CAKE_X, y=LAYER_Y[6])),
+        layer("finish", pl("r2Order7", name="order7", x=CAKE_X, y=LAYER_Y[7]), pl("r2Order8", name="order8", x=CAKE_X, y=LAYER_Y[8]),
+              pl("r2Order9", name="order9", x=CAKE_X, y=LAYER_Y[9])),
+    ]
+    A.sym(FS, "r2Building", 1, cake)
+    # the plates, each bringing one part: 2 with it (enabled), then without it
+    def plate(sym, frames, looks):
+        ps = [pl("r2_serving_plate", frames=(1, frames), y=30)]
+        for f, (d, kw) in looks.items():
+            ps.append(pl(d, frames=(f, f), **kw))
+        glows = [pl("r2Glow", frames=(f, f), y=-10) for f in looks if f in (2, 4) and not (sym == "r2Plate1" and f == 2 and False)]
+        # the whole plate takes the press, not only the thin spatula on it
+        A.sym(FS, sym, frames, [layer("press area", pl("r2_plate_area", frames=(1, frames))), layer("plate", *ps), layer("glow", *glows)],
+              actions={f: [STOP] for f in range(1, frames + 1)})
+    A.svg("r2_plate_area", (-90, -70, 180, 120), '<ellipse cx="0" cy="-10" rx="88" ry="58" fill="#FFFFFF" opacity="0"/>')
+    half = ("r2_sponge_half", {"y": 20})
+    plate("r2Plate1", 5, {2: ("r2_sponge_half", {"y": 10}), 3: half, 4: half})
+    A.sym(FS, "r2TwoHalves", 1, [layer("h", pl("r2_sponge_half", y=30), pl("r2_sponge_half", y=0))])
+    plate("r2Plate2", 3, {2: ("r2_spatula_jam", {"rotation": -70, "y": 10, "x": -40})})
+    plate("r2Plate3", 4, {2: ("r2_berry_bowl", {"y": 6})})
+    plate("r2Plate4", 3, {2: ("r2_piping_bag", {"y": -10, "rotation": -40})})
+    plate("r2Plate5", 3, {1: ("r2_spatula", {"rotation": -70, "y": 10, "x": -40}), 2: ("r2_spatula_cream", {"rotation": -70, "y": 10, "x": -40})})
+    plate("r2Plate6", 3, {2: ("r2_berry_bowl", {"y": 6})})
+    plate("r2Plate7", 3, {2: ("r2_petal_bowl", {"y": 6})})
+    plate("r2Plate8", 3, {2: ("r2_sieve", {"y": 0})})
+    # plate 1 carries both halves first
+    A.files[FS]["r2Plate1"]["layers"][1]["placements"][1] = pl("r2TwoHalves", frames=(2, 2), y=-4)
+    TOOLS.update({24: ("r2_sponge_half", {"y": 10}), 25: ("r2_spatula_jam", {"y": 136}), 26: ("r2_berry_bowl", {"rotation": -30}),
+                  27: ("r2_piping_bag", {"y": -44}), 28: ("r2_sponge_half", {"y": 10}), 29: ("r2_spatula_cream", {"y": 136}),
+                  30: ("r2_berry_bowl", {"rotation": -30}), 31: ("r2_petal_bowl", {"rotation": -30}), 32: ("r2_sieve", {"rotation": -20})})
+    # hints: 8 over the jam, 9 over the whole cake; 11 the next button
+    ARROW[8] = [("r2HintArrow", {"x": CAKE_X, "y": LAYER_Y[2] - 60, "mouse": False})]
+    ARROW[9] = [("r2HintArrow", {"x": CAKE_X, "y": LAYER_Y[6] - 70, "mouse": False})]
+    ARROW[11] = [("r2NextBtn", {"name": "nn01", "x": 672, "y": 520})]
+    plates = [pl(f"r2Plate{i}", name=f"plate{i}", frames=frame_of(8), x=1400, y=470) for i in range(1, 9)]
+    return [layer("step8", pl("r2Building", name="decoMc", frames=frame_of(8), x=-600), *plates,
+                  pl("r2SparkleE", name="starmcc", frames=frame_of(8), x=CAKE_X, y=380, mouse=False))]
