@@ -631,6 +631,7 @@ ClipPtr Library::instantiate(Stage& stage, const std::string& symbolName, OwnerI
     if (!s && !d) return nullptr;
     auto c = stage.makeClip(owner);
     c->setActionHost(std::move(host));
+    c->setLibrary(weak_from_this().lock());
     if (d) {
         c->setDrawing(d);
         return c;
