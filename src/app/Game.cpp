@@ -112,7 +112,9 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
 
     fs::path storeDir = o.storeDir.empty() ? FileStore::defaultFolder().value_or(fs::current_path() / "dulcora")
                                            : fs::path(o.storeDir);
-    m->store = std::make_unique<FileStore>(storeDir);
+    FileStore::Log storeLog;
+    if (verbose) storeLog = [](const std::string& s) { std::fprintf(stderr, "dulcora: local store: %s\n", s.c_str()); };
+    m->store = std::make_unique<FileStore>(storeDir, storeLog);
     CurlWeb::Options webOptions;
     webOptions.verbose = verbose;
     m->web = std::make_unique<CurlWeb>(webOptions);
@@ -242,7 +244,7 @@ void Game::quit() {
     m->ended = true;
     m->quit = true;
     // A normal end writes the store.
-    if (!m->store->flush()) m->platform.log("the local store could not be written");
+    if (!m->store->flush()) m->platform.log("the local store could not be written: " + m->store->lastError());
 }
 
 bool Game::quitRequested() const { return m->quit; }
