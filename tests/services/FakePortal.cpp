@@ -182,6 +182,13 @@ void FakePortal::handle(GDBusMethodInvocation* invocation, const gchar*, const g
         std::lock_guard lock(m_mutex);
         m_seen.methods.push_back(method);
     }
+    const std::string& error = g_str_equal(method, "SaveFile")       ? m_script.saveError
+                               : g_str_equal(method, "PreparePrint") ? m_script.prepareError
+                                                                     : std::string();
+    if (!error.empty()) {
+        g_dbus_method_invocation_return_dbus_error(invocation, error.c_str(), "refused by the stand-in");
+        return;
+    }
     GVariantBuilder results;
     g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
     GVariant* options = nullptr;

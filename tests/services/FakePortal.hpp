@@ -32,7 +32,12 @@ class FakePortal {
 public:
     struct Script {
         bool fileChooser = true;          // export the FileChooser interface at all
-        std::uint32_t saveResponse = 0;   // 0 done, 1 cancelled, 2 failed
+        // Responses as the real portal gives them: 0 done, 1 cancelled, 2 ended another way
+        // (Escape, the dialog's close button).
+        std::uint32_t saveResponse = 0;
+        // When not empty, SaveFile / PreparePrint fail with this D-Bus error instead of answering.
+        std::string saveError;
+        std::string prepareError;
         std::string saveUri;              // the uri "chosen" by the user
         std::uint32_t prepareResponse = 0;
         double paperWidthMm = 210, paperHeightMm = 297, marginMm = 10;

@@ -223,14 +223,32 @@ TEST_F(PortalPrintTest, LandscapeTurnsThePaper)
     EXPECT_GT(job->pageSize().width, job->pageSize().height);
 }
 
-TEST_F(PortalPrintTest, CancelledPrintDialogStartsNothing)
+struct PortalEnding {
+    const char* name;
+    std::uint32_t response;
+    const char* error;
+};
+
+class PortalPrintEnding : public PortalPrintTest, public testing::WithParamInterface<PortalEnding> {};
+
+// Cancel, Escape or the dialog's close button (response 2), or a portal that refuses: the
+// portal has answered, so nothing is printed anywhere.
+TEST_P(PortalPrintEnding, IsFinalAndPrintsNothing)
 {
     test::FakePortal::Script script;
-    script.prepareResponse = 1;
+    script.prepareResponse = GetParam().response;
+    script.prepareError = GetParam().error;
     test::FakePortal portal(m_bus.address(), script);
     DesktopPrinter printer(portalOptions());
     EXPECT_FALSE(startJob(printer));
+    EXPECT_EQ(portal.seen().methods, (std::vector<std::string>{"PreparePrint"}));
+    EXPECT_FALSE(std::filesystem::exists(m_lpArgs)) << "no other way is tried";
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, PortalPrintEnding,
+                         testing::Values(PortalEnding{"Cancelled", 1, ""}, PortalEnding{"EndedAnotherWay", 2, ""},
+                                         PortalEnding{"Refused", 0, "org.freedesktop.portal.Error.Failed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortalPrintTest, NoPortalOnTheBusFallsBackToCups)
 {

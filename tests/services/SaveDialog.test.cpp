@@ -252,18 +252,35 @@ TEST_F(PortalSaveTest, TheDesktopsChooserPicksTheFile)
     EXPECT_FALSE(std::filesystem::exists(m_zenityArgs));
 }
 
-TEST_F(PortalSaveTest, CancelInThePortalIsFinal)
+struct PortalEnding {
+    const char* name;
+    std::uint32_t response;
+    const char* error;
+};
+
+class PortalSaveEnding : public PortalSaveTest, public testing::WithParamInterface<PortalEnding> {};
+
+// Any answer of the portal is final: neither zenity's dialog nor the pictures folder follows.
+TEST_P(PortalSaveEnding, IsFinalAndSavesNothing)
 {
     test::ScopedEnv display("DISPLAY", ":99");
     test::FakePortal::Script script;
-    script.saveResponse = 1;
+    script.saveResponse = GetParam().response;
+    script.saveError = GetParam().error;
+    script.saveUri = fileUri(m_scratch / "not this.jpg");
     test::FakePortal portal(m_bus.address(), script);
     DesktopSaveDialog dialog(portalOptions());
     save(dialog, "Rainbow Cake.jpg");
     EXPECT_EQ(m_saved, false);
     EXPECT_FALSE(std::filesystem::exists(m_zenityArgs));
     EXPECT_FALSE(std::filesystem::exists(m_pictures / "Rainbow Cake.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "not this.jpg"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, PortalSaveEnding,
+                         testing::Values(PortalEnding{"Cancelled", 1, ""}, PortalEnding{"EndedAnotherWay", 2, ""},
+                                         PortalEnding{"Refused", 0, "org.freedesktop.portal.Error.Failed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortalSaveTest, BusWithoutAFileChooserFallsBackToZenity)
 {

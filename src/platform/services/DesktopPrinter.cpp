@@ -84,7 +84,9 @@ std::optional<StartOutcome> startViaPortal(const DesktopPrinter::Options& option
     if (!session)
         return std::nullopt;
     const auto reply = session->request("org.freedesktop.portal.Print", "PreparePrint", preparePrintParams, stop);
-    if (reply.answer == PortalSession::Answer::Unavailable || reply.answer == PortalSession::Answer::Failed)
+    // Only a missing portal lets another way be tried: a dialog closed with Escape (response 2)
+    // is a cancel, and must not end up on the default printer.
+    if (reply.answer == PortalSession::Answer::Unavailable)
         return std::nullopt;
     StartOutcome started{std::nullopt, "portal"};
     if (reply.answer != PortalSession::Answer::Done)

@@ -66,9 +66,11 @@ Outcome viaPortal(const DesktopSaveDialog::Options& options, const std::string& 
         [&](const std::string& token) { return saveFileParams(token, name, folder); }, stop);
     switch (reply.answer) {
     case PortalSession::Answer::Done: break;
+    // Any answer of the portal is final: a chooser closed with Escape must not be followed by
+    // zenity's, nor by a file in the pictures folder.
     case PortalSession::Answer::Cancelled:
-    case PortalSession::Answer::Stopped: return Outcome::NotSaved;
     case PortalSession::Answer::Failed:
+    case PortalSession::Answer::Stopped: return Outcome::NotSaved;
     case PortalSession::Answer::Unavailable: return Outcome::NoDialog;
     }
     const gchar** uris = nullptr;

@@ -49,6 +49,7 @@ struct Pending {
     bool answered = false; // the Response signal has come
     std::string handle;
     bool callFailed = false;
+    bool missing = false; // the call failed because there is no portal with this interface
     guint32 response = 2;
     GVariant* results = nullptr;
 };
@@ -65,6 +66,32 @@ void onResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, cons
     pending->answered = true;
 }
 
+// No portal on the bus, or one without this interface or method: another way may be tried.
+// Any other error is the portal's own answer.
+bool isMissingPortal(const GError* error)
+{
+    if (!error)
+        return false;
+    if (error->domain == G_IO_ERROR)
+        return error->code == G_IO_ERROR_CLOSED || error->code == G_IO_ERROR_TIMED_OUT;
+    if (error->domain != G_DBUS_ERROR)
+        return false;
+    switch (error->code) {
+    case G_DBUS_ERROR_SERVICE_UNKNOWN:
+    case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+    case G_DBUS_ERROR_UNKNOWN_METHOD:
+    case G_DBUS_ERROR_UNKNOWN_INTERFACE:
+    case G_DBUS_ERROR_UNKNOWN_OBJECT:
+    case G_DBUS_ERROR_NO_REPLY:
+    case G_DBUS_ERROR_TIMEOUT:
+    case G_DBUS_ERROR_DISCONNECTED:
+    case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+    case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+    case G_DBUS_ERROR_SPAWN_CHILD_EXITED: return true;
+    default: return false;
+    }
+}
+
 void onCalled(GObject* source, GAsyncResult* result, gpointer data)
 {
     auto* pending = static_cast<Pending*>(data);
@@ -77,6 +104,7 @@ void onCalled(GObject* source, GAsyncResult* result, gpointer data)
         g_variant_unref(reply);
     } else {
         pending->callFailed = true;
+        pending->missing = isMissingPortal(error);
         g_clear_error(&error);
     }
     pending->called = true;
@@ -171,7 +199,7 @@ PortalSession::Reply PortalSession::request(const char* interface, const char* m
 
     Reply reply;
     if (pending.callFailed) {
-        reply.answer = stop.stop_requested() ? Answer::Stopped : Answer::Unavailable;
+        reply.answer = stop.stop_requested() ? Answer::Stopped : pending.missing ? Answer::Unavailable : Answer::Failed;
     } else {
         if (pending.handle != path && !pending.answered) {
             // Older portals choose their own request path.

@@ -21,9 +21,11 @@ class PortalSession {
 public:
     enum class Answer {
         Done,        // the user went through with it
-        Cancelled,   // the user closed the dialog
-        Failed,      // the portal answered but could not do it
-        Unavailable, // no portal, or it lacks this interface
+        Cancelled,   // the user cancelled the dialog (response 1)
+        Failed,      // the dialog ended some other way (response 2: Escape, its close button)
+                     // or the portal refused the call; like a cancel, this is final
+        Unavailable, // no portal, or it lacks this interface: the only answer that lets a
+                     // caller try another way
         Stopped,     // we were asked to stop while waiting
     };
     struct Reply {
