@@ -147,6 +147,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
         m->save = std::make_unique<DesktopSaveDialog>(so);
         DesktopPrinter::Options po;
         po.verbose = verbose;
+        po.printDialog = (programFolder() / "dulcora-print-dialog").string();
         m->printer = std::make_unique<DesktopPrinter>(po);
         DesktopStoreLinks::Options lo;
         lo.verbose = verbose;
