@@ -56,8 +56,10 @@ struct Game::Impl {
     RecordingAnalytics* recordingAnalytics = nullptr;
     std::unique_ptr<SaveDialog> save;
     HeadlessSaveDialog* headlessSave = nullptr;
+    DesktopSaveDialog* desktopSave = nullptr;
     std::unique_ptr<Printer> printer;
     HeadlessPrinter* headlessPrinter = nullptr;
+    DesktopPrinter* desktopPrinter = nullptr;
     std::unique_ptr<StoreLinks> links;
     RecordingStoreLinks* recordingLinks = nullptr;
     Platform platform;
@@ -142,13 +144,21 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     } else {
         m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, verbose);
         m->analytics = std::make_unique<DesktopAnalytics>(m->platform.settings.analyticsEnabled, verbose);
+        // The desktop file is named after the app's own package id.
+        const std::string appId = m->platform.settings.gameId;
         DesktopSaveDialog::Options so;
         so.verbose = verbose;
-        m->save = std::make_unique<DesktopSaveDialog>(so);
+        so.appId = appId;
+        auto sv = std::make_unique<DesktopSaveDialog>(so);
+        m->desktopSave = sv.get();
+        m->save = std::move(sv);
         DesktopPrinter::Options po;
         po.verbose = verbose;
+        po.appId = appId;
         po.printDialog = (programFolder() / "dulcora-print-dialog").string();
-        m->printer = std::make_unique<DesktopPrinter>(po);
+        auto pr = std::make_unique<DesktopPrinter>(po);
+        m->desktopPrinter = pr.get();
+        m->printer = std::move(pr);
         DesktopStoreLinks::Options lo;
         lo.verbose = verbose;
         m->links = std::make_unique<DesktopStoreLinks>(lo);
@@ -249,6 +259,11 @@ void Game::quit() {
 }
 
 bool Game::quitRequested() const { return m->quit; }
+
+void Game::setParentWindow(const std::string& handle) {
+    if (m->desktopSave) m->desktopSave->setParentWindow(handle);
+    if (m->desktopPrinter) m->desktopPrinter->setParentWindow(handle);
+}
 
 json Game::shellFields() const { return m->shell->fields(); }
 

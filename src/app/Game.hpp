@@ -61,6 +61,8 @@ public:
 
     void quit();
     [[nodiscard]] bool quitRequested() const;
+    // The game's window ("x11:<hex id>"): the desktop's dialogs are put above it.
+    void setParentWindow(const std::string& handle);
 
     [[nodiscard]] nlohmann::json stateJson() const;
     [[nodiscard]] nlohmann::json shellFields() const;

@@ -32,6 +32,7 @@ class FakePortal {
 public:
     struct Script {
         bool fileChooser = true;          // export the FileChooser interface at all
+        bool registry = true;             // export the host app registry (newer portals only)
         // Responses as the real portal gives them: 0 done, 1 cancelled, 2 ended another way
         // (Escape, the dialog's close button).
         std::uint32_t saveResponse = 0;
@@ -46,7 +47,10 @@ public:
         std::uint32_t printResponse = 0;
     };
     struct Seen {
-        std::vector<std::string> methods;
+        std::vector<std::string> methods; // dialog methods, in order
+        std::vector<std::string> parentWindows; // the parent_window of each, in the same order
+        std::vector<std::string> titles;        // the title of each
+        std::vector<std::string> registered;    // app ids given to the host registry
         std::string currentName;
         std::string currentFolder;
         std::uint32_t printToken = 0;

@@ -135,6 +135,17 @@ TEST_F(GtkPrinterTest, AcceptedDialogGivesThePrintableAreaAndThePdfGoesToTheChos
     EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos);
 }
 
+TEST_F(GtkPrinterTest, DialogIsPutAboveTheGamesWindow)
+{
+    DesktopPrinter printer(options(1));
+    printer.setParentWindow("x11:4a0000b");
+    EXPECT_FALSE(startJob(printer));
+    const auto lines = calls();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "--parent");
+    EXPECT_EQ(lines[4], "x11:4a0000b");
+}
+
 TEST_F(GtkPrinterTest, CancelledDialogPrintsNothing)
 {
     DesktopPrinter printer(options(1));
@@ -192,6 +203,8 @@ protected:
         DesktopPrinter::Options o = options(0);
         o.usePortal = true;
         o.busAddress = m_bus.address();
+        o.parentWindow = "x11:4a0000b";
+        o.appId = "com.dulcora.cakes";
         return o;
     }
 };
@@ -210,6 +223,9 @@ TEST_F(PortalPrintTest, PrintDialogGivesThePrintableAreaAndThePdfReachesThePorta
 
     const auto seen = portal.seen();
     EXPECT_EQ(seen.methods, (std::vector<std::string>{"PreparePrint", "Print"}));
+    EXPECT_EQ(seen.parentWindows, (std::vector<std::string>{"x11:4a0000b", "x11:4a0000b"})) << "dialogs above the game";
+    EXPECT_EQ(seen.titles, (std::vector<std::string>{"Dulcora", "Dulcora"})) << "the job is named after the game";
+    EXPECT_EQ(seen.registered, (std::vector<std::string>{"com.dulcora.cakes", "com.dulcora.cakes"}));
     EXPECT_EQ(seen.printToken, 42u);
     EXPECT_EQ(seen.printedBytes.rfind("%PDF-", 0), 0u);
     EXPECT_NE(seen.printedBytes.find("/MediaBox [0 0 595.276 841.89]"), std::string::npos);

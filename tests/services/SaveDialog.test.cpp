@@ -164,7 +164,7 @@ TEST_F(DesktopSaveDialogTest, ZenityGetsAnArgumentVectorAndItsChoiceIsWritten)
     save(dialog, "Black Forest Cake.jpg");
     EXPECT_EQ(m_saved, true);
     EXPECT_EQ(readText(chosen), text(jpegBytes));
-    EXPECT_EQ(readText(m_zenityArgs), "--file-selection\n--save\n--confirm-overwrite\n--filename=" +
+    EXPECT_EQ(readText(m_zenityArgs), "--file-selection\n--save\n--confirm-overwrite\n--title=Save the cake picture\n--filename=" +
                                           (m_pictures / "Black Forest Cake.jpg").string() + "\n");
 }
 
@@ -243,10 +243,16 @@ TEST_F(PortalSaveTest, TheDesktopsChooserPicksTheFile)
     test::FakePortal::Script script;
     script.saveUri = fileUri(chosen);
     test::FakePortal portal(m_bus.address(), script);
-    DesktopSaveDialog dialog(portalOptions());
+    DesktopSaveDialog::Options o = portalOptions();
+    o.appId = "com.dulcora.cakes";
+    DesktopSaveDialog dialog(o);
+    dialog.setParentWindow("x11:4a0000b");
     save(dialog, "../Rainbow Cake.jpg");
     EXPECT_EQ(m_saved, true);
     EXPECT_EQ(readText(chosen), text(jpegBytes));
+    EXPECT_EQ(portal.seen().parentWindows, std::vector<std::string>{"x11:4a0000b"}) << "the chooser stays above the game";
+    EXPECT_EQ(portal.seen().titles, std::vector<std::string>{"Save the cake picture"});
+    EXPECT_EQ(portal.seen().registered, std::vector<std::string>{"com.dulcora.cakes"});
     EXPECT_EQ(portal.seen().currentName, "-Rainbow Cake.jpg");
     EXPECT_EQ(portal.seen().currentFolder, m_pictures.string());
     EXPECT_FALSE(std::filesystem::exists(m_zenityArgs));

@@ -57,32 +57,37 @@ PdfLayout layoutFromPageSetup(GVariant* setup)
     return layout;
 }
 
-GVariant* preparePrintParams(const std::string& token)
+// The job's title; the desktop's dialog may show it, and the print queue names the job by it.
+constexpr const char* jobTitle = "Dulcora";
+
+GVariant* preparePrintParams(const std::string& token, const std::string& parentWindow)
 {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
-    return g_variant_new("(ssa{sv}a{sv}a{sv})", "", "Dulcora", nullptr, nullptr, &options);
+    return g_variant_new("(ssa{sv}a{sv}a{sv})", parentWindow.c_str(), jobTitle, nullptr, nullptr, &options);
 }
 
-GVariant* printParams(const std::string& token, std::uint32_t printToken)
+GVariant* printParams(const std::string& token, const std::string& parentWindow, std::uint32_t printToken)
 {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&options, "{sv}", "token", g_variant_new_uint32(printToken));
-    return g_variant_new("(ssha{sv})", "", "Dulcora", 0, &options);
+    return g_variant_new("(ssha{sv})", parentWindow.c_str(), jobTitle, 0, &options);
 }
 
 // Nothing when the portal is not there; a target or a cancelled dialog when it answered.
 std::optional<StartOutcome> startViaPortal(const DesktopPrinter::Options& options, std::stop_token stop)
 {
-    auto session = PortalSession::connect(options.busAddress, stop);
+    auto session = PortalSession::connect(options.busAddress, stop, options.appId);
     if (!session)
         return std::nullopt;
-    const auto reply = session->request("org.freedesktop.portal.Print", "PreparePrint", preparePrintParams, stop);
+    const auto reply = session->request(
+        "org.freedesktop.portal.Print", "PreparePrint",
+        [&](const std::string& token) { return preparePrintParams(token, options.parentWindow); }, stop);
     // Only a missing portal lets another way be tried: a dialog closed with Escape (response 2)
     // is a cancel, and must not end up on the default printer.
     if (reply.answer == PortalSession::Answer::Unavailable)
@@ -199,7 +204,7 @@ bool sendViaPortal(const DesktopPrinter::Options& options, const DesktopPrinter:
     const int fd = anonymousFile(pdf, nullptr);
     if (fd < 0)
         return false;
-    auto session = PortalSession::connect(options.busAddress, stop);
+    auto session = PortalSession::connect(options.busAddress, stop, options.appId);
     if (!session) {
         ::close(fd);
         return false;
@@ -207,7 +212,7 @@ bool sendViaPortal(const DesktopPrinter::Options& options, const DesktopPrinter:
     GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1); // takes the descriptor
     const auto reply = session->request(
         "org.freedesktop.portal.Print", "Print",
-        [&](const std::string& token) { return printParams(token, target.portalToken); }, stop, fds);
+        [&](const std::string& token) { return printParams(token, options.parentWindow, target.portalToken); }, stop, fds);
     g_object_unref(fds);
     return reply.answer == PortalSession::Answer::Done;
 }

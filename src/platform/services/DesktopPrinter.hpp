@@ -21,6 +21,7 @@ public:
         std::string busAddress; // empty: the session bus
         std::string printDialog = "dulcora-print-dialog"; // the GTK dialog helper
         std::string parentWindow; // the game's window ("x11:<hex id>"), so dialogs stay above it
+        std::string appId;        // the desktop file's id, for the portal's host registry
         bool verbose = false;
     };
 
@@ -42,6 +43,8 @@ public:
     void send(PrintJob job, Sent sent) override;
     void poll() override;
     [[nodiscard]] std::size_t pending() const { return m_worker.pending(); }
+    // The game's window, once it is open: later dialogs are put above it.
+    void setParentWindow(std::string handle) { m_options.parentWindow = std::move(handle); }
 
 private:
     Options m_options;

@@ -123,7 +123,8 @@ gboolean keepTicking(gpointer)
 
 } // namespace
 
-std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddress, std::stop_token stop)
+std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddress, std::stop_token stop,
+                                                      const std::string& appId)
 {
     const std::string address = busAddress.empty() ? sessionBusAddress() : busAddress;
     if (address.empty())
@@ -139,11 +140,23 @@ std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddr
         std::stop_callback cancelOnStop(stop, [cancellable] { g_cancellable_cancel(cancellable); });
         connection = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, cancellable, &error);
     }
-    g_object_unref(cancellable);
     if (!connection) {
+        g_object_unref(cancellable);
         g_clear_error(&error);
         return nullptr;
     }
+    if (!appId.empty()) {
+        // Must come before any other portal call on this connection; a portal without the
+        // registry answers with an error, which changes nothing.
+        std::stop_callback cancelOnStop(stop, [cancellable] { g_cancellable_cancel(cancellable); });
+        GVariant* registered = g_dbus_connection_call_sync(
+            connection, portalName, portalPath, "org.freedesktop.host.portal.Registry", "Register",
+            g_variant_new("(sa{sv})", appId.c_str(), nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, cancellable,
+            nullptr);
+        if (registered)
+            g_variant_unref(registered);
+    }
+    g_object_unref(cancellable);
     return std::unique_ptr<PortalSession>(new PortalSession(connection, g_main_context_new()));
 }
 
