@@ -241,6 +241,13 @@ void Game::lifecycle(bool foreground) {
     m->stage->runSafePoint();
 }
 
+bool Game::dismissInterstitial() {
+    if (!m->recordingAds || !m->recordingAds->interstitialShowing()) return false;
+    m->recordingAds->fireDismissed();
+    m->stage->runSafePoint();
+    return true;
+}
+
 Image Game::renderStage() {
     m->stage->buildRenderList(m->renderList);
     Image img(800, 600);
@@ -300,6 +307,7 @@ json Game::stateJson() const {
     out["sounds"] = sounds;
     out["analytics"] = m->recordingAnalytics ? json(m->recordingAnalytics->screenViews()) : json::array();
     out["ads"] = m->recordingAds ? json(m->recordingAds->calls()) : json::array();
+    out["interstitialShowing"] = m->recordingAds && m->recordingAds->interstitialShowing();
     json web = json::array();
     for (const auto& r : m->web->records())
         web.push_back({{"method", r.method}, {"url", r.url}, {"status", r.done ? json(r.status) : json(nullptr)}});

@@ -54,6 +54,8 @@ public:
     // Returns whether the platform's default action is suppressed.
     bool key(const std::string& which);
     void lifecycle(bool foreground);
+    // Headless: the player closes the interstitial on show. False when none is showing.
+    bool dismissInterstitial();
 
     // What the stage shows now, 800 x 600.
     [[nodiscard]] Image renderStage();
