@@ -89,6 +89,10 @@ void ModuleBase::zoomIn(const ClipPtr& c, double seconds, Easing e) {
     transition(c, {TransitionType::Zoom, TransitionDirection::In, seconds, e});
 }
 
+void ModuleBase::flashIn(const ClipPtr& c, double seconds) {
+    transition(c, {TransitionType::PhotoFlash, TransitionDirection::In, seconds, Easing::QuintOut});
+}
+
 void ModuleBase::stageOn(PointerEventType t, const std::string& key, PointerHandler fn) {
     m_stage->on(t, m_id + ":" + key, std::move(fn), m_owner);
 }

@@ -79,6 +79,8 @@ public:
     // Pixel-dissolves a clip away (the screens' entry cover).
     void dissolveOut(const ClipPtr& c, double seconds, int cells, Easing e = Easing::QuadIn);
     void zoomIn(const ClipPtr& c, double seconds, Easing e);
+    // A photo flash in: the clip appears out of a bright flash (quintic ease-out).
+    void flashIn(const ClipPtr& c, double seconds);
     void stageOn(PointerEventType t, const std::string& key, PointerHandler fn);
     void stageOff(PointerEventType t, const std::string& key);
     // A press on `clip` opens the shell's pause dialog (the host's `openExit`). Every screen
