@@ -3,6 +3,8 @@
 #include <array>
 #include <map>
 
+#include "recipes/KitFiles.hpp"
+
 namespace dulcora {
 
 namespace {
@@ -22,7 +24,7 @@ int Recipe2::registerPart(const char* name, PartFactory f) {
     return static_cast<int>(parts().size());
 }
 
-Recipe2::Recipe2() : ModuleBase("recipe2"), m_kit(*this, kit::recipe2Table()) {
+Recipe2::Recipe2() : ModuleBase("recipe2"), m_kit(*this, requireKitTable("recipe2")) {
     addOp("coverShow", [this](Clip&) { coverShow(); });
     addOp("praiseWords", [this](Clip& c) { praiseWords(c); });
     addOp("praiseFadeWords", [this](Clip& c) { praiseFadeWords(c); });
