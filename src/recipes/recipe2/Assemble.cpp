@@ -5,6 +5,9 @@
 // to decorating.
 #include <vector>
 
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
@@ -55,17 +58,19 @@ const std::vector<Placing>& placings() {
     return p;
 }
 
-class Assemble : public ScreenPart {
+class Assemble : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "page8"};
+
 public:
-    explicit Assemble(Recipe2& m) : m_m(m) {}
+    explicit Assemble(Recipe2& m) : PartOf(m) {}
     void attach(Clip& main) override { main.addFrameScript("page8", [this] { enter(); }); }
     void fields(nlohmann::json& out) const override { out["placing"] = m_current + 1; }
 
 private:
-    ClipPtr mc(const std::string& p) const { return m_m.mc(p); }
     const Placing& current() const { return placings()[static_cast<std::size_t>(m_current)]; }
 
     void enter() {
+        m_later.enter();
         m_m.host().analytics("Recipe 2 - 8/9");
         m_m.main()->stop();
         m_m.show("starMc", 1);
@@ -77,7 +82,7 @@ private:
         for (int i = 1; i <= 8; ++i)
             if (auto p = mc("plate" + std::to_string(i))) p->setX(1400);
         m_current = 0;
-        m_m.after(100, [this] {
+        m_later.after(100, [this] {
             m_m.slide(mc("decoMc"), 0, 0.5);
             plateIn();
         });
@@ -90,7 +95,7 @@ private:
         const Placing& p = current();
         m_m.slide(mc(p.plate), 590, 0.5);
         m_m.play("appear1sound");
-        m_m.after(700, [this] {
+        m_later.after(700, [this] {
             const Placing& q = current();
             m_m.show(q.plate, q.enabledFrame);
             m_m.enable(mc(q.plate));
@@ -131,7 +136,7 @@ private:
         for (const auto& s : p.success) m_m.show(s.clip, s.frame);
         m_m.disable(mc(p.plate));
         m_m.cursor().drop();
-        m_m.after(p.leaveMs, [this] { plateOut(); });
+        m_later.after(p.leaveMs, [this] { plateOut(); });
     }
 
     void release(const PointerEvent& e) {
@@ -151,13 +156,13 @@ private:
             m_m.cursor().drop();
             m_m.disable(mc(p.plate));
             if (p.playsOrder3) {
-                m_m.after(1000, [this] {
+                m_later.after(1000, [this] {
                     m_m.show("starMc", 8);
                     m_m.show(current().plate, 3);
-                    m_m.after(800, [this] { plateOut(); });
+                    m_later.after(800, [this] { plateOut(); });
                 });
             } else {
-                m_m.after(p.leaveMs, [this] { plateOut(); });
+                m_later.after(p.leaveMs, [this] { plateOut(); });
             }
         } else {
             for (const auto& s : p.miss) m_m.show(s.clip, s.frame);
@@ -170,7 +175,7 @@ private:
         m_m.slide(mc(current().plate), 1400, 0.5);
         m_m.play("appear1sound");
         ++m_current;
-        m_m.after(700, [this] {
+        m_later.after(700, [this] {
             if (m_current < static_cast<int>(placings().size())) return plateIn();
             m_m.show("arrowMc01", 11);
             if (auto stars = mc("starmcc")) stars->gotoAndPlay(2);
@@ -188,12 +193,11 @@ private:
         m_m.coverTo(3);
     }
 
-    Recipe2& m_m;
     int m_current = 0;
 };
 
 } // namespace
 
-RECIPE2_PART(Assemble);
+std::unique_ptr<ScreenPart> makeAssemble(Recipe2& m) { return std::make_unique<Assemble>(m); }
 
 } // namespace dulcora

@@ -4,6 +4,9 @@
 // The four steps differ only in their tables below; step 4 ends by pouring into the pan.
 #include <vector>
 
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
@@ -104,25 +107,24 @@ void move(const ClipPtr& c, int how) {
     else c->gotoAndStop(how);
 }
 
-class BowlStepScreen : public ScreenPart {
+class BowlStepScreen : public PartOf<Recipe2> {
 public:
-    BowlStepScreen(Recipe2& m, BowlStep table) : m_m(m), m_t(std::move(table)) {
+    BowlStepScreen(Recipe2& m, BowlStep table) : PartOf(m), m_t(std::move(table)), m_later(m, m_t.label) {
         for (const auto& cb : m_t.callbacks) m_m.addOp(cb.op, [this, &cb](Clip&) { callback(cb); });
         if (m_t.step == 4) m_m.addOp("cookFunx_13", [this](Clip&) { poured(); });
     }
     void attach(Clip& main) override { main.addFrameScript(m_t.label, [this] { enter(); }); }
 
 private:
-    ClipPtr mc(const std::string& name) const { return m_m.mc(name); }
-
     void enter() {
+        m_later.enter();
         m_m.enterStep(m_t.step);
         for (const auto& [clip, frame] : m_t.entry) m_m.show(clip, frame);
         if (m_t.step == 4) {
             if (auto bowl = mc(m_t.bowl)) bowl->setX(400);
             if (auto pan = mc("panMc01")) pan->setX(-400);
         }
-        m_m.after(100, [this] { m_m.show("anicallMc", m_t.staging); });
+        m_later.after(100, [this] { m_m.show("anicallMc", m_t.staging); });
         m_m.onPress([this](const PointerEvent& e) { press(e); });
         m_m.onRelease([this](const PointerEvent&) { release(); });
     }
@@ -149,7 +151,7 @@ private:
         if (ing.openDisables) m_m.disable(t);
         std::string name = ing.name;
         int ready = ing.openReady;
-        m_m.after(ing.openMs, [this, name, ready] {
+        m_later.after(ing.openMs, [this, name, ready] {
             m_m.show(name, ready);
             m_m.enable(mc(name));
         });
@@ -189,12 +191,12 @@ private:
 
     void finish(After after) {
         m_m.stepDone();
-        m_m.after(3000, [this, after] {
+        m_later.after(3000, [this, after] {
             double seconds = 0.5;
             for (const char* name : m_t.leaveLeft) m_m.slide(mc(name), -300, seconds);
             for (const char* name : m_t.leaveRight) m_m.slide(mc(name), 1400, seconds);
             m_m.play("appear1sound");
-            m_m.after(700, [this, after] {
+            m_later.after(700, [this, after] {
                 if (after == After::IngredientsEnd) bowlToPan();
                 else m_m.leadOn(m_t.next);
             });
@@ -205,12 +207,12 @@ private:
     void bowlToPan() {
         m_m.slide(mc(m_t.bowl), 600, 0.5);
         m_m.play("appear1sound");
-        m_m.after(800, [this] {
+        m_later.after(800, [this] {
             if (auto pan = mc("panMc01")) {
                 pan->setX(120);
                 pan->gotoAndStop(2);
             }
-            m_m.after(800, [this] {
+            m_later.after(800, [this] {
                 if (auto bowl = mc(m_t.bowl)) {
                     bowl->nextFrame();
                     m_m.enable(bowl);
@@ -244,11 +246,11 @@ private:
     void poured() {
         m_m.slide(mc("panMc01"), -400, 0.5);
         m_m.play("appear1sound");
-        m_m.after(800, [this] { m_m.leadOn(m_t.next); });
+        m_later.after(800, [this] { m_m.leadOn(m_t.next); });
     }
 
-    Recipe2& m_m;
     const BowlStep m_t;
+    ScreenTimeouts m_later;
 };
 
 // The four steps share one screen part each, made from their tables.
@@ -267,6 +269,6 @@ private:
 
 } // namespace
 
-RECIPE2_PART(BowlSteps);
+std::unique_ptr<ScreenPart> makeBowlSteps(Recipe2& m) { return std::make_unique<BowlSteps>(m); }
 
 } // namespace dulcora

@@ -2,6 +2,9 @@
 // one after another by sweeping the scissors over three checkpoints along each cutting
 // line, in order; a press with the scissors in hand arms the sweep. Step 2: three turns,
 // each pouring one pack into its bowl, which mixes and then makes way for the next.
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
@@ -12,15 +15,18 @@ constexpr int kCutter = 2;
 
 std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
-class CutPacks : public ScreenPart {
+class CutPacks : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "page1"};
+
 public:
-    explicit CutPacks(Recipe2& m) : m_m(m) {
+    explicit CutPacks(Recipe2& m) : PartOf(m) {
         m_m.addOp("cookFunc_3", [this](Clip&) { cookFunc_3(); });
     }
     void attach(Clip& main) override { main.addFrameScript("page1", [this] { enter(); }); }
 
 private:
     void enter() {
+        m_later.enter();
         m_m.host().analytics("Recipe 2 - 1/9");
         m_m.host().setShowInter(true);
         m_m.host().goAds();
@@ -35,10 +41,10 @@ private:
         if (auto cook = m_m.mc("modelmc")) cook->setX(1400);
         for (int n = 1; n <= 3; ++n) m_m.show(nth("pack0", n), 5);
         m_m.show("cut01", 4);
-        m_m.after(1000, [this] {
+        m_later.after(1000, [this] {
             m_m.slide(m_m.mc("modelmc"), 690, 0.5);
             m_m.play("appear1sound");
-            m_m.after(1000, [this] { m_m.show("anicallMc", 2); });
+            m_later.after(1000, [this] { m_m.show("anicallMc", 2); });
         });
         m_m.onPress([this](const PointerEvent& e) { press(e); });
         m_m.onMove([this](const PointerEvent&) { move(); });
@@ -82,7 +88,7 @@ private:
             return;
         }
         m_m.stepDone();
-        m_m.after(3000, [this] { packsAway(); });
+        m_later.after(3000, [this] { packsAway(); });
         m_m.cursor().drop();
         m_m.show("pack03", 4);
         m_m.show("starMc", 4);
@@ -94,15 +100,16 @@ private:
         for (const char* name : {"pack01", "pack02"}) m_m.slide(m_m.mc(name), -300, 0.7);
         for (const char* name : {"pack03", "cut01"}) m_m.slide(m_m.mc(name), 1200, 0.7);
         m_m.play("appear1sound");
-        m_m.after(1000, [this] { m_m.leadOn("page2"); });
+        m_later.after(1000, [this] { m_m.leadOn("page2"); });
     }
 
-    Recipe2& m_m;
 };
 
-class PourPacks : public ScreenPart {
+class PourPacks : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "page2"};
+
 public:
-    explicit PourPacks(Recipe2& m) : m_m(m) {
+    explicit PourPacks(Recipe2& m) : PartOf(m) {
         for (int r = 1; r <= 3; ++r) m_m.addOp(nth("a1", r) + "End", [this, r](Clip&) { poured(r); });
         m_m.addOp("cookFunct_3", [this](Clip&) { bowlLeaves(1); });
         m_m.addOp("cookFunct_6", [this](Clip&) { bowlLeaves(2); });
@@ -115,11 +122,12 @@ private:
     ClipPtr pack(int r) const { return m_m.mc(nth("pack00", r)); }
 
     void enter() {
+        m_later.enter();
         m_m.enterStep(2);
         m_m.show("bowlMc", 4);
         for (int r = 1; r <= 3; ++r)
             if (auto p = pack(r)) p->setX(1200);
-        m_m.after(100, [this] { turn(1); });
+        m_later.after(100, [this] { turn(1); });
         m_m.onPress([this](const PointerEvent& e) { press(e); });
         m_m.onRelease([this](const PointerEvent&) { release(); });
     }
@@ -133,7 +141,7 @@ private:
             p->gotoAndStop(2);
         }
         m_m.play("appear1sound");
-        m_m.after(r == 1 ? 600 : 1000, [this, r] {
+        m_later.after(r == 1 ? 600 : 1000, [this, r] {
             if (auto p = pack(r)) {
                 p->gotoAndStop(3);
                 m_m.enable(p);
@@ -175,14 +183,14 @@ private:
     void poured(int r) {
         m_m.show("starMc", 5);
         m_m.show(nth("pack00", r), 1);
-        m_m.after(1000, [this, r] { m_m.call(kCallbacks[r]); });
+        m_later.after(1000, [this, r] { m_m.call(kCallbacks[r]); });
     }
 
     void bowlLeaves(int r) {
         m_m.slide(m_m.mc("bowlMc"), -300, 0.7);
         m_m.slide(pack(r), 1400, 0.7);
         m_m.play("appear1sound");
-        m_m.after(1000, [this, r] {
+        m_later.after(1000, [this, r] {
             if (r < 3) turn(r + 1);
             else finale();
         });
@@ -196,20 +204,19 @@ private:
         m_m.stepDone();
         m_m.slide(m_m.mc("bowlMc"), 260, 0.5);
         m_m.play("appear1sound");
-        m_m.after(3000, [this] {
+        m_later.after(3000, [this] {
             m_m.show("modelmc", 3);
             m_m.slide(m_m.mc("bowlMc"), -600, 0.5);
             m_m.play("appear1sound");
-            m_m.after(700, [this] { m_m.leadOn("page3"); });
+            m_later.after(700, [this] { m_m.leadOn("page3"); });
         });
     }
 
-    Recipe2& m_m;
 };
 
 } // namespace
 
-RECIPE2_PART(CutPacks);
-RECIPE2_PART(PourPacks);
+std::unique_ptr<ScreenPart> makePourPacks(Recipe2& m) { return std::make_unique<PourPacks>(m); }
+std::unique_ptr<ScreenPart> makeCutPacks(Recipe2& m) { return std::make_unique<CutPacks>(m); }
 
 } // namespace dulcora

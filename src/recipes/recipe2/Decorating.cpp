@@ -4,6 +4,9 @@
 // shown; the finish button closes the cover on the way to the finished cake.
 #include <array>
 
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
@@ -20,16 +23,17 @@ constexpr std::array<double, kCategories> kFarY = {-306, -190, -184, -195, -117,
 
 std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
-class Decorating : public ScreenPart {
+class Decorating : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "decoPage"};
+
 public:
-    explicit Decorating(Recipe2& m) : m_m(m) {
+    explicit Decorating(Recipe2& m) : PartOf(m) {
         m_m.addOp("buttontrue", [this](Clip&) { buttontrue(); });
         for (int k = 1; k <= kCategories; ++k) m_m.addOp(nth("decoFly", k), [this, k](Clip&) { flyButtonIn(k); });
     }
     void attach(Clip& main) override { main.addFrameScript(kLabel, [this] { enter(); }); }
 
 private:
-    ClipPtr mc(const std::string& path) const { return m_m.mc(path); }
     ClipPtr panel() const { return mc("panneldecoMc"); }
     int category() const {
         auto p = panel();
@@ -41,6 +45,7 @@ private:
     }
 
     void enter() {
+        m_later.enter();
         m_m.host().analytics("Recipe 2 - 9/9");
         m_m.main()->stop();
         if (auto menu = mc("newmenu")) menu->setPosition(36, 565);
@@ -66,7 +71,7 @@ private:
                 b->setVisible(false);
             }
         if (auto p = panel()) p->setX(-400);
-        m_m.after(1000, [this] { panelIn(); });
+        m_later.after(1000, [this] { panelIn(); });
         m_m.stageOn(PointerEventType::Down, "decoDown", [this](const PointerEvent& e) { press(e); });
         m_m.stageOn(PointerEventType::Up, "decoUp", [this](const PointerEvent& e) { release(e); });
         m_m.openExitOn(mc("newmenu"));
@@ -164,11 +169,10 @@ private:
         m_m.transition(p, {look, TransitionDirection::In, 0.7, Easing::QuintOut});
     }
 
-    Recipe2& m_m;
 };
 
 } // namespace
 
-RECIPE2_PART(Decorating);
+std::unique_ptr<ScreenPart> makeDecorating(Recipe2& m) { return std::make_unique<Decorating>(m); }
 
 } // namespace dulcora

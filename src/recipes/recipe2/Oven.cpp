@@ -3,6 +3,9 @@
 // hint arrows whose press areas `hit01` to `hit05` count only while their hint is up: open,
 // pan in, close, bake, done, open, take out, close; then the sponge is turned out onto the
 // plate and cut with the knife. Clips are enabled here without hover feedback.
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
@@ -11,9 +14,11 @@ namespace {
 
 constexpr int kPanIn = 14, kGlove = 15, kPanOut = 16, kKnife = 17;
 
-class Oven : public ScreenPart {
+class Oven : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "page5"};
+
 public:
-    explicit Oven(Recipe2& m) : m_m(m) {
+    explicit Oven(Recipe2& m) : PartOf(m) {
         m_m.addOp("cookFunq_2", [this](Clip&) {
             m_m.show("oven01", 3);
             buttonOn(oven());
@@ -24,7 +29,6 @@ public:
     void attach(Clip& main) override { main.addFrameScript("page5", [this] { enter(); }); }
 
 private:
-    ClipPtr mc(const std::string& p) const { return m_m.mc(p); }
     ClipPtr oven() const { return mc("oven01"); }
     ClipPtr pan() const { return mc("pan01"); }
     ClipPtr plate() const { return mc("plate01"); }
@@ -52,6 +56,7 @@ private:
     }
 
     void enter() {
+        m_later.enter();
         m_m.enterStep(5);
         if (auto o = oven()) {
             o->gotoAndStop(19);
@@ -60,7 +65,7 @@ private:
         if (auto k = knife()) k->setX(1400);
         if (auto p = plate()) p->setX(-400);
         m_m.show("pan01", 7);
-        m_m.after(100, [this] {
+        m_later.after(100, [this] {
             if (auto o = oven()) o->setX(250);
             if (auto p = pan()) p->setX(500);
             m_m.show("anicallMc", 5);
@@ -93,7 +98,7 @@ private:
         buttonOff(o);
         const bool first = o->currentFrame() == 3;
         o->nextFrame();
-        m_m.after(1000, [this, first] {
+        m_later.after(1000, [this, first] {
             if (first) {
                 m_m.show("pan01", 3);
                 buttonOn(pan());
@@ -118,7 +123,7 @@ private:
         switch (n) {
         case 1:
             ovenOn(); // the door closes
-            m_m.after(1000, [this] {
+            m_later.after(1000, [this] {
                 ovenOn();
                 hint(4, "hit02");
             });
@@ -128,7 +133,7 @@ private:
             break;
         case 3:
             ovenOn();
-            m_m.after(1000, [this] {
+            m_later.after(1000, [this] {
                 ovenOn();
                 buttonOn(oven());
             });
@@ -140,7 +145,7 @@ private:
             break;
         case 5:
             ovenOn(); // the door closes
-            m_m.after(1000, [this] { ovenAway(); });
+            m_later.after(1000, [this] { ovenAway(); });
             break;
         default:
             break;
@@ -150,13 +155,13 @@ private:
     void ovenAway() {
         m_m.slide(oven(), -500, 0.7);
         m_m.play("appear1sound");
-        m_m.after(1000, [this] {
+        m_later.after(1000, [this] {
             if (auto p = plate()) {
                 p->setX(230);
                 p->gotoAndStop(2);
             }
             m_m.play("appear1sound");
-            m_m.after(1000, [this] {
+            m_later.after(1000, [this] {
                 m_m.show("pan01", 6);
                 buttonOn(pan());
             });
@@ -171,7 +176,7 @@ private:
                 o->nextFrame();
                 m_m.cursor().drop();
                 buttonOff(pan());
-                m_m.after(1000, [this] {
+                m_later.after(1000, [this] {
                     ovenOn();
                     hint(3, "hit01");
                 });
@@ -189,7 +194,7 @@ private:
             m_m.cursor().drop();
             buttonOff(oven());
             m_m.show("starMc", 7);
-            m_m.after(1000, [this] {
+            m_later.after(1000, [this] {
                 ovenOn();
                 hint(7, "hit05");
             });
@@ -200,13 +205,13 @@ private:
                 if (auto p = plate()) p->play();
                 m_m.cursor().drop();
                 buttonOff(pan());
-                m_m.after(1000, [this] {
+                m_later.after(1000, [this] {
                     if (auto k = knife()) {
                         k->setX(590);
                         k->gotoAndStop(2);
                     }
                     m_m.play("appear1sound");
-                    m_m.after(1000, [this] {
+                    m_later.after(1000, [this] {
                         m_m.show("knife01", 3);
                         buttonOn(knife());
                     });
@@ -231,20 +236,19 @@ private:
     void cookFunq_15() {
         m_m.show("knife01", 1);
         m_m.stepDone();
-        m_m.after(3000, [this] {
+        m_later.after(3000, [this] {
             m_m.show("modelmc", 3);
             m_m.slide(plate(), -500, 0.7);
             m_m.slide(knife(), 1400, 0.7);
             m_m.play("appear1sound");
-            m_m.after(1000, [this] { m_m.leadOn("page6"); });
+            m_later.after(1000, [this] { m_m.leadOn("page6"); });
         });
     }
 
-    Recipe2& m_m;
 };
 
 } // namespace
 
-RECIPE2_PART(Oven);
+std::unique_ptr<ScreenPart> makeOven(Recipe2& m) { return std::make_unique<Oven>(m); }
 
 } // namespace dulcora

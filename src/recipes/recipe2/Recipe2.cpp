@@ -1,34 +1,33 @@
 #include "recipes/recipe2/Recipe2.hpp"
 
 #include <array>
-#include <map>
 
 #include "recipes/KitFiles.hpp"
+#include "recipes/recipe2/Parts.hpp"
 
 namespace dulcora {
 
 namespace {
-
-std::map<std::string, Recipe2::PartFactory>& parts() {
-    static std::map<std::string, Recipe2::PartFactory> p;
-    return p;
-}
 
 // Where each screen code leads the cover.
 constexpr std::array<const char*, 5> kCoverLeadsTo = {nullptr, "purchasePage", "page1", "decoPage", "finalPage"};
 
 } // namespace
 
-int Recipe2::registerPart(const char* name, PartFactory f) {
-    parts()[name] = std::move(f);
-    return static_cast<int>(parts().size());
-}
-
 Recipe2::Recipe2() : ModuleBase("recipe2"), m_kit(*this, requireKitTable("recipe2")) {
     addOp("coverShow", [this](Clip&) { coverShow(); });
     addOp("praiseWords", [this](Clip& c) { praiseWords(c); });
     addOp("praiseFadeWords", [this](Clip& c) { praiseFadeWords(c); });
-    for (auto& [name, make] : parts()) addPart(make(*this));
+    addPart(makeTitle(*this));
+    addPart(makeShopping(*this));
+    addPart(makeStepClips(*this));
+    addPart(makeCutPacks(*this));
+    addPart(makePourPacks(*this));
+    addPart(makeBowlSteps(*this));
+    addPart(makeOven(*this));
+    addPart(makeAssemble(*this));
+    addPart(makeDecorating(*this));
+    addPart(makeFinalScreen(*this));
 }
 
 void Recipe2::ownFields(nlohmann::json& out) const {
@@ -69,13 +68,6 @@ void Recipe2::placeToggles(double musicX, double effectsX) {
 
 void Recipe2::slide(const ClipPtr& c, double x, double seconds) {
     if (c) tweenTo(c, {{TweenProp::X, x}}, seconds, Easing::QuadOut);
-}
-
-void Recipe2::after(double ms, std::function<void()> fn) {
-    std::string label = currentLabel();
-    setTimeout(ms, [this, label, fn = std::move(fn)] {
-        if (currentLabel() == label) fn();
-    });
 }
 
 void Recipe2::show(const std::string& path, int frame) {

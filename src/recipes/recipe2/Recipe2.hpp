@@ -3,7 +3,7 @@
 // decorating and the finished cake, one labelled frame of the main clip each. The module's
 // shared state lives here under the names the game's documents use, with the few moves that
 // every screen makes the same way (the screen cover, slides, enabling, guarded timeouts).
-// Each screen family is a ScreenPart in its own file that registers itself with RECIPE2_PART.
+// Each screen family is a screen part in its own file, listed in the constructor.
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,9 +44,6 @@ public:
     // any part reporting the clip itself, hover feedback. `disable` turns the hand off.
     void enable(const ClipPtr& c) { m_kit.cursor().enable(c); }
     void disable(const ClipPtr& c) { m_kit.cursor().disable(c); }
-    // A timeout that acts only while the screen that started it is still shown: one left
-    // over from a screen the player has gone on from (or home from) does nothing.
-    void after(double ms, std::function<void()> fn);
     // Shows frame `frame` of a child of the main clip, if it is there.
     void show(const std::string& path, int frame);
     // True while `c` is there and its button mode (the enabled flag) is on.
@@ -66,10 +63,6 @@ public:
     void onRelease(PointerHandler fn);
     void onMove(PointerHandler fn);
 
-    using PartFactory = std::function<std::unique_ptr<ScreenPart>(Recipe2&)>;
-    // Screen families add themselves at program start; the module makes one of each.
-    static int registerPart(const char* name, PartFactory f);
-
 protected:
     void ownFields(nlohmann::json& out) const override;
 
@@ -82,7 +75,3 @@ private:
 };
 
 } // namespace dulcora
-
-#define RECIPE2_PART(Type) \
-    static const int kRecipe2Part_##Type = ::dulcora::Recipe2::registerPart( \
-        #Type, [](::dulcora::Recipe2& m) { return std::make_unique<Type>(m); })

@@ -2,6 +2,9 @@
 // the nine right goods go into the bag, the nine wrong ones come back with a gentle "no";
 // the shopping list shows itself for six seconds, then waits behind its card button. The
 // ninth purchase brings the next button, which closes the cover on the way to step 1.
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
@@ -16,16 +19,18 @@ constexpr int kWrongTool = 104; // wrong item n is tool frame 104 + n
 
 std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
-class Shopping : public ScreenPart {
+class Shopping : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "purchasePage"};
+
 public:
-    explicit Shopping(Recipe2& m) : m_m(m) {}
+    explicit Shopping(Recipe2& m) : PartOf(m) {}
     void attach(Clip& main) override { main.addFrameScript(kLabel, [this] { enter(); }); }
 
 private:
-    ClipPtr mc(const std::string& path) const { return m_m.mc(path); }
     ClipPtr shop(const std::string& name) const { return m_m.mc("bgClip." + name); }
 
     void enter() {
+        m_later.enter();
         m_m.host().analytics("Recipe 2 - Shopping");
         m_m.main()->stop();
         m_m.playMask();
@@ -47,7 +52,7 @@ private:
             if (auto pic = shop(nth("bagMc.b", n))) pic->setVisible(false);
         }
         if (auto close = mc("ingredientsClip.closeBut")) close->setVisible(false);
-        m_m.after(1000, [this] { opening(); });
+        m_later.after(1000, [this] { opening(); });
         if (auto card = mc("ingredientsClip")) card->setX(1400);
         if (auto keeper = shop("model01")) {
             keeper->setX(-400);
@@ -63,14 +68,14 @@ private:
         m_m.slide(shop("model01"), 107, 0.7);
         if (auto bag = shop("bagMc"))
             m_m.transition(bag, {TransitionType::PhotoFlash, TransitionDirection::In, 0.7, Easing::ElasticOut});
-        m_m.after(1500, [this] { cardUp(); });
+        m_later.after(1500, [this] { cardUp(); });
     }
 
     void cardUp() {
         m_m.show("screenMc", 2);
         m_m.play("toy3sound");
         if (auto card = mc("ingredientsClip")) card->setX(414);
-        m_m.after(6000, [this] { cardAway(); });
+        m_later.after(6000, [this] { cardAway(); });
     }
 
     // The card's first showing ends; the card button takes over.
@@ -171,7 +176,7 @@ private:
         if (auto sparkle = shop("bagMc.starAnim")) sparkle->gotoAndPlay(2);
         if (auto bubble = shop("bubbleMc"))
             m_m.transition(bubble, {TransitionType::Fade, TransitionDirection::In, 1, Easing::QuintOut});
-        m_m.after(1600, [this] { bubbleEnd(); });
+        m_later.after(1600, [this] { bubbleEnd(); });
         count();
     }
 
@@ -191,11 +196,10 @@ private:
         m_m.enable(mc("arrowMc01.nn02"));
     }
 
-    Recipe2& m_m;
 };
 
 } // namespace
 
-RECIPE2_PART(Shopping);
+std::unique_ptr<ScreenPart> makeShopping(Recipe2& m) { return std::make_unique<Shopping>(m); }
 
 } // namespace dulcora

@@ -2,6 +2,9 @@
 // a step's items in one by one (every 10 frames an item shows a given frame) before calling
 // the step's first callback.
 
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
@@ -39,6 +42,6 @@ public:
 
 } // namespace
 
-RECIPE2_PART(StepClips);
+std::unique_ptr<ScreenPart> makeStepClips(Recipe2& m) { return std::make_unique<StepClips>(m); }
 
 } // namespace dulcora

@@ -2,15 +2,18 @@
 // shell's own buttons parked; the sound bank starts; the sequencer `tweenmc1` brings in the
 // cook, the cakes, the sign, the toggles, the menu button and at last the play button, whose
 // click closes the screen cover on the way to the shop.
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
 #include "recipes/recipe2/Recipe2.hpp"
 
 namespace dulcora {
 
 namespace {
 
-class Title : public ScreenPart {
+class Title : public PartOf<Recipe2> {
 public:
-    explicit Title(Recipe2& m) : m_m(m) {
+    explicit Title(Recipe2& m) : PartOf(m) {
         for (int f : {2, 15, 25, 35, 45, 55, 65, 75})
             m_m.addOp("tweenmc1_" + std::to_string(f), [this, f](Clip&) { sequencer(f); });
     }
@@ -97,23 +100,10 @@ private:
         m_m.coverTo(1);
     }
 
-    Recipe2& m_m;
-};
-
-// The finished-cake screen (label "finalPage") is the kit's, with recipe 2's table.
-class FinalScreen : public ScreenPart {
-public:
-    explicit FinalScreen(Recipe2& m) : m_m(m) {}
-    void attach(Clip& main) override { m_m.kit().finish().attach(main); }
-    void fields(nlohmann::json& out) const override { m_m.kit().fields(out); }
-
-private:
-    Recipe2& m_m;
 };
 
 } // namespace
 
-RECIPE2_PART(Title);
-RECIPE2_PART(FinalScreen);
+std::unique_ptr<ScreenPart> makeTitle(Recipe2& m) { return std::make_unique<Title>(m); }
 
 } // namespace dulcora
