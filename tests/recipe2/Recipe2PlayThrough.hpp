@@ -1,8 +1,11 @@
 #pragma once
 // Recipe 2 played like a child who acts as soon as each thing can be pressed: the screens one
-// after another, from the title to the finished cake, on a ModuleTrace stage. Each function
-// starts on its screen and returns once the next screen shows. The scenario tests use them to
-// reach a screen; the golden trace and the timing test play them all.
+// after another, from the title to the finished cake. Each function starts on its screen and
+// returns once the next screen shows. The scenario tests and the golden trace play them on a
+// ModuleTrace stage; the end-to-end test plays them through the automation driver. A player
+// `t` offers ModuleTrace's verbs (tap, drag, down/move/up, run, runUntil, frameOf, centre,
+// pressable, label, say, pointer) and, found by argument lookup, buttonModeOf(t, path) and
+// xOf(t, path).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,28 +15,35 @@
 
 namespace dulcora::test::recipe2 {
 
-// The clip can take a press now (and, for an item, its enabled flag is on).
-inline bool ready(ModuleTrace& t, const std::string& path) {
+inline bool buttonModeOf(ModuleTrace& t, const std::string& path) {
     auto c = t.mc(path);
-    return c && c->buttonMode() && t.pressable(path);
+    return c && c->buttonMode();
 }
 
-inline bool waitReady(ModuleTrace& t, const std::string& path, double maxMs = 20000) {
+inline double xOf(ModuleTrace& t, const std::string& path) {
+    auto c = t.mc(path);
+    return c ? c->x() : 0;
+}
+
+// The clip can take a press now, and its enabled flag (button mode) is on.
+template <class T> bool ready(T& t, const std::string& path) { return buttonModeOf(t, path) && t.pressable(path); }
+
+template <class T> bool waitReady(T& t, const std::string& path, double maxMs = 20000) {
     return t.runUntil([&] { return ready(t, path); }, maxMs, path);
 }
 
-inline bool waitLabel(ModuleTrace& t, const std::string& label, double maxMs = 30000) {
+template <class T> bool waitLabel(T& t, const std::string& label, double maxMs = 30000) {
     return t.runUntil([&] { return t.label() == label; }, maxMs, label);
 }
 
-inline void titleToShop(ModuleTrace& t) {
+template <class T> void titleToShop(T& t) {
     ASSERT_TRUE(waitReady(t, "playbut", 6000));
     t.say("play");
     ASSERT_TRUE(t.tap("playbut"));
     ASSERT_TRUE(waitLabel(t, "purchasePage", 3000));
 }
 
-inline void buy(ModuleTrace& t, int n) {
+template <class T> void buy(T& t, int n) {
     const std::string door = "bgClip.glassMc" + std::to_string(n);
     ASSERT_TRUE(waitReady(t, door));
     ASSERT_TRUE(t.tap(door));
@@ -41,7 +51,7 @@ inline void buy(ModuleTrace& t, int n) {
     ASSERT_TRUE(t.drag("bgClip.objMc" + std::to_string(n), "bgClip.bagMc.hitMc", 4)) << n;
 }
 
-inline void shop(ModuleTrace& t) {
+template <class T> void shop(T& t) {
     // The list shows for six seconds first; buying can start at once behind it only where
     // the card does not cover, so a child waits for it to go.
     t.run(9000);
@@ -53,14 +63,14 @@ inline void shop(ModuleTrace& t) {
 }
 
 // One sweep of the cutter over a pack's three checkpoints, from a press beside it.
-inline void sweep(ModuleTrace& t, const std::string& pack) {
+template <class T> void sweep(T& t, const std::string& pack) {
     Point a = t.centre(pack + ".h01"), b = t.centre(pack + ".h02"), c = t.centre(pack + ".h03");
     t.down({a.x - 60, a.y - 60});
     for (Point p : {a, b, c}) t.move(p);
     t.up(c);
 }
 
-inline void step1(ModuleTrace& t) {
+template <class T> void step1(T& t) {
     ASSERT_TRUE(waitReady(t, "cut01"));
     t.say("take the cutter");
     ASSERT_TRUE(t.tap("cut01"));
@@ -71,7 +81,7 @@ inline void step1(ModuleTrace& t) {
     ASSERT_TRUE(waitLabel(t, "page2", 6000));
 }
 
-inline void step2(ModuleTrace& t) {
+template <class T> void step2(T& t) {
     for (int r = 1; r <= 3; ++r) {
         const std::string pack = "pack00" + std::to_string(r);
         ASSERT_TRUE(waitReady(t, pack));
@@ -82,7 +92,7 @@ inline void step2(ModuleTrace& t) {
 
 // A bowl step: each ingredient into the bowl as soon as it is ready; an ingredient that opens
 // first is pressed once and taken when it is ready again.
-inline void bowlStep(ModuleTrace& t, const std::string& bowl, const std::vector<std::string>& order,
+template <class T> void bowlStep(T& t, const std::string& bowl, const std::vector<std::string>& order,
                      const std::string& next) {
     for (const auto& ing : order) {
         ASSERT_TRUE(waitReady(t, ing)) << ing;
@@ -104,7 +114,7 @@ inline void bowlStep(ModuleTrace& t, const std::string& bowl, const std::vector<
     ASSERT_TRUE(waitLabel(t, next, 15000));
 }
 
-inline void step5(ModuleTrace& t) {
+template <class T> void step5(T& t) {
     auto area = [&](int n) {
         const std::string hit = "arrowMc01.hit0" + std::to_string(n);
         ASSERT_TRUE(waitReady(t, hit, 8000)) << hit;
@@ -134,7 +144,7 @@ inline void step5(ModuleTrace& t) {
 }
 
 // Rubs the spatula to and fro over `area` until it is fully spread; the number of moves.
-inline int rub(ModuleTrace& t, const std::string& area) {
+template <class T> int rub(T& t, const std::string& area) {
     Point c = t.centre(area);
     int moves = 0;
     while (t.frameOf(area) < 200 && moves < 400) {
@@ -159,9 +169,9 @@ inline const std::vector<Placing>& placings() {
     return p;
 }
 
-inline void step8(ModuleTrace& t) {
+template <class T> void step8(T& t) {
     for (const auto& p : placings()) {
-        ASSERT_TRUE(t.runUntil([&] { return ready(t, p.plate) && t.mc(p.plate)->x() == 590; }, 8000, p.plate));
+        ASSERT_TRUE(t.runUntil([&] { return ready(t, p.plate) && xOf(t, p.plate) == 590; }, 8000, p.plate));
         if (p.rubbed) {
             t.say(std::string("spread ") + p.target);
             ASSERT_TRUE(t.tap(p.plate));
@@ -176,7 +186,7 @@ inline void step8(ModuleTrace& t) {
     ASSERT_TRUE(waitLabel(t, "decoPage", 3000));
 }
 
-inline void steps(ModuleTrace& t) {
+template <class T> void steps(T& t) {
     step1(t);
     step2(t);
     bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
@@ -187,12 +197,12 @@ inline void steps(ModuleTrace& t) {
     step8(t);
 }
 
-inline void placeDecoration(ModuleTrace& t, int item) {
+template <class T> void placeDecoration(T& t, int item) {
     ASSERT_TRUE(t.drag("panneldecoMc.decoslideMc.decoMc" + std::to_string(item), "bgMc.mainCake.hitMc", 4)) << item;
 }
 
 // One decoration of each category, then the finish button.
-inline void decorate(ModuleTrace& t) {
+template <class T> void decorate(T& t) {
     ASSERT_TRUE(waitReady(t, "clickObj5", 5000));
     for (int k = 1; k <= 6; ++k) {
         ASSERT_TRUE(t.tap("clickObj" + std::to_string(k)));
