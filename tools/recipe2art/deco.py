@@ -88,6 +88,10 @@ def decorations():
     return d
 
 
+# each category's drawings fit in this box around the place's origin
+DECO_BOX = {1: (-124, -58, 248, 80), 2: (-118, -46, 236, 66), 3: (-158, -34, 316, 84), 4: (-112, -34, 224, 56),
+            5: (-66, -104, 132, 104), 6: (-156, -22, 312, 62)}
+
 # where each category's place sits on the cake (in the cake's coordinates)
 PLACES = {1: (0, -150), 2: (0, -142), 3: (0, -150), 4: (0, -152), 5: (0, -150), 6: (0, -64)}
 
@@ -111,7 +115,6 @@ def room(A):
           f'<path d="M -150 -104 Q 0 -78 150 -104 L 150 -96 Q 0 -70 -150 -96 Z" fill="{SPONGE}"/>'
           f'<ellipse cx="0" cy="-150" rx="150" ry="30" {paint("#FCD3E2",4,deeper(ROSE))}/>'
           + shine(-120, -60, 8, 36, 0, 0.4))
-    A.svg("r2_cake_hit", (-170, -290, 340, 310), '<rect x="-170" y="-290" width="340" height="300" fill="#00FF00" opacity="0"/>')
 
 
 def build(A):
@@ -120,7 +123,7 @@ def build(A):
     for k in range(1, 7):
         for f in range(1, 7):
             n = f"r2_deco{k}_{f}"
-            A.svg(n, (-160, -110, 320, 170), decs[k][f - 1])
+            A.svg(n, DECO_BOX[k], decs[k][f - 1])
             TOOLS[59 + 6 * (k - 1) + f] = (n, {"scaleX": 0.6, "scaleY": 0.6})
             # the decoration lands with a little bounce when played from frame 2
             A.sym(F, f"r2DecoAnim{k}_{f}", 12, [layer("d", pl(n, keys=[key(1, scaleX=1, scaleY=1), key(2, scaleX=1.35, scaleY=1.35, y=-20, ease="bounceOut"), key(12, scaleX=1, scaleY=1, y=0)]))],
@@ -133,7 +136,7 @@ def build(A):
                                layer("cake", pl("r2CakeBody", name="cake", mouse=False)),
                                layer("cream", cake_places[2]), layer("berries and roses", cake_places[0], cake_places[1]),
                                layer("sprinkles", cake_places[3]), layer("toppers", cake_places[4]),
-                               layer("drop area", pl("r2_cake_hit", name="hitMc"))])
+                               layer("drop area", hit_rect(A, -170, -290, 340, 300, name="hitMc"))])
     A.sym(F, "r2FinalCook", 40, [layer("pose", pl("r2CookCheer"))])
     A.sym(F, "r2Picture", 1, [layer("room", pl("r2_party_bg")),
                               layer("cook", pl("r2FinalCook", name="modelMc", x=225, y=590, mouse=False)),

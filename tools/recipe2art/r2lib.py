@@ -158,3 +158,23 @@ def prv(target="parent"):
 
 def add(actions, frame, *acts):
     actions.setdefault(frame, []).extend(acts)
+
+
+def hit_rect(A, x, y, w, h, name=None, **kw):
+    """An invisible press or drop area: a 10-unit square scaled to w x h with its top-left
+    at (x, y), so a big area costs the art sheets nothing."""
+    if "r2_hit_square" not in A.svgs:
+        A.svg("r2_hit_square", (0, 0, 10, 10), '<rect width="10" height="10" fill="#00FF00" opacity="0"/>')
+    return pl("r2_hit_square", name=name, x=x, y=y, scaleX=w / 10, scaleY=h / 10, **kw)
+
+
+def hit_disc(A, cx, cy, w, h, name=None, **kw):
+    """An invisible round area of w x h centred on (cx, cy)."""
+    if "r2_hit_disc" not in A.svgs:
+        A.svg("r2_hit_disc", (-5, -5, 10, 10), '<circle r="5" fill="#00FF00" opacity="0"/>')
+    return pl("r2_hit_disc", name=name, x=cx, y=cy, scaleX=w / 10, scaleY=h / 10, **kw)
+
+
+def flat(A, name, colour, opacity=1.0):
+    """A flat full-stage wash, drawn 8 x 6 and scaled 100 times where it is placed."""
+    A.svg(name, (0, 0, 8, 6), f'<rect width="8" height="6" fill="{colour}" fill-opacity="{opacity}"/>')

@@ -128,12 +128,12 @@ def cover(A):
 
 def mask(A):
     """The entrance mask: a rose veil that opens from the centre as the screen appears."""
-    A.svg("r2_veil", (0, 0, 800, 600), f'<rect width="800" height="600" fill="{lighter(ROSE,0.35)}"/>', pixel_scale=1)
+    flat(A, "r2_veil", lighter(ROSE, 0.35))
     A.svg("r2_veil_ring", (-200, -200, 400, 400),
           ''.join(f'<circle cx="{140*__import__("math").cos(a/6*3.14159*2):.1f}" cy="{140*__import__("math").sin(a/6*3.14159*2):.1f}" r="26" fill="{WHITE}" fill-opacity="0.8"/>' for a in range(6))
-          + f'<circle r="60" fill="none" stroke="{WHITE}" stroke-width="8" stroke-opacity="0.7"/>')
+          + f'<circle r="60" fill="none" stroke="{WHITE}" stroke-width="8" stroke-opacity="0.7"/>', pixel_scale=1)
     A.sym(F, "r2Mask", 20, [
-        layer("veil", pl("r2_veil", frames=(2, 20), keys=[key(2, alpha=1, ease="quadIn"), key(20, alpha=0)])),
+        layer("veil", pl("r2_veil", frames=(2, 20), keys=[key(2, scaleX=100, scaleY=100, alpha=1, ease="quadIn"), key(20, alpha=0)])),
         layer("ring", pl("r2_veil_ring", frames=(2, 20), keys=[key(2, x=400, y=300, scaleX=0.2, scaleY=0.2, rotation=0, alpha=1, ease="quintOut"),
                                                           key(20, scaleX=2.2, scaleY=2.2, rotation=90, alpha=0)])),
     ], actions={1: [STOP], 4: [snd("appearsound")]})

@@ -37,7 +37,7 @@ def art(A):
           f'<rect x="0" y="{h-2}" width="{w+4}" height="22" rx="6" {paint(WOOD,4)}/>'
           + ''.join(f'<rect x="{12 + c*CW}" y="{12 + r*CH}" width="{CW-4}" height="{CH-4}" rx="8" fill="#FCEEF3" stroke="#E8B4C6" stroke-width="3"/>'
                     f'<rect x="{14 + c*CW}" y="{CH + r*CH - 4}" width="{CW-8}" height="8" rx="3" fill="#E8C3A4"/>'
-                    for c in range(COLS) for r in range(ROWS)))
+                    for c in range(COLS) for r in range(ROWS)), pixel_scale=1)
     # a glass door hinged on its left edge; its handle on the right
     A.svg("r2_shop_door", (0, -2, CW - 2, CH - 2),
           f'<rect x="2" y="0" width="{CW-8}" height="{CH-8}" rx="8" fill="#D8F0FA" fill-opacity="0.55" stroke="#C2185B" stroke-width="4"/>'
@@ -55,7 +55,6 @@ def art(A):
           f'<g transform="translate(0 34)"><circle r="22" fill="{WHITE}" stroke="{RASP}" stroke-width="3"/>'
           f'<circle cx="-7" cy="-5" r="9" fill="{ROSE}"/><circle cx="7" cy="-5" r="9" fill="{ROSE}"/><circle cx="0" cy="7" r="9" fill="{ROSE}"/><circle r="5" fill="{RASP}"/></g>'
           + shine(-64, 10, 5, 26, 4, 0.4))
-    A.svg("r2_bag_hit", (-80, -80, 160, 160), '<rect x="-80" y="-80" width="160" height="150" fill="#00FF00" opacity="0"/>')
     # the praise bubble
     for i, word in enumerate(["Great choice!", "Yummy!", "Well done!", "Perfect!", "Lovely!"], 1):
         A.svg(f"r2_shop_say{i}", (-110, -56, 220, 112),
@@ -75,7 +74,7 @@ def art(A):
           f'<rect x="-40" y="-40" width="80" height="80" rx="18" {paint(ROSE,4,RASP)}/>'
           f'<rect x="-22" y="-28" width="44" height="56" rx="6" {paint(CREAM,3,RASP)}/>'
           + ''.join(f'<circle cx="-12" cy="{y}" r="3.5" fill="{RASP}"/><rect x="-4" y="{y-3}" width="20" height="6" rx="3" fill="{ROSE}"/>' for y in (-14, 0, 14)))
-    A.svg("r2_dim", (0, 0, 800, 600), '<rect width="800" height="600" fill="#5A2A3A" fill-opacity="0.35"/>', pixel_scale=1)
+    flat(A, "r2_dim", "#5A2A3A", 0.35)
     A.svg("r2_wrong_mark", (-50, -50, 100, 100),
           f'<circle r="44" fill="#FFFFFF" stroke="#E5738F" stroke-width="6"/>'
           f'<path d="M -18 -18 L 18 18 M 18 -18 L -18 18" stroke="#E5738F" stroke-width="11" stroke-linecap="round"/>')
@@ -109,7 +108,7 @@ def build(A):
     bag_pics = [pl(d, name=f"b{n}", x=-54 + ((n - 1) % 5) * 27, y=-46 - ((n - 1) // 5) * 16, scaleX=0.55, scaleY=0.55)
                 for n, (d, _) in enumerate(items.RIGHT, 1)]
     A.sym(F, "r2Bag", 1, [layer("back", pl("r2_bag_back")), layer("goods", *bag_pics), layer("front", pl("r2_bag_front")),
-                          layer("drop area", pl("r2_bag_hit", name="hitMc")),
+                          layer("drop area", hit_rect(A, -80, -80, 160, 150, name="hitMc")),
                           layer("sparkle", pl("r2SparkleC", name="starAnim", y=-40, mouse=False))])
     A.sym(F, "r2Shopkeeper", 3, [layer("pose", pl("r2CookCheer", frames=(1, 1)), pl("r2CookPoint", frames=(2, 2)), pl("r2CookIdle", frames=(3, 3)))], actions={1: [STOP]})
     A.sym(F, "r2ShopBubble", 6, [layer("words", *[pl(f"r2_shop_say{i}", frames=(i, i)) for i in range(1, 6)])],
@@ -127,7 +126,7 @@ def build(A):
     pics = [pl(d, x=-150 + (k % 3) * 110, y=-110 + (k // 3) * 110, scaleX=0.8, scaleY=0.8) for k, (d, _) in enumerate(items.RIGHT)]
     A.sym(F, "r2Card", 1, [layer("card", pl("r2_card")), layer("goods", *pics), layer("close", pl("r2_close_btn", name="closeBut", x=168, y=-188))])
     A.sym(F, "r2CardBtn", 1, [layer("b", pl("r2_card_btn"))])
-    A.sym(F, "r2Dim", 2, [layer("dim", pl("r2_dim", frames=(2, 2)))], actions={1: [STOP]})
+    A.sym(F, "r2Dim", 2, [layer("dim", pl("r2_dim", frames=(2, 2), scaleX=100, scaleY=100))], actions={1: [STOP]})
     A.sym(F, "r2WrongAnim", 26, [layer("mark", pl("r2_wrong_mark", frames=(2, 26), keys=[
         key(2, x=0, y=0, scaleX=0.2, scaleY=0.2, rotation=0, alpha=1, ease="elasticOut"), key(10, scaleX=1, scaleY=1, rotation=0, ease="quadInOut"),
         key(13, rotation=-12, ease="quadInOut"), key(16, rotation=12, ease="quadInOut"), key(19, rotation=0, alpha=1, ease="quadIn"), key(26, alpha=0, scaleX=0.6, scaleY=0.6)]))],

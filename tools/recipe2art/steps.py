@@ -30,13 +30,18 @@ def shared(A):
           f'<rect x="0" y="372" width="800" height="20" fill="{WOOD}" stroke="{deeper(WOOD)}" stroke-width="4"/>'
           + "".join(f'<path d="M {x} 392 L {x-40} 600" stroke="#E8B890" stroke-width="3"/>' for x in range(40, 900, 110)),
           pixel_scale=1)
+    # the instruction card: one card per look, the words of each step on it
+    for kind, colour in (("do", ROSE), ("done", LEAF)):
+        A.svg(f"r2_text_card_{kind}", (-230, -40, 460, 80),
+              f'<rect x="-224" y="-34" width="448" height="68" rx="24" {paint(CREAM,4,RASP)}/>'
+              f'<rect x="-216" y="-26" width="120" height="52" rx="18" fill="{colour}"/>')
     for n, (badge, say, done) in INSTRUCTIONS.items():
         for kind, words in (("do", say), ("done", done)):
-            A.svg(f"r2_text{n}_{kind}", (-230, -40, 460, 80),
-                  f'<rect x="-224" y="-34" width="448" height="68" rx="24" {paint(CREAM,4,RASP)}/>'
-                  f'<rect x="-216" y="-26" width="120" height="52" rx="18" fill="{ROSE if kind == "do" else LEAF}"/>'
-                  + text(-156, 7, badge, 17, WHITE) + text(60, 10, words, 23, RASP if kind == "do" else "#3E7A38"))
-        A.sym(FS, f"r2Text{n}", 2, [layer("t", pl(f"r2_text{n}_done", frames=(1, 1)), pl(f"r2_text{n}_do", frames=(2, 2)))], actions={1: [STOP]})
+            A.svg(f"r2_text{n}_{kind}", (-216, -14, 432, 32),
+                  text(-156, 7, badge, 17, WHITE) + text(60, 10, words, 23, RASP if kind == "do" else "#3E7A38"))
+        A.sym(FS, f"r2Text{n}", 2, [layer("card", pl("r2_text_card_done", frames=(1, 1)), pl("r2_text_card_do", frames=(2, 2))),
+                                    layer("words", pl(f"r2_text{n}_done", frames=(1, 1)), pl(f"r2_text{n}_do", frames=(2, 2)))],
+              actions={1: [STOP]})
     # the praise display: 2-4 the cuts, 5 a pour, 6 a bowl step, 7 the oven, 8 a placing
     praise = {2: "r2SparkleA", 3: "r2SparkleB", 4: "r2Praise", 5: "r2Praise", 6: "r2Praise", 7: "r2Praise", 8: "r2Praise"}
     A.sym(FS, "r2StarDisplay", 8, [layer("p", *[pl(s, frames=(f, f), keys=[key(f, x=0, y=0)]) for f, s in praise.items()])],

@@ -59,7 +59,6 @@ def step1(A, TOOLS, ARROW):
         pack_art(A, *p)
     A.svg("r2_cutline", (-50, -74, 100, 20), '<path d="M -44 -64 L 44 -64" stroke="#C2185B" stroke-width="4" stroke-dasharray="8 6" stroke-linecap="round"/>')
     A.sym(FS, "r2CutLine", 20, [layer("l", pl("r2_cutline", keys=[key(1, alpha=1, ease="quadInOut"), key(10, alpha=0.3, ease="quadInOut"), key(20, alpha=1)]))])
-    A.svg("r2_checkpoint", (-14, -14, 28, 28), '<circle r="13" fill="#FFFFFF" opacity="0"/>')
     A.svg("r2_puff", (-40, -30, 80, 60), '<circle cx="-16" cy="0" r="14" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="6" cy="-8" r="17" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="20" cy="6" r="12" fill="#FFFFFF" fill-opacity="0.9"/>')
     A.sym(FS, "r2Puff", 25, [layer("p", pl("r2_puff", frames=(1, 24), keys=[key(1, y=-70, scaleX=0.3, scaleY=0.3, alpha=1, ease="quadOut"), key(24, y=-120, scaleX=1.3, scaleY=1.3, alpha=0)]))],
           actions={25: [STOP]})
@@ -69,9 +68,9 @@ def step1(A, TOOLS, ARROW):
             layer("pack", pl(f"r2_pack_{kind}", frames=(1, 3)), pl(f"r2_pack_{kind}_cut", frames=(4, 4))),
             layer("hint", pl("r2CutLine", frames=(3, 3))),
             layer("puff", pl("r2Puff", frames=(4, 4))),
-            layer("checkpoints", pl("r2_checkpoint", name="h01", frames=(3, 3), x=-36, y=-64),
-                  pl("r2_checkpoint", name="h02", frames=(3, 3), x=0, y=-64),
-                  pl("r2_checkpoint", name="h03", frames=(3, 3), x=36, y=-64)),
+            layer("checkpoints", hit_disc(A, -36, -64, 26, 26, name="h01", frames=(3, 3)),
+                  hit_disc(A, 0, -64, 26, 26, name="h02", frames=(3, 3)),
+                  hit_disc(A, 36, -64, 26, 26, name="h03", frames=(3, 3))),
         ], actions={1: [STOP]})
         ps.append(pl(sym, name=f"pack0{i}", frames=frame_of(1), x=120 + 150 * i, y=380))
     # scissors: the tips of the blades are the working point
@@ -134,14 +133,13 @@ def step2(A, TOOLS, ARROW):
         # the opened pack in the hand: its mouth is the working point
         A.sym(FS, f"r2HeldPack{r}", 1, [layer("p", pl(f"r2_pack_{kind}_cut", x=0, y=60, rotation=-30))])
         TOOLS[2 + r] = f"r2HeldPack{r}"
-    A.svg("r2_bowl_hit", (-100, -120, 200, 200), '<rect x="-100" y="-120" width="200" height="200" fill="#00FF00" opacity="0"/>')
     layers_b = [layer("back", *[pl("r2_bowl_back", frames=(4 + r, 4 + r)) for r in (1, 2, 3)]),
                 layer("part", *[pl(p, name=f"a1{r}", frames=(4 + r, 4 + r)) for r, p in ps_bowl]),
                 layer("front", *[pl(f"r2_bowl_front{r-1}", frames=(4 + r, 4 + r)) for r in (1, 2, 3)]),
                 layer("finished", *[pl("r2_bowl_back", frames=(8, 8), x=dx, scaleX=0.6, scaleY=0.6) for dx in (-130, 0, 130)],
                       *[pl(f"r2_heap{r}", frames=(8, 8), x=-260 + 130 * r, scaleX=0.6, scaleY=0.6) for r in (1, 2, 3)],
                       *[pl(f"r2_bowl_front{r-1}", frames=(8, 8), x=-260 + 130 * r, scaleX=0.6, scaleY=0.6) for r in (1, 2, 3)]),
-                layer("drop area", pl("r2_bowl_hit", name="hitMc", frames=(5, 8)))]
+                layer("drop area", hit_rect(A, -100, -120, 200, 200, name="hitMc", frames=(5, 8)))]
     A.sym(FS, "r2Bowls", 8, layers_b, actions={f: [STOP] for f in range(1, 9)})
     packs = []
     for r in (1, 2, 3):
@@ -458,8 +456,7 @@ def oven_art(A):
           f'<rect x="30" y="-70" width="204" height="150" rx="14" fill="#BFE7F5" fill-opacity="0.3" stroke="#8CC4DC" stroke-width="4"/>'
           f'<path d="M 50 -60 L 90 -60 L 56 0 Z" fill="#FFFFFF" fill-opacity="0.7"/>'
           f'<rect x="60" y="100" width="144" height="16" rx="8" {paint(RASP,3)}/>')
-    A.svg("r2_oven_glow", (-130, -104, 260, 238), '<rect x="-124" y="-98" width="248" height="226" rx="16" fill="#FF9A3C" fill-opacity="0.45"/>')
-    A.svg("r2_oven_hit", (-110, -90, 220, 190), '<rect x="-110" y="-90" width="220" height="190" fill="#00FF00" opacity="0"/>')
+    A.svg("r2_oven_glow", (-130, -104, 260, 238), '<rect x="-124" y="-98" width="248" height="226" rx="16" fill="#FF9A3C" fill-opacity="0.45"/>', pixel_scale=1)
     A.svg("r2_tin_back", (-80, -20, 160, 36), f'<ellipse cx="0" cy="-4" rx="74" ry="14" fill="#D9DDE2" stroke="#8E99A4" stroke-width="3.5"/>')
     A.svg("r2_tin_front", (-80, -20, 160, 70), f'<path d="M -74 -4 L -70 34 Q 0 48 70 34 L 74 -4 Q 0 12 -74 -4 Z" {paint("#C9D1D8",3.5,"#8E99A4")}/>' + shine(-50, 14, 5, 10, 0, 0.6))
     A.svg("r2_tin_batter", (-72, -20, 144, 30), '<ellipse cx="0" cy="-4" rx="70" ry="13" fill="#F7B8CC" stroke="#D98AA4" stroke-width="3"/>')
@@ -476,7 +473,6 @@ def oven_art(A):
     A.svg("r2_knife", (-20, -130, 40, 140),
           f'<path d="M -8 -124 Q 10 -110 8 -40 L -8 -40 Z" {paint("#E3EAEE",3,"#7D8E99")}/><rect x="-9" y="-42" width="18" height="48" rx="6" {paint(RASP,3)}/>')
     A.svg("r2_knife_flat", (-70, -14, 140, 28), f'<path d="M -64 -4 Q -50 -12 20 -8 L 20 6 L -64 4 Z" {paint("#E3EAEE",3,"#7D8E99")}/><rect x="18" y="-9" width="48" height="18" rx="6" {paint(RASP,3)}/>')
-    A.svg("r2_press_area", (-44, -44, 88, 88), '<circle r="42" fill="#FFFFFF" opacity="0"/>')
     A.svg("r2_hint_arrow", (-26, -70, 52, 70), f'<path d="M -12 -66 L 12 -66 L 12 -34 L 24 -34 L 0 -4 L -24 -34 L -12 -34 Z" {paint("#FFE15A",4,"#D9A23A")}/>')
     A.sym(FS, "r2HintArrow", 20, [layer("a", pl("r2_hint_arrow", keys=[key(1, y=-14, ease="quadInOut"), key(10, y=0, ease="quadInOut"), key(20, y=-14)])),
                                   layer("ring", pl("r2Glow", scaleX=0.6, scaleY=0.6, y=26))])
@@ -510,7 +506,7 @@ def step5(A, TOOLS, ARROW):
               door((15, 17), [key(15, **opened)]), door((18, 18), [key(18, **opened)])),
         layer("light", pl("r2_oven_light_on", frames=(10, 11), x=-90, y=-167),
               pl("r2_oven_window_glow", frames=(10, 10), keys=[key(10, x=0, y=5, alpha=0.8)])),
-        layer("drop area", pl("r2_oven_hit", name="ff", frames=(1, 18), y=10)),
+        layer("drop area", hit_rect(A, -110, -80, 220, 190, name="ff", frames=(1, 18))),
     ]
     # the door swings: frames 4 and 14 open it, 8 and 18 close it, each over a third of a second
     A.sym(FS, "r2OvenDoorOpen", 10, [layer("d", pl("r2_oven_door", keys=[key(1, x=-132, scaleX=1, ease="quadOut"), key(10, scaleX=0.14)]))], actions={10: [STOP]})
@@ -560,7 +556,7 @@ def step5(A, TOOLS, ARROW):
     # the hint clip's arrows and press areas, in stage coordinates (the oven stands at 250, 420)
     spots = {3: ("hit01", 130, 440), 4: ("hit02", 340, 253), 5: ("hit03", 160, 253), 6: ("hit04", 250, 440), 7: ("hit05", 130, 440)}
     for f, (name, x, y) in spots.items():
-        ARROW[f] = [("r2HintArrow", {"x": x, "y": y - 40, "mouse": False}), ("r2_press_area", {"name": name, "x": x, "y": y})]
+        ARROW[f] = [("r2HintArrow", {"x": x, "y": y - 40, "mouse": False}), ("r2_hit_disc", {"name": name, "x": x, "y": y, "scaleX": 8.4, "scaleY": 8.4})]
     return [layer("step5", pl("r2Oven", name="oven01", frames=frame_of(5), x=-400, y=420),
                   pl("r2BakePan", name="pan01", frames=frame_of(5), x=500, y=480),
                   pl("r2Plate", name="plate01", frames=frame_of(5), x=-400, y=480),
@@ -609,8 +605,7 @@ def step8(A, TOOLS, ARROW):
         acts = {1: [STOP], 200: [STOP]}
         for f in (11, 47, 76, 104, 134, 163, 185):
             acts[f] = [snd("toy3sound")]
-        A.sym(FS, sym, 200, [layer("area", pl("r2_spread_area", frames=(1, 200))), layer("s", pl(drawing, frames=(2, 200), keys=[key(2, scaleX=0.12, scaleY=0.3, alpha=0.8, ease="linear"), key(200, scaleX=1, scaleY=1, alpha=1)]))], actions=acts)
-    A.svg("r2_spread_area", (-80, -18, 160, 32), '<ellipse cx="0" cy="-2" rx="76" ry="13" fill="#FFFFFF" opacity="0"/>')
+        A.sym(FS, sym, 200, [layer("area", hit_disc(A, 0, -2, 152, 26, frames=(1, 200))), layer("s", pl(drawing, frames=(2, 200), keys=[key(2, scaleX=0.12, scaleY=0.3, alpha=0.8, ease="linear"), key(200, scaleX=1, scaleY=1, alpha=1)]))], actions=acts)
     spread("r2Spread1", "r2_jam")
     spread("r2Spread2", "r2_rose_cream")
     A.sym(FS, "r2Berries", 30, [layer("b", *[pl("r2_berries_ring", frames=(2, 30), keys=[key(2, y=-80, alpha=0, ease="bounceOut"), key(20, y=0, alpha=1)])])], actions={1: [STOP], 30: [STOP]})
@@ -633,9 +628,9 @@ def step8(A, TOOLS, ARROW):
             ps.append(pl(d, frames=(f, f), **kw))
         glows = [pl("r2Glow", frames=(f, f), y=-10) for f in looks if f in (2, 4) and not (sym == "r2Plate1" and f == 2 and False)]
         # the whole plate takes the press, not only the thin spatula on it
-        A.sym(FS, sym, frames, [layer("press area", pl("r2_plate_area", frames=(1, frames))), layer("plate", *ps), layer("glow", *glows)],
+        A.sym(FS, sym, frames, [layer("press area", hit_disc(A, 0, -10, 176, 116, frames=(1, frames))), layer("plate", *ps), layer("glow", *glows)],
               actions={f: [STOP] for f in range(1, frames + 1)})
-    A.svg("r2_plate_area", (-90, -70, 180, 120), '<ellipse cx="0" cy="-10" rx="88" ry="58" fill="#FFFFFF" opacity="0"/>')
+    hit_disc(A, 0, 0, 1, 1)  # makes the shared round area
     half = ("r2_sponge_half", {"y": 20})
     plate("r2Plate1", 5, {2: ("r2_sponge_half", {"y": 10}), 3: half, 4: half})
     A.sym(FS, "r2TwoHalves", 1, [layer("h", pl("r2_sponge_half", y=30), pl("r2_sponge_half", y=0))])
