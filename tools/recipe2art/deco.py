@@ -148,7 +148,7 @@ def build(A):
     A.svg("r2_panel_window", (-52, SLOT - 44, 104, 3 * GAP + 8), f'<rect x="-52" y="{SLOT-44}" width="104" height="{3*GAP+8}" fill="#000000"/>')
     for k in range(1, 7):
         A.svg(f"r2_panel_title{k}", (-60, -16, 120, 32), text(0, 9, CATS[k - 1], 20, RASP))
-    A.svg("r2_slot", (-38, -38, 76, 76), f'<rect x="-36" y="-36" width="72" height="72" rx="14" {paint(WHITE,3,ROSE)}/>')
+    A.svg("r2_slot", (-38, -38, 76, 76), f'<rect x="-36" y="-36" width="72" height="72" rx="14" {paint("#FCE4EE",3,ROSE)}/>')
     A.svg("r2_arrow_btn", (-34, -26, 68, 52),
           f'<rect x="-32" y="-24" width="64" height="48" rx="16" {paint(RASP,3.5)}/><path d="M -14 -6 L 0 10 L 14 -6" fill="none" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
     A.svg("r2_clear_btn", (-54, -26, 108, 52),
@@ -157,7 +157,7 @@ def build(A):
     for k in range(1, 7):
         icons = [pl(f"r2DecoIcon{k}_{f}", name=f"decoMc{f}", x=0, y=SLOT - HOME[k - 1] + GAP * (f - 1) + (HOME[k - 1] - (HOME[k - 1])) ) for f in range(1, 7)]
         for f in range(1, 7):
-            A.sym(F, f"r2DecoIcon{k}_{f}", 1, [layer("slot", pl("r2_slot")), layer("d", pl(f"r2_deco{k}_{f}", x=0, y=14 if k == 5 else (0 if k != 6 else -8), scaleX=0.3 if k != 5 else 0.55, scaleY=0.3 if k != 5 else 0.55))])
+            A.sym(F, f"r2DecoIcon{k}_{f}", 1, [layer("slot", pl("r2_slot")), layer("d", pl(f"r2_deco{k}_{f}", x=0, y=14 if k == 5 else (0 if k != 6 else -8), scaleX={3: 0.22, 6: 0.22, 5: 0.55}.get(k, 0.3), scaleY={3: 0.22, 6: 0.22, 5: 0.55}.get(k, 0.3)))])
         A.sym(F, f"r2Strip{k}", 1, [layer("icons", *icons)])
         panel_ps.append(pl(f"r2Strip{k}", name="decoslideMc", frames=(k, k), y=HOME[k - 1]))
     acts = {k: [call("buttontrue"), {"do": "set", "prop": "visible", "value": False, "target": "arrowClip2"}] for k in range(1, 7)}
@@ -174,7 +174,7 @@ def build(A):
     # category buttons, flown in by the screen's sequencer
     for k in range(1, 7):
         A.svg(f"r2_cat_btn{k}", (-38, -38, 76, 76),
-              f'<circle r="34" {paint(WHITE,4,RASP)}/><g transform="scale(0.34)">{decs[k][1 if k != 5 else 0]}</g>' if k != 5 else
+              f'<circle r="34" {paint(WHITE,4,RASP)}/><g transform="translate(0 8) scale({0.2 if k in (3, 6) else 0.42})">{decs[k][1]}</g>' if k != 5 else
               f'<circle r="34" {paint(WHITE,4,RASP)}/><g transform="translate(0 30) scale(0.45)">{decs[5][0]}</g>')
         A.sym(F, f"r2CatBtn{k}", 1, [layer("b", pl(f"r2_cat_btn{k}"))])
     seq = {3: [call("decoFly1")], 6: [call("decoFly2")], 9: [call("decoFly3")], 12: [call("decoFly4")], 15: [call("decoFly6")], 18: [call("decoFly5"), STOP]}

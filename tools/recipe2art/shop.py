@@ -105,7 +105,7 @@ def build(A):
     for n in range(1, 17):
         x, y = cell(n)
         doors.append(pl("r2Door", name=f"glassMc{n}", x=x + 8, y=y + 10))
-    bag_pics = [pl(d, name=f"b{n}", x=-54 + ((n - 1) % 5) * 27, y=-46 - ((n - 1) // 5) * 16, scaleX=0.55, scaleY=0.55)
+    bag_pics = [pl(d, name=f"b{n}", x=-60 + ((n - 1) % 5) * 30 + ((n - 1) // 5) * 15, y=-42 - ((n - 1) // 5) * 26, scaleX=0.55, scaleY=0.55)
                 for n, (d, _) in enumerate(items.RIGHT, 1)]
     A.sym(F, "r2Bag", 1, [layer("back", pl("r2_bag_back")), layer("goods", *bag_pics), layer("front", pl("r2_bag_front")),
                           layer("drop area", hit_rect(A, -80, -80, 160, 150, name="hitMc")),

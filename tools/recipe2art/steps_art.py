@@ -486,10 +486,10 @@ def step5(A, TOOLS, ARROW):
     A.sym(FS, "r2TinBatter", 1, [layer("t", *tin("r2_tin_batter"))])
     A.sym(FS, "r2TinSponge", 1, [layer("t", *[p for p in tin("r2_tin_sponge") if p])])
     # the sponge rising while the oven bakes, then a nudge to its parent: baked
-    A.sym(FS, "r2Baking", 90, [layer("glow", pl("r2_oven_glow", keys=[key(1, alpha=0.3, ease="quadInOut"), key(20, alpha=1, ease="quadInOut"), key(40, alpha=0.5, ease="quadInOut"), key(60, alpha=1, ease="quadInOut"), key(90, alpha=0.6)])),
-                               layer("tin", pl("r2_tin_back", y=60)),
-                               layer("rising", pl("r2_tin_batter", frames=(1, 40), y=56), pl("r2_tin_sponge", frames=(41, 90), keys=[key(41, y=60, scaleY=0.4, ease="quadOut"), key(85, y=56, scaleY=1)])),
-                               layer("front", pl("r2_tin_front", y=60)),
+    A.sym(FS, "r2Baking", 90, [layer("glow", pl("r2_oven_window_glow", keys=[key(1, x=0, y=5, alpha=0.4, ease="quadInOut"), key(20, alpha=1, ease="quadInOut"), key(40, alpha=0.6, ease="quadInOut"), key(60, alpha=1, ease="quadInOut"), key(90, alpha=0.7)])),
+                               layer("tin", pl("r2_tin_back", y=50)),
+                               layer("rising", pl("r2_tin_batter", frames=(1, 40), y=46), pl("r2_tin_sponge", frames=(41, 90), keys=[key(41, y=50, scaleY=0.4, ease="quadOut"), key(85, y=46, scaleY=1)])),
+                               layer("front", pl("r2_tin_front", y=50)),
                                layer("light", pl("r2_oven_light_on", x=-90, y=-167))],
           actions={90: [STOP, nxt("parent")]})
     door = lambda frames, keys: pl("r2_oven_door", frames=frames, keys=keys)
@@ -497,15 +497,14 @@ def step5(A, TOOLS, ARROW):
     opened = dict(x=-132, scaleX=0.14)
     layers = [
         layer("body", pl("r2_oven_body", frames=(1, 18))),
-        layer("inside", pl("r2TinBatter", frames=(6, 9), y=60), pl("r2Baking", frames=(10, 10)),
+        layer("inside", pl("r2TinBatter", frames=(6, 9), y=60),
               pl("r2TinSponge", frames=(11, 15), y=60), pl("r2_oven_glow", frames=(11, 12), alpha=0.5)),
         layer("hints", pl("r2Glow", frames=(3, 3), y=10, scaleX=1.6, scaleY=1.6), pl("r2Glow", frames=(5, 5), y=10, scaleX=1.4, scaleY=1.2),
               pl("r2Glow", frames=(13, 13), y=10, scaleX=1.6, scaleY=1.6)),
         layer("door", door((1, 3), [key(1, **closed)]), door((4, 4), [key(4, **closed)]), door((5, 7), [key(5, **opened)]),
               door((8, 8), [key(8, **opened)]), door((9, 13), [key(9, **closed)]), door((14, 14), [key(14, **closed)]),
               door((15, 17), [key(15, **opened)]), door((18, 18), [key(18, **opened)])),
-        layer("light", pl("r2_oven_light_on", frames=(10, 11), x=-90, y=-167),
-              pl("r2_oven_window_glow", frames=(10, 10), keys=[key(10, x=0, y=5, alpha=0.8)])),
+        layer("light", pl("r2_oven_light_on", frames=(11, 11), x=-90, y=-167), pl("r2Baking", frames=(10, 10))),
         layer("drop area", hit_rect(A, -110, -80, 220, 190, name="ff", frames=(1, 18))),
     ]
     # the door swings: frames 4 and 14 open it, 8 and 18 close it, each over a third of a second
