@@ -128,6 +128,21 @@ TEST_F(Recipe2Steps, EggsGoInOneByOneAndAMissStepsBothBack) {
     EXPECT_EQ(t.frameOf("dragMc"), 1);
 }
 
+TEST_F(Recipe2Steps, AnIngredientTakenTheMomentItIsReadyStillGoesIn) {
+    recipe2::step1(t);
+    recipe2::step2(t);
+    recipe2::bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
+    ASSERT_TRUE(waitReady(t, "set011"));
+    t.runFrames(1);
+    ASSERT_TRUE(t.drag("set011", "fullbowlMc1", 4));
+    // The second egg is ready on the first egg's last frame, while the bowl still plays.
+    ASSERT_TRUE(waitReady(t, "set011"));
+    ASSERT_TRUE(t.mc("fullbowlMc1")->playing());
+    ASSERT_TRUE(t.drag("set011", "fullbowlMc1", 4));
+    ASSERT_TRUE(waitReady(t, "set011", 3000)) << "the second egg's segment ran";
+    EXPECT_EQ(t.frameOf("set011"), 7);
+}
+
 TEST_F(Recipe2Steps, TheOvenTakesOnlyTheActionItWaitsFor) {
     recipe2::step1(t);
     recipe2::step2(t);

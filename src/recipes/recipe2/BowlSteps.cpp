@@ -139,7 +139,12 @@ private:
             if (ing.openOn && t->currentFrame() == ing.openOn) return open(t, ing);
             // Waiting to open without being disabled: the press only clicks.
             if (ing.openOn && t->currentFrame() == ing.openShow) return;
-            move(mc(m_t.bowl), ing.heldBowl);
+            auto bowl = mc(m_t.bowl);
+            // The segment's callback readies the next ingredient on the segment's last frame;
+            // taken in that very frame, the bowl first reaches its waiting frame, or the take
+            // and the drop would land one frame early and the bowl would stop for good.
+            if (bowl && bowl->playing()) bowl->gotoAndStop(bowl->currentFrame() + 1);
+            move(bowl, ing.heldBowl);
             move(t, ing.heldIngr);
             m_m.cursor().pickUp(ing.tool);
             return;
