@@ -168,12 +168,12 @@ def sparkles(A):
         A.sym(F, name, stop_at, [layer("stars", *ps)], actions=acts)
 
     # sparkles that rest on frame 1 and burst when played
-    burst("r2SparkleA", 8, [2, 4], 20, "toy3sound")
-    burst("r2SparkleB", 8, [3], 20, "toy3sound", "r2_heart")
-    burst("r2SparkleC", 10, [2, 3], 21, "giftsound")
-    burst("r2SparkleD", 10, [6], 25, "giftsound", "r2_heart", 150)
+    # the bag's sparkle (a twinkle on frame 2) and the big one of the finished cake (on 2 to 8)
+    burst("r2SparkleC", 10, [2], 21, "giftsound")
     burst("r2SparkleE", 12, list(range(2, 9)), 30, "giftsound", "r2_star", 170)
+    # bursts that play by themselves when they appear: the praise display's
     burst("r2Burst", 10, [], 40, "", "r2_heart", 150, rest=False)
+    burst("r2BurstStars", 8, [], 30, "", "r2_star", 120, rest=False)
     # a gently twinkling pair for the title's play button
     A.sym(F, "r2Twinkles", 30, [layer("t", pl("r2_twinkle", keys=[key(1, x=-40, y=-30, scaleX=0.4, scaleY=0.4, ease="quadInOut"), key(15, scaleX=1, scaleY=1, ease="quadInOut"), key(30, scaleX=0.4, scaleY=0.4)]),
                                             pl("r2_twinkle", keys=[key(1, x=46, y=24, scaleX=1, scaleY=1, ease="quadInOut"), key(15, scaleX=0.4, scaleY=0.4, ease="quadInOut"), key(30, scaleX=1, scaleY=1)]))])

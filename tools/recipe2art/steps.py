@@ -43,7 +43,7 @@ def shared(A):
                                     layer("words", pl(f"r2_text{n}_done", frames=(1, 1)), pl(f"r2_text{n}_do", frames=(2, 2)))],
               actions={1: [STOP]})
     # the praise display: 2-4 the cuts, 5 a pour, 6 a bowl step, 7 the oven, 8 a placing
-    praise = {2: "r2SparkleA", 3: "r2SparkleB", 4: "r2Praise", 5: "r2Praise", 6: "r2Praise", 7: "r2Praise", 8: "r2Praise"}
+    praise = {2: "r2BurstStars", 3: "r2Burst", 4: "r2Praise", 5: "r2Praise", 6: "r2Praise", 7: "r2Praise", 8: "r2Praise"}
     A.sym(FS, "r2StarDisplay", 8, [layer("p", *[pl(s, frames=(f, f), keys=[key(f, x=0, y=0)]) for f, s in praise.items()])],
           actions={1: [STOP], **{f: [STOP] for f in range(2, 9)}})
     A.sym(FS, "r2StarDisplayFrames", 1, [])

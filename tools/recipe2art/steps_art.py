@@ -486,12 +486,15 @@ def step5(A, TOOLS, ARROW):
     A.sym(FS, "r2TinBatter", 1, [layer("t", *tin("r2_tin_batter"))])
     A.sym(FS, "r2TinSponge", 1, [layer("t", *[p for p in tin("r2_tin_sponge") if p])])
     # the sponge rising while the oven bakes, then a nudge to its parent: baked
-    A.sym(FS, "r2Baking", 90, [layer("glow", pl("r2_oven_window_glow", keys=[key(1, x=0, y=5, alpha=0.4, ease="quadInOut"), key(20, alpha=1, ease="quadInOut"), key(40, alpha=0.6, ease="quadInOut"), key(60, alpha=1, ease="quadInOut"), key(90, alpha=0.7)])),
+    count = {5: [snd("toy3sound")], 159: [snd("toy3sound")], 170: [STOP, nxt("parent")]}
+    for f in (20, 40, 60, 79, 97, 115, 135):
+        count[f] = [snd("pointsound")]
+    A.sym(FS, "r2Baking", 170, [layer("glow", pl("r2_oven_window_glow", keys=[key(1, x=0, y=5, alpha=0.4, ease="quadInOut"), key(40, alpha=1, ease="quadInOut"), key(80, alpha=0.6, ease="quadInOut"), key(120, alpha=1, ease="quadInOut"), key(170, alpha=0.7)])),
                                layer("tin", pl("r2_tin_back", y=50)),
-                               layer("rising", pl("r2_tin_batter", frames=(1, 40), y=46), pl("r2_tin_sponge", frames=(41, 90), keys=[key(41, y=50, scaleY=0.4, ease="quadOut"), key(85, y=46, scaleY=1)])),
+                               layer("rising", pl("r2_tin_batter", frames=(1, 60), y=46), pl("r2_tin_sponge", frames=(61, 170), keys=[key(61, y=50, scaleY=0.4, ease="quadOut"), key(150, y=46, scaleY=1)])),
                                layer("front", pl("r2_tin_front", y=50)),
                                layer("light", pl("r2_oven_light_on", x=-90, y=-167))],
-          actions={90: [STOP, nxt("parent")]})
+          actions=count)
     door = lambda frames, keys: pl("r2_oven_door", frames=frames, keys=keys)
     closed = dict(x=-132, scaleX=1)
     opened = dict(x=-132, scaleX=0.14)
