@@ -30,6 +30,7 @@ public:
     enum class Key { Back, Menu, Other };
 
     Shell(Stage& stage, Platform& platform, const ModuleRegistry& modules);
+    Shell(Stage&, Platform&, ModuleRegistry&&) = delete; // the registry is kept by reference
     ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;

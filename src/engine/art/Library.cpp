@@ -21,9 +21,12 @@ struct LoadFailure {
 
 // Builds "file: symbol 'x', frame 3: what" messages.
 struct Where {
+    Where(const std::string& f, std::string s = {}, int fr = 0) : file(f), symbol(std::move(s)), frame(fr) {}
+    Where(std::string&&, std::string = {}, int = 0) = delete; // `file` is kept by reference
+
     const std::string& file;
-    std::string symbol{};
-    int frame = 0;
+    std::string symbol;
+    int frame;
     [[noreturn]] void fail(const std::string& what) const {
         std::string m = file;
         if (!symbol.empty()) m += ": symbol '" + symbol + "'";
