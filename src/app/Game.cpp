@@ -104,7 +104,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     m->platform.dataDir = assets.string();
 
     if (o.headless) {
-        auto rec = std::make_unique<RecordingSoundBackend>();
+        auto rec = std::make_unique<RecordingSoundBackend>(soundFileDurationMs);
         m->recorder = rec.get();
         m->sound = std::move(rec);
     } else {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/MemoryStore.hpp"
@@ -90,7 +91,7 @@ public:
 
     const kit::KitTable& table;
     std::filesystem::path saveDir;
-    RecordingSoundBackend backend;
+    RecordingSoundBackend backend{soundFileDurationMs};
     Stage stage;
     FakeHost host;
     HeadlessSaveDialog saveDialog;
