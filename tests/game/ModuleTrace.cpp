@@ -97,7 +97,6 @@ ModuleTrace::ModuleTrace(const std::string& moduleId, std::uint64_t seed) : stag
     host.note = [this](const std::string& s) { note("host " + s); };
     platform.dataDir = DULCORA_TEST_DATA_DIR;
     platform.store = &host.memory;
-    platform.readImage = readArtSheet;
     ModuleRegistry modules;
     registerRecipeModules(modules);
     module = std::dynamic_pointer_cast<ModuleBase>(modules.make(moduleId));
@@ -127,8 +126,10 @@ ModuleTrace::~ModuleTrace() {
 }
 
 void ModuleTrace::start() {
-    auto lib = Library::load((std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(), m_id,
-                             module->registry(), readArtSheet);
+    FileAssetSource files;
+    ThreadTaskRunner tasks;
+    auto lib = Library::loadNow(files, tasks, (std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(),
+                                m_id, module->registry());
     ASSERT_TRUE(lib) << lib.error();
     library = lib.value();
     for (const auto& [id, file] : library->sounds())

@@ -52,9 +52,9 @@ public:
         double volume;
     };
 
-    // `lengthOf` measures the sounds it loads; without one, only lengths set by setDuration
-    // are known.
-    explicit RecordingSoundBackend(SoundLength lengthOf = {}) : m_lengthOf(std::move(lengthOf)) {}
+    // `lengthOf` measures the sounds it loads; given none ({}), only lengths set by
+    // setDuration are known. There is no default: every user says where lengths come from.
+    explicit RecordingSoundBackend(SoundLength lengthOf) : m_lengthOf(std::move(lengthOf)) {}
 
     // Fixes the length of a sound instead of measuring it; call before `load`.
     void setDuration(const std::string& path, double ms);
