@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/services/ImageCodec.hpp"
+#include "platform/services/FileAssetSource.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
 #include "recipes/Modules.hpp"
 
 namespace dulcora::test {
@@ -126,9 +127,9 @@ ModuleTrace::~ModuleTrace() {
 }
 
 void ModuleTrace::start() {
-    FileAssetSource files;
+    FileAssetSource assets;
     ThreadTaskRunner tasks;
-    auto lib = Library::loadNow(files, tasks, (std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(),
+    auto lib = Library::loadNow(assets, tasks, (std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(),
                                 m_id, module->registry());
     ASSERT_TRUE(lib) << lib.error();
     library = lib.value();

@@ -24,7 +24,6 @@
 
 #include "engine/sound/RecordingSoundBackend.hpp"
 #include "platform/services/FileAssetSource.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/ModuleBase.hpp"
 #include "shell/Platform.hpp"
