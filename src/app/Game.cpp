@@ -200,6 +200,7 @@ Game::~Game() {
 }
 
 Stage& Game::stage() { return *m->stage; }
+const Settings& Game::settings() const { return m->platform.settings; }
 Shell& Game::shell() { return *m->shell; }
 ClipPtr Game::shellMain() const { return m->shell->mainClip(); }
 ClipPtr Game::moduleMain() const {

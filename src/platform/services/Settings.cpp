@@ -30,7 +30,7 @@ bool isKnownKey(const std::string& key)
     for (const char* k : flagKeys)
         if (key == k)
             return true;
-    return false;
+    return key == "stageScale";
 }
 
 // A base address the game appends paths to: no query or fragment, and a trailing slash.
@@ -103,6 +103,14 @@ SettingsResult parseSettings(std::string_view text, const std::string& source)
         return *error;
     if (auto error = readFlag(json, source, "analyticsEnabled", s.analyticsEnabled))
         return *error;
+    if (const auto it = json.find("stageScale"); it != json.end()) {
+        if (*it == "exactFit")
+            s.stageScale = Settings::StageScale::ExactFit;
+        else if (*it == "showAll")
+            s.stageScale = Settings::StageScale::ShowAll;
+        else
+            return keyError(source, "stageScale", "must be \"exactFit\" or \"showAll\"");
+    }
     if (auto error = checkValues(s, source))
         return *error;
     s.link = launchPingAddress(s.promoServer, s.gameId);

@@ -19,6 +19,9 @@ struct Settings {
     std::string link;        // launch ping: promoServer + "mobile/g.php?game=" + gameId (encoded)
     bool adsEnabled = false;
     bool analyticsEnabled = false;
+    // How the stage meets a screen of another shape: stretched to fill it (exact fit), or
+    // whole in its own shape inside a border (show all).
+    enum class StageScale { ExactFit, ShowAll } stageScale = StageScale::ExactFit;
 };
 
 struct SettingsError {
