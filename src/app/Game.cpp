@@ -17,11 +17,13 @@
 #include "platform/services/DesktopPrinter.hpp"
 #include "platform/services/DesktopSaveDialog.hpp"
 #include "platform/services/DesktopStoreLinks.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/FileStore.hpp"
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "platform/services/StoreLinks.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
 #include "recipes/Modules.hpp"
 #include "shell/Shell.hpp"
 
@@ -37,6 +39,14 @@ fs::path programFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : exe.parent_path();
+}
+
+// The build puts the art in data/ beside bin/; an installed game keeps it in share/dulcora.
+fs::path defaultAssets() {
+    fs::path prefix = programFolder().parent_path();
+    fs::path built = prefix / "data";
+    if (fs::exists(built / "shell" / "shell.json")) return built;
+    return prefix / "share" / "dulcora";
 }
 
 const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
@@ -62,6 +72,8 @@ struct Game::Impl {
     DesktopPrinter* desktopPrinter = nullptr;
     std::unique_ptr<StoreLinks> links;
     RecordingStoreLinks* recordingLinks = nullptr;
+    FileAssetSource assets;
+    ThreadTaskRunner tasks; // after the assets its tasks read
     Platform platform;
     ModuleRegistry modules;
     std::unique_ptr<Shell> shell;
@@ -91,7 +103,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     auto m = std::make_unique<Impl>();
     m->options = o;
     const bool verbose = o.verbose;
-    fs::path assets = o.assetsDir.empty() ? programFolder().parent_path() / "data" : fs::path(o.assetsDir);
+    fs::path assets = o.assetsDir.empty() ? defaultAssets() : fs::path(o.assetsDir);
     if (!fs::exists(assets / "shell" / "shell.json"))
         return Result::failure(assets.string() + ": the game's art is not there (build it, or pass --assets)");
 
@@ -173,7 +185,8 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     p.saveDialog = m->save.get();
     p.printer = m->printer.get();
     p.links = m->links.get();
-    p.readImage = readArtSheet;
+    p.assets = &m->assets;
+    p.tasks = &m->tasks;
     p.renderClip = [impl](const Clip& clip) {
         RenderList list;
         impl->stage->buildRenderListOf(clip, list);
