@@ -135,6 +135,7 @@ void SoundBank::playEffect(const kit::EffectSound& e) {
 
 void SoundBank::playMusic(const kit::MusicSound& m) {
     SoundModel& sound = m_module.stage().sound();
+    m_module.host().stopSceneMusic(); // the shell's tune must not play on under the module's
     if (m.stopsEverything) sound.stopAll();
     else stop(kit::kMusicChannel);
     if (!musicOn()) return;

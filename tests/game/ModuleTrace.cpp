@@ -1,7 +1,5 @@
 #include "ModuleTrace.hpp"
 
-#include "../common/Pointing.hpp"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/services/ImageCodec.hpp"
+#include "platform/services/FileAssetSource.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
+#include "../common/Pointing.hpp"
 #include "recipes/Modules.hpp"
 
 namespace dulcora::test {
@@ -49,7 +49,7 @@ std::filesystem::path tracePath(const std::string& id) {
 
 } // namespace
 
-// --- sounds -----------------------------------------------------------------
+// --- sounds ----------------------------------------------------------------------------------
 
 int TracingSoundBackend::load(const std::string& path) {
     int id = RecordingSoundBackend::load(path);
@@ -84,7 +84,6 @@ ModuleTrace::ModuleTrace(const std::string& moduleId, std::uint64_t seed) : stag
     host.onCall = [this](const std::string& s) { note("host " + s); };
     platform.dataDir = DULCORA_TEST_DATA_DIR;
     platform.store = &host.memory;
-    platform.readImage = readArtSheet;
     ModuleRegistry modules;
     registerRecipeModules(modules);
     module = std::dynamic_pointer_cast<ModuleBase>(modules.make(moduleId));
@@ -114,8 +113,10 @@ ModuleTrace::~ModuleTrace() {
 }
 
 void ModuleTrace::start() {
-    auto lib = Library::load((std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(), m_id,
-                             module->registry(), readArtSheet);
+    FileAssetSource assets;
+    ThreadTaskRunner tasks;
+    auto lib = Library::loadNow(assets, tasks, (std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(),
+                                m_id, module->registry());
     ASSERT_TRUE(lib) << lib.error();
     library = lib.value();
     for (const auto& [id, file] : library->sounds())

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/MemoryStore.hpp"
@@ -96,7 +97,7 @@ public:
 
     const kit::KitTable& table;
     std::filesystem::path saveDir;
-    RecordingSoundBackend backend;
+    RecordingSoundBackend backend{soundFileDurationMs};
     Stage stage;
     FakeHost host;
     HeadlessSaveDialog saveDialog;
