@@ -166,7 +166,8 @@ private:
     void buy(int n) {
         m_m.play("rollsound");
         m_m.cursor().drop();
-        if (auto pic = shop(nth("bagMc.b", n))) pic->setVisible(true);
+        // The item pops into the bag rather than just appearing there.
+        if (auto pic = shop(nth("bagMc.b", n))) m_m.zoomIn(pic, 0.5, Easing::ElasticOut);
         if (auto door = shop(nth("glassMc", n))) door->gotoAndPlay(16);
         if (auto item = shop(nth("objMc", n))) item->setMouseEnabled(false);
         // 1 and 5 come half as often as 2, 3 and 4, as rounding a spread of 1 to 5 gives.
