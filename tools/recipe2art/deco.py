@@ -108,13 +108,13 @@ def room(A):
     A.svg("r2_cake_stand", (-200, -20, 400, 110),
           f'<ellipse cx="0" cy="0" rx="190" ry="26" {paint("#FFFFFF",4,"#D8C8D0")}/>'
           f'<path d="M -30 20 L -20 70 L 20 70 L 30 20 Z" {paint("#FFFFFF",4,"#D8C8D0")}/>'
-          f'<ellipse cx="0" cy="74" rx="70" ry="12" {paint("#FFFFFF",4,"#D8C8D0")}/>' + shine(-120, -6, 30, 5, 0, 0.8))
+          f'<ellipse cx="0" cy="74" rx="70" ry="12" {paint("#FFFFFF",4,"#D8C8D0")}/>' + shine(-120, -6, 30, 5, 0, 0.8), pixel_scale=1)
     A.svg("r2_cake_body", (-156, -186, 312, 200),
           f'<path d="M -150 -150 L -150 -10 Q 0 20 150 -10 L 150 -150 Z" {paint(ROSE,4)}/>'
           f'<path d="M -150 -96 Q 0 -70 150 -96 L 150 -82 Q 0 -56 -150 -82 Z" fill="{RASP}" stroke="#8A1040" stroke-width="3"/>'
           f'<path d="M -150 -104 Q 0 -78 150 -104 L 150 -96 Q 0 -70 -150 -96 Z" fill="{SPONGE}"/>'
           f'<ellipse cx="0" cy="-150" rx="150" ry="30" {paint("#FCD3E2",4,deeper(ROSE))}/>'
-          + shine(-120, -60, 8, 36, 0, 0.4))
+          + shine(-120, -60, 8, 36, 0, 0.4), pixel_scale=1)
 
 
 def build(A):
@@ -144,8 +144,7 @@ def build(A):
     # the panel: a window onto the strip of the category shown, arrows and the clear button
     A.svg("r2_panel", (-70, 60, 140, 470),
           f'<rect x="-64" y="66" width="128" height="458" rx="24" {paint(CREAM,5,RASP)}/>'
-          f'<rect x="-52" y="{SLOT-44}" width="104" height="{3*GAP+8}" rx="14" fill="#FCE4EE" stroke="{ROSE}" stroke-width="3"/>')
-    A.svg("r2_panel_window", (-52, SLOT - 44, 104, 3 * GAP + 8), f'<rect x="-52" y="{SLOT-44}" width="104" height="{3*GAP+8}" fill="#000000"/>')
+          f'<rect x="-52" y="{SLOT-44}" width="104" height="{3*GAP+8}" rx="14" fill="#FCE4EE" stroke="{ROSE}" stroke-width="3"/>', pixel_scale=1)
     for k in range(1, 7):
         A.svg(f"r2_panel_title{k}", (-60, -16, 120, 32), text(0, 9, CATS[k - 1], 20, RASP))
     A.svg("r2_slot", (-38, -38, 76, 76), f'<rect x="-36" y="-36" width="72" height="72" rx="14" {paint("#FCE4EE",3,ROSE)}/>')
@@ -165,7 +164,7 @@ def build(A):
     A.sym(F, "r2Panel", 6, [
         layer("panel", pl("r2_panel", frames=(1, 6))),
         layer("title", *[pl(f"r2_panel_title{k}", frames=(k, k), y=110) for k in range(1, 7)]),
-        layer("window", pl("r2_panel_window", name="stripWindow", frames=(1, 6))),
+        layer("window", hit_rect(A, -52, SLOT - 44, 104, 3 * GAP + 8, name="stripWindow", frames=(1, 6))),
         layer("strip", *panel_ps, mask="stripWindow"),
         layer("arrows", pl("r2_arrow_btn", name="arrowClip1", frames=(1, 6), y=SLOT + 3 * GAP - 14),
               pl("r2_arrow_btn", name="arrowClip2", frames=(1, 6), y=SLOT + 3 * GAP - 14, scaleY=-1)),

@@ -48,13 +48,13 @@ def art(A):
     # the bag: back, front with a rose, and the drop area over its opening
     A.svg("r2_bag_back", (-92, -70, 184, 80),
           f'<path d="M -80 0 L -70 -40 L 70 -40 L 80 0 Z" {paint("#E9779F",4)}/>'
-          f'<path d="M -40 -40 Q -40 -80 0 -80 Q 40 -80 40 -40" fill="none" stroke="{RASP}" stroke-width="8" stroke-linecap="round"/>')
+          f'<path d="M -40 -40 Q -40 -80 0 -80 Q 40 -80 40 -40" fill="none" stroke="{RASP}" stroke-width="8" stroke-linecap="round"/>', pixel_scale=1)
     A.svg("r2_bag_front", (-92, -44, 184, 140),
           f'<path d="M -84 -36 L 84 -36 L 74 86 Q 72 92 64 92 L -64 92 Q -72 92 -74 86 Z" {paint(ROSE,5,RASP)}/>'
           f'<path d="M -84 -36 L 84 -36 L 82 -18 L -82 -18 Z" fill="{RASP}" stroke="#8A1040" stroke-width="3"/>'
           f'<g transform="translate(0 34)"><circle r="22" fill="{WHITE}" stroke="{RASP}" stroke-width="3"/>'
           f'<circle cx="-7" cy="-5" r="9" fill="{ROSE}"/><circle cx="7" cy="-5" r="9" fill="{ROSE}"/><circle cx="0" cy="7" r="9" fill="{ROSE}"/><circle r="5" fill="{RASP}"/></g>'
-          + shine(-64, 10, 5, 26, 4, 0.4))
+          + shine(-64, 10, 5, 26, 4, 0.4), pixel_scale=1)
     # the praise bubble
     for i, word in enumerate(["Great choice!", "Yummy!", "Well done!", "Perfect!", "Lovely!"], 1):
         A.svg(f"r2_shop_say{i}", (-110, -56, 220, 112),

@@ -34,7 +34,7 @@ def shared(A):
     for kind, colour in (("do", ROSE), ("done", LEAF)):
         A.svg(f"r2_text_card_{kind}", (-230, -40, 460, 80),
               f'<rect x="-224" y="-34" width="448" height="68" rx="24" {paint(CREAM,4,RASP)}/>'
-              f'<rect x="-216" y="-26" width="120" height="52" rx="18" fill="{colour}"/>')
+              f'<rect x="-216" y="-26" width="120" height="52" rx="18" fill="{colour}"/>', pixel_scale=1)
     for n, (badge, say, done) in INSTRUCTIONS.items():
         for kind, words in (("do", say), ("done", done)):
             A.svg(f"r2_text{n}_{kind}", (-216, -14, 432, 32),

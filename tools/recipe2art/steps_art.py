@@ -22,7 +22,7 @@ def glow(A):
     if "r2_glow" in A.svgs:
         return
     A.svg("r2_glow", (-70, -70, 140, 140),
-          '<circle r="60" fill="none" stroke="#FFF38A" stroke-width="10" stroke-opacity="0.85" stroke-dasharray="14 10"/>')
+          '<circle r="60" fill="none" stroke="#FFF38A" stroke-width="10" stroke-opacity="0.85" stroke-dasharray="14 10"/>', pixel_scale=1)
     A.sym(FS, "r2Glow", 30, [layer("g", pl("r2_glow", keys=[key(1, scaleX=0.9, scaleY=0.9, rotation=0, alpha=1, ease="quadInOut"),
                                                              key(15, scaleX=1.08, scaleY=1.08, rotation=20, alpha=0.7, ease="quadInOut"),
                                                              key(30, scaleX=0.9, scaleY=0.9, rotation=40, alpha=1)]))])
@@ -383,7 +383,7 @@ def step4(A, TOOLS, ARROW):
     # the filled bowl in the hand, and the cake pan it is poured into
     A.sym(FS, "r2HeldBowl", 1, [layer("b", pl("r2_bowl_back", y=40)), layer("batter", pl("r2_batter_F7B8CC", y=34)), layer("f", pl("r2_bowl_front2", y=40))])
     A.svg("r2_pan_back", (-110, -30, 220, 50), f'<ellipse cx="0" cy="-4" rx="100" ry="20" fill="#D9DDE2" stroke="#8E99A4" stroke-width="4"/>')
-    A.svg("r2_pan_front", (-110, -30, 220, 90), f'<path d="M -100 -4 L -96 44 Q 0 62 96 44 L 100 -4 Q 0 16 -100 -4 Z" {paint("#C9D1D8",4,"#8E99A4")}/>' + shine(-70, 20, 6, 14, 0, 0.6))
+    A.svg("r2_pan_front", (-110, -30, 220, 90), f'<path d="M -100 -4 L -96 44 Q 0 62 96 44 L 100 -4 Q 0 16 -100 -4 Z" {paint("#C9D1D8",4,"#8E99A4")}/>' + shine(-70, 20, 6, 14, 0, 0.6), pixel_scale=1)
     A.svg("r2_stream_pink", (-10, 0, 20, 120), '<rect x="-8" y="0" width="16" height="120" rx="8" fill="#F7B8CC" stroke="#D98AA4" stroke-width="2"/>')
     A.sym(FS, "r2Pan", 90, [
         layer("back", pl("r2_pan_back", frames=(1, 90))),
@@ -450,12 +450,12 @@ def oven_art(A):
           f'<circle cx="-90" cy="-167" r="16" fill="#FFE8A0" stroke="#D9A23A" stroke-width="4"/>'
           f'<rect x="-40" y="-186" width="80" height="36" rx="10" fill="#3E2432"/>' + text(0, -160, "180°", 18, "#FFB3C8"))
     A.svg("r2_oven_light_on", (-24, -24, 48, 48), '<circle r="22" fill="#FFE15A" fill-opacity="0.6"/><circle r="14" fill="#FFE15A" stroke="#E0A020" stroke-width="3"/>')
-    A.svg("r2_oven_window_glow", (-104, -72, 208, 156), '<rect x="-100" y="-68" width="200" height="146" rx="14" fill="#FFB35C" fill-opacity="0.55"/>')
+    A.svg("r2_oven_window_glow", (-104, -72, 208, 156), '<rect x="-100" y="-68" width="200" height="146" rx="14" fill="#FFB35C" fill-opacity="0.55"/>', pixel_scale=1)
     A.svg("r2_oven_door", (0, -110, 264, 250),
           f'<rect x="2" y="-104" width="260" height="238" rx="18" {paint("#FFFFFF",5,"#D9708F")}/>'
           f'<rect x="30" y="-70" width="204" height="150" rx="14" fill="#BFE7F5" fill-opacity="0.3" stroke="#8CC4DC" stroke-width="4"/>'
           f'<path d="M 50 -60 L 90 -60 L 56 0 Z" fill="#FFFFFF" fill-opacity="0.7"/>'
-          f'<rect x="60" y="100" width="144" height="16" rx="8" {paint(RASP,3)}/>')
+          f'<rect x="60" y="100" width="144" height="16" rx="8" {paint(RASP,3)}/>', pixel_scale=1)
     A.svg("r2_oven_glow", (-130, -104, 260, 238), '<rect x="-124" y="-98" width="248" height="226" rx="16" fill="#FF9A3C" fill-opacity="0.45"/>', pixel_scale=1)
     A.svg("r2_tin_back", (-80, -20, 160, 36), f'<ellipse cx="0" cy="-4" rx="74" ry="14" fill="#D9DDE2" stroke="#8E99A4" stroke-width="3.5"/>')
     A.svg("r2_tin_front", (-80, -20, 160, 70), f'<path d="M -74 -4 L -70 34 Q 0 48 70 34 L 74 -4 Q 0 12 -74 -4 Z" {paint("#C9D1D8",3.5,"#8E99A4")}/>' + shine(-50, 14, 5, 10, 0, 0.6))
@@ -575,7 +575,7 @@ LAYER_Y = {1: 470, 2: 440, 3: 438, 4: 436, 5: 430, 6: 392, 7: 386, 8: 384, 9: 38
 def step8(A, TOOLS, ARROW):
     glow(A)
     oven_art(A) if "r2_sponge_half" not in A.svgs else None
-    A.svg("r2_stand", (-150, -20, 300, 110), f'<ellipse cx="0" cy="0" rx="140" ry="22" {paint("#FFFFFF",4,"#D8C8D0")}/><path d="M -24 18 L -16 70 L 16 70 L 24 18 Z" {paint("#FFFFFF",4,"#D8C8D0")}/><ellipse cx="0" cy="74" rx="56" ry="10" {paint("#FFFFFF",4,"#D8C8D0")}/>')
+    A.svg("r2_stand", (-150, -20, 300, 110), f'<ellipse cx="0" cy="0" rx="140" ry="22" {paint("#FFFFFF",4,"#D8C8D0")}/><path d="M -24 18 L -16 70 L 16 70 L 24 18 Z" {paint("#FFFFFF",4,"#D8C8D0")}/><ellipse cx="0" cy="74" rx="56" ry="10" {paint("#FFFFFF",4,"#D8C8D0")}/>', pixel_scale=1)
     A.svg("r2_mark_sponge", (-84, -40, 168, 50), '<path d="M -78 0 L -78 -24 Q 0 -36 78 -24 L 78 0 Q 0 16 -78 0 Z" fill="#FFFFFF" fill-opacity="0.35" stroke="#D98AA4" stroke-width="3" stroke-dasharray="8 6"/>')
     A.svg("r2_mark_top", (-84, -20, 168, 36), '<ellipse cx="0" cy="-2" rx="76" ry="14" fill="#FFFFFF" fill-opacity="0.35" stroke="#D98AA4" stroke-width="3" stroke-dasharray="8 6"/>')
     A.svg("r2_jam", (-80, -18, 160, 32), f'<ellipse cx="0" cy="-2" rx="76" ry="13" {paint(RASP,3)}/><path d="M -40 -6 Q 0 -12 40 -6" fill="none" stroke="#F06A96" stroke-width="3"/>')

@@ -49,7 +49,7 @@ def cake_art(A):
                   for x, y in ((-60, -150), (-20, -158), (22, -156), (62, -150), (0, -144))) +
           f'<path d="M -8 -174 Q 0 -188 14 -182 Q 4 -172 -8 -174 Z" fill="{LEAF}" stroke="{deeper(LEAF)}" stroke-width="2.5"/>'
           f'<path d="M 28 -170 Q 40 -180 48 -170 Q 38 -164 28 -170 Z" fill="{LEAF}" stroke="{deeper(LEAF)}" stroke-width="2.5"/>'
-          + shine(-90, -110, 8, 22, 0, 0.45))
+          + shine(-90, -110, 8, 22, 0, 0.45), pixel_scale=1)
     A.svg("r2_title_slice", (-80, -110, 160, 120),
           f'<ellipse cx="0" cy="0" rx="76" ry="10" {paint("#FFFFFF",3.5,"#D8C8D0")}/>'
           f'<path d="M -60 -4 L -60 -40 L 50 -60 L 50 -10 Z" {paint(SPONGE,3.5)}/>'
