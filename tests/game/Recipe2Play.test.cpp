@@ -99,10 +99,11 @@ Jpeg readJpeg(const std::filesystem::path& path) {
     return out;
 }
 
-TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedAndBackToTheMenu) {
+TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     TempDir saves;
     GameOptions o;
     o.saveDir = saves.path.string();
+    o.printPage = std::make_pair(576, 756);
     GameHarness h(o);
     h.toMenu();
     ASSERT_EQ(h.tap("mv2")["ok"], true);
@@ -141,6 +142,15 @@ TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedAndBackToTheMenu) {
         hi = std::max<int>(hi, v);
     }
     EXPECT_GT(hi - lo, 150);
+
+    // Printed on a 576-point page: the 800-unit picture is scaled to the page's width.
+    ASSERT_TRUE(t.tap("printBut"));
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}});
+    h.advance(100);
+    s = h.state();
+    ASSERT_EQ(s["prints"].size(), 1u) << s.dump();
+    EXPECT_EQ(s["prints"][0]["pages"], 1);
+    EXPECT_EQ(s["prints"][0]["pageWidth"], 576);
 
     ASSERT_TRUE(t.tap("replaybtn"));
     h.advance(500);
