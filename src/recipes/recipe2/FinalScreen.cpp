@@ -19,6 +19,8 @@ public:
         m_m.addOp("Funcc", [this](Clip&) { Funcc(); });
     }
     void attach(Clip& main) override { m_m.kit().finish().attach(main, [this] { enter(); }); }
+    // The kit's own fields (the hovered control) go with the module's.
+    void fields(nlohmann::json& out) const override { m_m.kit().fields(out); }
 
 private:
     void enter() {

@@ -2,7 +2,8 @@
 // Recipe 2, the rosewater and raspberry sponge cake: title, shopping, eight cooking steps,
 // decorating and the finished cake, one labelled frame of the main clip each. The module's
 // shared state lives here under the names the game's documents use, with the few moves that
-// every screen makes the same way (the screen cover, slides, enabling, guarded timeouts).
+// every screen makes the same way (the screen cover, slides, enabling, the step screens'
+// handlers).
 // Each screen family is a screen part in its own file, listed in the constructor.
 #include <functional>
 #include <memory>
