@@ -93,7 +93,7 @@ def build(A):
         layers += sa.STEPS[n](A, TOOLS, ARROW)
     layers += [
         layer("step text", *[pl(f"r2Text{n}", name="textmc", frames=(n + 2, n + 2), x=430, y=110) for n in range(1, 9)]),
-        layer("step praise", pl("r2StarDisplay", name="starMc", frames=STEP_FRAMES, x=400, y=260, mouse=False)),
+        layer("step praise", pl("r2StarDisplay", name="starMc", frames=STEP_FRAMES, x=400, y=300, mouse=False)),
         layer("step staging", pl("r2StagingClip", name="anicallMc", frames=STEP_FRAMES)),
     ]
     return layers
