@@ -119,7 +119,7 @@ def build(A):
         layer("goods", *inside),
         layer("doors", *doors),
         layer("shopkeeper", pl("r2Shopkeeper", name="model01", x=107, y=600)),
-        layer("bubble", pl("r2ShopBubble", name="bubbleMc", x=200, y=230, mouse=False)),
+        layer("bubble", pl("r2ShopBubble", name="bubbleMc", x=130, y=172, mouse=False)),
         layer("bag", pl("r2Bag", name="bagMc", x=520, y=530)),
     ])
     # the card lists the nine goods in pictures

@@ -303,8 +303,8 @@ def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), 
         layer("back", *[pl("r2_bowl_back", frames=sp) for sp in spans]),
         layer("batter", *ps_batter),
         layer("falling", *ps_item),
-        layer("front", *[pl(f"r2_bowl_front{front}", frames=sp) for sp in spans]),
         layer("tool", *ps_tool),
+        layer("front", *[pl(f"r2_bowl_front{front}", frames=sp) for sp in spans]),
         layer("hint", *ps_hint),
     ]
     acts = {f: [STOP] for f in stops}

@@ -25,9 +25,9 @@ def kitchen(A):
           + ''.join(f'<circle cx="{x}" cy="{y}" r="9" fill="{RASP}"/><circle cx="{x}" cy="{y}" r="4" fill="{ROSE}"/>' for x, y in ((520, 288), (560, 296), (610, 292), (660, 288), (700, 298))) +
           f'<rect x="598" y="134" width="6" height="172" fill="{WHITE}"/><rect x="484" y="218" width="232" height="6" fill="{WHITE}"/>'
           # shelf with jars
-          f'<rect x="40" y="190" width="300" height="16" rx="6" {paint(WOOD,4)}/>'
+          f'<rect x="24" y="190" width="176" height="16" rx="6" {paint(WOOD,4)}/>'
           + ''.join(f'<rect x="{x}" y="{150-h}" width="44" height="{h+40}" rx="10" {paint(c,3.5)}/><rect x="{x-3}" y="{144-h}" width="50" height="12" rx="5" {paint(RASP,3)}/>'
-                    for x, h, c in ((60, 6, "#FBD3E1"), (124, 20, SPONGE), (188, 0, "#E8F5D8"), (252, 14, "#FFE7B8"))) +
+                    for x, h, c in ((36, 6, "#FBD3E1"), (92, 20, SPONGE), (148, 0, "#E8F5D8"))) +
           # counter
           f'<rect x="0" y="430" width="800" height="170" fill="{COUNTER}"/>'
           f'<rect x="0" y="424" width="800" height="22" fill="{WOOD}" stroke="{deeper(WOOD)}" stroke-width="4"/>'
@@ -65,8 +65,8 @@ def cake_art(A):
     A.svg("r2_play_btn", (-80, -48, 160, 96),
           f'<rect x="-76" y="-44" width="152" height="88" rx="44" {paint(RASP,5)}/>'
           f'<rect x="-66" y="-36" width="132" height="36" rx="18" fill="#FFFFFF" fill-opacity="0.25"/>'
-          f'<path d="M -40 -22 L -40 22 L -6 0 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/>'
-          + text(28, 12, "Play", 32, "#FFFFFF"))
+          f'<path d="M -50 -20 L -50 20 L -20 0 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/>'
+          + text(22, 12, "Play", 32, "#FFFFFF"))
 
 
 def build(A):
