@@ -159,5 +159,32 @@ TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     EXPECT_EQ(s["shell"]["screen"], "home");
 }
 
+// Home through the pause dialog while the shop's timeouts and a bowl's segment are pending:
+// the module goes with everything it had started, and the menu carries on.
+TEST(Recipe2Play, HomeFromThePauseDialogMidStepLeavesNothingBehind) {
+    GameHarness h;
+    h.toMenu();
+    ASSERT_EQ(h.tap("mv2")["ok"], true);
+    h.advance(1100);
+    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+    DriverPlayer t(h);
+    recipe2::titleToShop(t);
+    recipe2::shop(t);
+    recipe2::step1(t);
+    recipe2::step2(t);
+    ASSERT_TRUE(recipe2::waitReady(t, "set01"));
+    ASSERT_TRUE(t.tap("set01")); // its 500 ms opening is pending
+    ASSERT_TRUE(t.tap("newmenu"));
+    ASSERT_TRUE(t.runUntil([&] { return h.cmd(json{{"cmd", "point"}, {"path", "mv_exit.btn4"}})["ok"] == true; }, 3000,
+                           "the pause dialog"));
+    h.advance(1000); // the dialog has come all the way in
+    ASSERT_EQ(h.tap("mv_exit.btn4")["ok"], true);
+    h.advance(10000);
+    json s = h.state();
+    EXPECT_EQ(s["module"], nullptr);
+    EXPECT_EQ(s["shell"]["screen"], "home");
+    EXPECT_EQ(s["store"]["jucat2"], 0);
+}
+
 } // namespace
 } // namespace dulcora::test
