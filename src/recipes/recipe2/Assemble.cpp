@@ -5,6 +5,7 @@
 // to decorating.
 #include <vector>
 
+#include "recipe_kit/Gestures.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -117,13 +118,14 @@ private:
         m_m.cursor().pickUp(p.tool);
     }
 
+    // One frame of the spreading area per move over it, until it is fully spread.
     void move() {
         if (m_current < static_cast<int>(placings().size())) {
             const Placing& p = current();
-            auto area = mc(std::string("decoMc.") + p.target);
-            if (p.rubbed && m_m.toolFrame() == p.tool && area && m_m.hotSpotOver(area) && area->currentFrame() < kSpread) {
-                area->nextFrame();
-                if (area->currentFrame() == kSpread) spread();
+            auto hot = m_m.cursor().hitMc();
+            RubGesture& rub = p.target == std::string("order2") ? m_jam : m_cream;
+            if (p.rubbed && hot && m_m.toolFrame() == p.tool && rub.move(*hot)) {
+                if (auto area = mc(std::string("decoMc.") + p.target); area && area->currentFrame() == kSpread) spread();
             }
         }
         m_m.cursor().hideOverControls();
@@ -194,6 +196,8 @@ private:
     }
 
     int m_current = 0;
+    RubGesture m_jam{m_m, "decoMc.order2", {kSpread}};
+    RubGesture m_cream{m_m, "decoMc.order6", {kSpread}};
 };
 
 } // namespace
