@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 
 namespace dulcora::test {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/HeadlessPrinter.hpp"
-#include "platform/services/HeadlessSaveDialog.hpp"
+#include "platform/headless/HeadlessPrinter.hpp"
+#include "platform/headless/HeadlessSaveDialog.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/RecipeKit.hpp"
 #include "shell/Platform.hpp"
