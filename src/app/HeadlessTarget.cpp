@@ -8,6 +8,7 @@
 #include "app/Game.hpp"
 #include "app/Target.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/headless/HeadlessPrinter.hpp"
 #include "platform/headless/HeadlessSaveDialog.hpp"
 
@@ -17,7 +18,10 @@ namespace {
 
 class HeadlessTarget final : public Target {
 public:
-    std::unique_ptr<SoundBackend> makeSound() override { return std::make_unique<RecordingSoundBackend>(); }
+    // Sound lengths come from the files, as the real mixer would play them.
+    std::unique_ptr<SoundBackend> makeSound() override {
+        return std::make_unique<RecordingSoundBackend>(soundFileDurationMs);
+    }
 
     TargetServices makeServices(const TargetSetup& setup) override {
         TargetServices s;

@@ -32,6 +32,7 @@ public:
     static constexpr double kLoadFailedMs = 4000;
 
     Shell(Stage& stage, Platform& platform, const ModuleRegistry& modules);
+    Shell(Stage&, Platform&, ModuleRegistry&&) = delete; // the registry is kept by reference
     ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/ModuleBase.hpp"
 #include "shell/Platform.hpp"
@@ -32,6 +33,7 @@ namespace dulcora::test {
 // A recording backend that also tells the trace which sounds start and stop.
 class TracingSoundBackend : public RecordingSoundBackend {
 public:
+    TracingSoundBackend() : RecordingSoundBackend(soundFileDurationMs) {}
     std::function<void(const std::string&)> note;
 
     int load(const std::string& path) override;
