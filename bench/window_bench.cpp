@@ -26,6 +26,7 @@
 #include "engine/render/RenderList.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 using namespace dulcora;

@@ -1,6 +1,6 @@
-#include "platform/services/DesktopStoreLinks.hpp"
+#include "platform/desktop/DesktopStoreLinks.hpp"
 
-#include "platform/services/ChildProcess.hpp"
+#include "platform/desktop/ChildProcess.hpp"
 #include "platform/services/Identifiers.hpp"
 
 #include <iostream>

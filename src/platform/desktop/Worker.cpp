@@ -1,4 +1,4 @@
-#include "platform/services/Worker.hpp"
+#include "platform/desktop/Worker.hpp"
 
 namespace dulcora {
 

@@ -1,4 +1,4 @@
-#include "platform/services/HeadlessPrinter.hpp"
+#include "platform/headless/HeadlessPrinter.hpp"
 
 namespace dulcora {
 

@@ -1,6 +1,6 @@
-#include "platform/services/FileStore.hpp"
+#include "platform/desktop/FileStore.hpp"
 
-#include "platform/services/AtomicFile.hpp"
+#include "platform/desktop/AtomicFile.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -1,4 +1,4 @@
-#include "platform/services/Pdf.hpp"
+#include "platform/desktop/Pdf.hpp"
 
 #include "platform/services/ImageCodec.hpp"
 

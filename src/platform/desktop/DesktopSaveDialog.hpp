@@ -4,7 +4,7 @@
 // into the user's pictures folder under the proposed name, never over an existing file. The
 // dialog runs on a worker thread; completions come from poll().
 #include "platform/services/SaveDialog.hpp"
-#include "platform/services/Worker.hpp"
+#include "platform/desktop/Worker.hpp"
 
 #include <optional>
 
@@ -16,7 +16,6 @@ public:
         bool usePortal = true;
         std::string busAddress;                // empty: the session bus
         std::string zenity = "zenity";         // program, looked up in PATH
-        std::string xdgUserDir = "xdg-user-dir";
         std::optional<std::filesystem::path> picturesFolder; // overrides the XDG lookup
         std::string parentWindow;              // the game's window ("x11:<hex id>"), so dialogs stay above it
         std::string appId;                     // the desktop file's id, for the portal's host registry
@@ -32,8 +31,8 @@ public:
     // The game's window, once it is open: later dialogs are put above it.
     void setParentWindow(std::string handle) { m_options.parentWindow = std::move(handle); }
 
-    // `xdg-user-dir PICTURES` when it names a folder other than home, else ~/Pictures.
-    [[nodiscard]] static std::optional<std::filesystem::path> picturesFolder(const std::string& xdgUserDir);
+    // The user's XDG pictures folder when one is set (and is not home itself), else ~/Pictures.
+    [[nodiscard]] static std::optional<std::filesystem::path> picturesFolder();
 
 private:
     Options m_options;

@@ -1,8 +1,8 @@
-#include "platform/services/DesktopSaveDialog.hpp"
+#include "platform/desktop/DesktopSaveDialog.hpp"
 
-#include "platform/services/AtomicFile.hpp"
-#include "platform/services/ChildProcess.hpp"
-#include "platform/services/Portal.hpp"
+#include "platform/desktop/AtomicFile.hpp"
+#include "platform/desktop/ChildProcess.hpp"
+#include "platform/desktop/Portal.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -122,22 +122,19 @@ DesktopSaveDialog::DesktopSaveDialog() : DesktopSaveDialog(Options{}) {}
 
 DesktopSaveDialog::DesktopSaveDialog(Options options) : m_options(std::move(options)) {}
 
-std::optional<std::filesystem::path> DesktopSaveDialog::picturesFolder(const std::string& xdgUserDir)
+std::optional<std::filesystem::path> DesktopSaveDialog::picturesFolder()
 {
+    // GLib reads the user's XDG folders (user-dirs.dirs) the way the file manager does.
+    if (const gchar* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES); pictures && *pictures) {
+        const std::filesystem::path folder(pictures);
+        const char* home = std::getenv("HOME");
+        // A pictures folder set to home itself means none was chosen.
+        if (folder.is_absolute() && !(home && folder == std::filesystem::path(home)))
+            return folder;
+    }
     const char* home = std::getenv("HOME");
-    const std::filesystem::path homeFolder = home && *home ? std::filesystem::path(home) : std::filesystem::path();
-    ChildOptions child;
-    child.captureOutput = true;
-    child.maxOutput = 4096;
-    const ChildResult result = runChild({xdgUserDir, "PICTURES"}, {}, child);
-    std::string answer = result.succeeded() ? result.output : std::string();
-    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '/'))
-        answer.pop_back();
-    // xdg-user-dir falls back to $HOME when no pictures folder is configured.
-    if (!answer.empty() && std::filesystem::path(answer).is_absolute() && std::filesystem::path(answer) != homeFolder)
-        return std::filesystem::path(answer);
-    if (homeFolder.is_absolute())
-        return homeFolder / "Pictures";
+    if (home && *home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / "Pictures";
     return std::nullopt;
 }
 
@@ -145,7 +142,7 @@ void DesktopSaveDialog::saveFile(const std::string& proposedName, std::vector<st
 {
     const std::string name = sanitizeFileName(proposedName);
     m_worker.post([options = m_options, name, bytes = std::move(bytes), done = std::move(done)](std::stop_token stop) {
-        const auto folder = options.picturesFolder ? options.picturesFolder : picturesFolder(options.xdgUserDir);
+        const auto folder = options.picturesFolder ? options.picturesFolder : picturesFolder();
         const char* way = "portal";
         Outcome outcome = options.usePortal ? viaPortal(options, name, folder, bytes, stop) : Outcome::NoDialog;
         if (outcome == Outcome::NoDialog) {

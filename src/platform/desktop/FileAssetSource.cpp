@@ -1,10 +1,11 @@
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 namespace dulcora {

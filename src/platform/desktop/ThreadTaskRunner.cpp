@@ -1,4 +1,4 @@
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/services/HeadlessSaveDialog.hpp"
+#include "platform/headless/HeadlessSaveDialog.hpp"
 
-#include "platform/services/AtomicFile.hpp"
+#include "platform/desktop/AtomicFile.hpp"
 
 namespace dulcora {
 

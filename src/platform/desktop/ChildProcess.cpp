@@ -1,4 +1,4 @@
-#include "platform/services/ChildProcess.hpp"
+#include "platform/desktop/ChildProcess.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

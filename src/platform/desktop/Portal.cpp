@@ -1,4 +1,4 @@
-#include "platform/services/Portal.hpp"
+#include "platform/desktop/Portal.hpp"
 
 #include <atomic>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 // helper program dulcora-print-dialog (only with a display); else nothing is printed. Any answer
 // of the portal is final. Pages travel as a PDF made here. Dialogs and spooling run on a worker
 // thread; completions come from poll().
-#include "platform/services/Pdf.hpp"
+#include "platform/desktop/Pdf.hpp"
 #include "platform/services/Printer.hpp"
-#include "platform/services/Worker.hpp"
+#include "platform/desktop/Worker.hpp"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/services/AtomicFile.hpp"
+#include "platform/desktop/AtomicFile.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "platform/services/DesktopPrinter.hpp"
+#include "platform/desktop/DesktopPrinter.hpp"
 
-#include "platform/services/ChildProcess.hpp"
-#include "platform/services/Portal.hpp"
+#include "platform/desktop/ChildProcess.hpp"
+#include "platform/desktop/Portal.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

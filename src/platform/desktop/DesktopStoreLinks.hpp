@@ -4,7 +4,7 @@
 // wait for the program it starts, so it runs on a worker thread and is left running, not
 // killed, when the game ends.
 #include "platform/services/StoreLinks.hpp"
-#include "platform/services/Worker.hpp"
+#include "platform/desktop/Worker.hpp"
 
 namespace dulcora {
 
