@@ -171,10 +171,23 @@ def build(A):
         layer("clear", pl("r2_clear_btn", name="clearBut", frames=(1, 6), y=490)),
     ], actions=acts)
     # category buttons, flown in by the screen's sequencer
+    # each category's button shows one big, plain picture of what it holds
+    icons = {
+        1: berry(-10, 4, 15) + berry(12, 6, 13) + leaf(-4, -16, -70, 1.0) + leaf(2, -16, -110, 1.0),
+        2: rose(0, 2, 20) + leaf(-30, 14, 200, 0.9) + leaf(14, 16, -20, 0.9),
+        3: f'<path d="M -20 18 Q -24 -2 -8 -8 Q -16 -20 0 -26 Q 16 -20 8 -8 Q 24 -2 20 18 Z" {paint("#FFFFFF",3,"#D9A0B4")}/>'
+           f'<path d="M -10 4 Q 0 -4 10 4 M -6 -10 Q 0 -16 6 -10" fill="none" stroke="#E8C0D0" stroke-width="2.5"/>',
+        4: "".join(f'<rect x="{x-7}" y="{y-2}" width="14" height="5" rx="2.5" fill="{c}" transform="rotate({r} {x} {y})"/>'
+                   for x, y, c, r in ((-14, -12, "#FF8FB8", 30), (8, -16, "#FFD34E", -40), (16, 2, "#7CC576", 60), (-4, 2, "#7FC8F8", -10),
+                                      (-18, 12, "#C59CF0", 80), (6, 16, RASP, 20))),
+        5: f'<rect x="-6" y="-10" width="12" height="34" rx="4" {paint("#FCD3E2",2.5)}/>'
+           f'<path d="M -6 0 L 6 -6 M -6 12 L 6 6" stroke="{RASP}" stroke-width="3"/>'
+           f'<path d="M 0 -32 Q 9 -20 0 -12 Q -9 -20 0 -32 Z" fill="#FFB23E" stroke="#E07A1F" stroke-width="2"/>',
+        6: f'<path d="M 0 4 Q -26 -16 -28 4 Q -26 24 0 4 Q 26 -16 28 4 Q 26 24 0 4 Z" {paint(ROSE,3,RASP)}/>'
+           f'<path d="M -4 8 L -12 26 M 4 8 L 12 26" stroke="{RASP}" stroke-width="5" stroke-linecap="round"/><circle cx="0" cy="4" r="6" {paint(RASP,2)}/>',
+    }
     for k in range(1, 7):
-        A.svg(f"r2_cat_btn{k}", (-38, -38, 76, 76),
-              f'<circle r="34" {paint(WHITE,4,RASP)}/><g transform="translate(0 8) scale({0.2 if k in (3, 6) else 0.42})">{decs[k][1]}</g>' if k != 5 else
-              f'<circle r="34" {paint(WHITE,4,RASP)}/><g transform="translate(0 30) scale(0.45)">{decs[5][0]}</g>')
+        A.svg(f"r2_cat_btn{k}", (-38, -38, 76, 76), f'<circle r="34" {paint(WHITE,4,RASP)}/>' + icons[k])
         A.sym(F, f"r2CatBtn{k}", 1, [layer("b", pl(f"r2_cat_btn{k}"))])
     seq = {3: [call("decoFly1")], 6: [call("decoFly2")], 9: [call("decoFly3")], 12: [call("decoFly4")], 15: [call("decoFly6")], 18: [call("decoFly5"), STOP]}
     A.sym(F, "r2DecoSeq", 18, [layer("nothing")], actions=seq)
