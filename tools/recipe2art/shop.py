@@ -62,7 +62,7 @@ def art(A):
               + text(0, -2, word, 28, RASP))
     # the card
     rows = "".join(
-        f'<text x="{-150 + (k % 3) * 110}" y="{-58 + (k // 3) * 110}" font-family="Quicksand" font-size="14" font-weight="bold" fill="{BROWN}" text-anchor="middle">{name}</text>'
+        f'<text x="{-125 + (k % 3) * 125}" y="{-58 + (k // 3) * 110}" font-family="Quicksand" font-size="14" font-weight="bold" fill="{BROWN}" text-anchor="middle">{name}</text>'
         for k, (_, name) in enumerate(items.RIGHT))
     A.svg("r2_card", (-200, -220, 400, 440),
           f'<rect x="-190" y="-210" width="380" height="420" rx="26" {paint(CREAM,6,RASP)}/>'
@@ -110,7 +110,9 @@ def build(A):
     A.sym(F, "r2Bag", 1, [layer("back", pl("r2_bag_back")), layer("goods", *bag_pics), layer("front", pl("r2_bag_front")),
                           layer("drop area", hit_rect(A, -80, -80, 160, 150, name="hitMc")),
                           layer("sparkle", pl("r2SparkleC", name="starAnim", y=-40, mouse=False))])
-    A.sym(F, "r2Shopkeeper", 3, [layer("pose", pl("r2CookCheer", frames=(1, 1)), pl("r2CookPoint", frames=(2, 2)), pl("r2CookIdle", frames=(3, 3)))], actions={1: [STOP]})
+    # waiting, the shopkeeper now and then points at her cabinet
+    A.sym(F, "r2ShopkeeperWaits", 150, [layer("pose", pl("r2CookIdle", frames=(1, 100)), pl("r2CookPoint", frames=(101, 150)))])
+    A.sym(F, "r2Shopkeeper", 3, [layer("pose", pl("r2CookCheer", frames=(1, 1)), pl("r2CookPoint", frames=(2, 2)), pl("r2ShopkeeperWaits", frames=(3, 3)))], actions={1: [STOP]})
     A.sym(F, "r2ShopBubble", 6, [layer("words", *[pl(f"r2_shop_say{i}", frames=(i, i)) for i in range(1, 6)])],
           labels={"end": 6}, actions={1: [STOP]})
     A.sym(F, "r2ShopScene", 1, [
@@ -123,7 +125,7 @@ def build(A):
         layer("bag", pl("r2Bag", name="bagMc", x=520, y=530)),
     ])
     # the card lists the nine goods in pictures
-    pics = [pl(d, x=-150 + (k % 3) * 110, y=-110 + (k // 3) * 110, scaleX=0.8, scaleY=0.8) for k, (d, _) in enumerate(items.RIGHT)]
+    pics = [pl(d, x=-125 + (k % 3) * 125, y=-110 + (k // 3) * 110, scaleX=0.8, scaleY=0.8) for k, (d, _) in enumerate(items.RIGHT)]
     A.sym(F, "r2Card", 1, [layer("card", pl("r2_card")), layer("goods", *pics), layer("close", pl("r2_close_btn", name="closeBut", x=168, y=-188))])
     A.sym(F, "r2CardBtn", 1, [layer("b", pl("r2_card_btn"))])
     A.sym(F, "r2Dim", 2, [layer("dim", pl("r2_dim", frames=(2, 2), scaleX=100, scaleY=100))], actions={1: [STOP]})
