@@ -170,67 +170,76 @@ private:
 
     void release() {
         switch (m_m.toolFrame()) {
-        case kPanIn:
-            if (auto o = oven(); o && m_m.hotSpotOver(o->child("ff"))) {
-                m_m.play("rollsound1");
-                o->nextFrame();
-                m_m.cursor().drop();
-                buttonOff(pan());
-                m_later.after(1000, [this] {
-                    ovenOn();
-                    hint(3, "hit01");
-                });
-            } else {
-                if (o) o->prevFrame(); // back to the opening door, with its sound again
-                m_m.show("pan01", 3);
-                m_m.cursor().drop();
-            }
-            break;
-        case kGlove:
-            // Only the pan takes the glove; anywhere else it stays in the hand.
-            if (!m_m.hotSpotOver(pan())) return;
-            m_m.play("rollsound1");
-            if (auto p = pan()) p->nextFrame();
-            m_m.cursor().drop();
-            buttonOff(oven());
-            m_m.show("starMc", 7);
-            m_later.after(1000, [this] {
-                ovenOn();
-                hint(7, "hit05");
-            });
-            break;
-        case kPanOut:
-            if (m_m.hotSpotOver(plate())) {
-                m_m.play("rollsound1");
-                if (auto p = plate()) p->play();
-                m_m.cursor().drop();
-                buttonOff(pan());
-                m_later.after(1000, [this] {
-                    if (auto k = knife()) {
-                        k->setX(590);
-                        k->gotoAndStop(2);
-                    }
-                    m_m.play("appear1sound");
-                    m_later.after(1000, [this] {
-                        m_m.show("knife01", 3);
-                        buttonOn(knife());
-                    });
-                });
-            } else {
-                m_m.show("pan01", 6);
-                m_m.show("plate01", 1);
-                m_m.cursor().drop();
-            }
-            break;
-        case kKnife:
-            if (!m_m.hotSpotOver(plate())) return;
-            m_m.play("rollsound1");
-            if (auto p = plate()) p->play();
-            m_m.cursor().drop();
-            break;
-        default:
-            break;
+        case kPanIn: return dropPanIn();
+        case kGlove: return dropGlove();
+        case kPanOut: return dropPanOut();
+        case kKnife: return dropKnife();
+        default: return;
         }
+    }
+
+    void dropPanIn() {
+        auto o = oven();
+        if (!o || !m_m.hotSpotOver(o->child("ff"))) {
+            if (o) o->prevFrame(); // back to the opening door, with its sound again
+            m_m.show("pan01", 3);
+            m_m.cursor().drop();
+            return;
+        }
+        m_m.play("rollsound1");
+        o->nextFrame();
+        m_m.cursor().drop();
+        buttonOff(pan());
+        m_later.after(1000, [this] {
+            ovenOn();
+            hint(3, "hit01");
+        });
+    }
+
+    // Only the pan takes the glove; anywhere else it stays in the hand.
+    void dropGlove() {
+        if (!m_m.hotSpotOver(pan())) return;
+        m_m.play("rollsound1");
+        if (auto p = pan()) p->nextFrame();
+        m_m.cursor().drop();
+        buttonOff(oven());
+        m_m.show("starMc", 7);
+        m_later.after(1000, [this] {
+            ovenOn();
+            hint(7, "hit05");
+        });
+    }
+
+    void dropPanOut() {
+        if (!m_m.hotSpotOver(plate())) {
+            m_m.show("pan01", 6);
+            m_m.show("plate01", 1);
+            m_m.cursor().drop();
+            return;
+        }
+        m_m.play("rollsound1");
+        if (auto p = plate()) p->play();
+        m_m.cursor().drop();
+        buttonOff(pan());
+        m_later.after(1000, [this] {
+            if (auto k = knife()) {
+                k->setX(590);
+                k->gotoAndStop(2);
+            }
+            m_m.play("appear1sound");
+            m_later.after(1000, [this] {
+                m_m.show("knife01", 3);
+                buttonOn(knife());
+            });
+        });
+    }
+
+    // Only the plate takes the knife.
+    void dropKnife() {
+        if (!m_m.hotSpotOver(plate())) return;
+        m_m.play("rollsound1");
+        if (auto p = plate()) p->play();
+        m_m.cursor().drop();
     }
 
     void cookFunq_15() {
