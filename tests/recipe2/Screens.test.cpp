@@ -63,6 +63,9 @@ TEST(Recipe2Road, StepsFollowEachOtherDirectlyAndEveryScreenButTheTitleReportsIt
     for (auto it = from; it != to; ++it)
         if (it->find("sound+ bg") != std::string::npos) ++musicStarts;
     EXPECT_EQ(musicStarts, 1) << "only step 1 starts the music";
+    // Nor does the entrance mask (whose sound is "appear") play from step 2 on.
+    auto page2 = std::find_if(from, to, [](const std::string& l) { return l.find("screen page2") != std::string::npos; });
+    EXPECT_EQ(std::count_if(page2, to, [](const std::string& l) { return l.find("sound+ appear loops") != std::string::npos; }), 0);
     EXPECT_EQ(t.host.memory.get("jucat2"), StoreValue(1));
 }
 
