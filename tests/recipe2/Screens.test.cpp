@@ -124,6 +124,23 @@ TEST_F(Recipe2Shop, WrongItemsAndMissedDropsGoBackAndTheBoughtItemStaysInTheBag)
     EXPECT_FALSE(t.pressable("bgClip.objMc1"));
 }
 
+TEST_F(Recipe2Shop, ASecondTakeWithoutAReleaseLeavesTheFirstItemToComeBack) {
+    t.run(9000);
+    ASSERT_TRUE(t.tap("bgClip.glassMc1"));
+    ASSERT_TRUE(t.tap("bgClip.glassMc2"));
+    t.run(700);
+    auto one = t.pointFor("bgClip.objMc1");
+    auto two = t.pointFor("bgClip.objMc2");
+    ASSERT_TRUE(one && two);
+    t.down(*one); // its release is lost outside the window
+    t.down(*two);
+    EXPECT_EQ(t.frameOf("dragMc"), 96) << "still the first item";
+    EXPECT_EQ(t.frameOf("bgClip.objMc2"), 1);
+    t.up(t.centre("bgClip.model01"));
+    EXPECT_EQ(t.frameOf("bgClip.objMc1"), 1) << "back on its shelf";
+    EXPECT_EQ(t.frameOf("dragMc"), 1);
+}
+
 TEST_F(Recipe2Shop, TheNinthPurchaseBringsTheNextButtonWithoutAPraise) {
     t.run(9000);
     for (int n = 1; n <= 9; ++n) recipe2::buy(t, n);

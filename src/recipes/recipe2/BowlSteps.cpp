@@ -131,7 +131,7 @@ private:
 
     void press(const PointerEvent& e) {
         const ClipPtr& t = e.target;
-        if (!t || !Recipe2::on(t)) return;
+        if (!t || !Recipe2::on(t) || !m_m.handsFree()) return;
         if (m_t.step == 4 && t->name() == m_t.bowl) return takeBowl(t);
         for (const auto& ing : m_t.ingredients) {
             if (t->name() != ing.name) continue;

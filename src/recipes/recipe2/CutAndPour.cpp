@@ -151,7 +151,7 @@ private:
 
     void press(const PointerEvent& e) {
         const ClipPtr& t = e.target;
-        if (!t || !Recipe2::on(t)) return;
+        if (!t || !Recipe2::on(t) || !m_m.handsFree()) return;
         for (int r = 1; r <= 3; ++r) {
             if (t->name() != nth("pack00", r)) continue;
             m_m.play("rollsound1");

@@ -76,7 +76,7 @@ private:
 
     void press(const PointerEvent& e) {
         const ClipPtr& t = e.target;
-        if (!t || !Recipe2::on(t)) return;
+        if (!t || !Recipe2::on(t) || !m_m.handsFree()) return;
         const std::string& name = t->name();
         if (name == "oven01" && (ovenFrame() == 3 || ovenFrame() == 13)) return openDoor(t);
         if (name == "pan01" && t->currentFrame() == 3) return takePan(t, kPanIn, [this] { ovenOn(); });

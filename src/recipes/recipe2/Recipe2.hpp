@@ -52,6 +52,9 @@ public:
     // The hot spot of the tool cursor overlaps `target` (bounds overlap test).
     [[nodiscard]] bool hotSpotOver(const ClipPtr& target);
     [[nodiscard]] int toolFrame();
+    // Nothing is in the hand. Taking something waits for this: after a release lost outside
+    // the window a second take would leave the first thing nowhere, gone from its place.
+    [[nodiscard]] bool handsFree() { return toolFrame() == 1; }
     // What every numbered step's entry does first: the analytics name, the main clip stopped,
     // the praise display empty, the cook idle, the instruction shown, the toggles at the left.
     void enterStep(int step);

@@ -111,7 +111,7 @@ private:
             else if (t->currentFrame() == 15) t->gotoAndPlay(16);
             return;
         }
-        for (int n = 1; n <= kGoods; ++n) {
+        for (int n = 1; n <= kGoods && m_m.handsFree(); ++n) {
             if (name == nth("objMc", n) && Recipe2::on(t) && t->currentFrame() == 1) return take(t, kRightTool + n);
             if (name == nth("wrongItem", n) && Recipe2::on(t) && t->currentFrame() == 1) return take(t, kWrongTool + n);
         }
