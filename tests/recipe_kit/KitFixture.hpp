@@ -120,6 +120,12 @@ public:
 [[nodiscard]] nlohmann::json button(const std::string& name, Spot s, double side, int lastFrame);
 [[nodiscard]] nlohmann::json symbolWith(int frames, nlohmann::json placements, bool stopAtOne = true);
 
+// Parses `libraryJson` with the fixture art for `module` and starts it on `stage` in a fresh
+// holder (owner kModuleOwner), which it returns; null, with a test failure, when the library
+// does not parse.
+ClipPtr startModule(Stage& stage, ModuleBase& module, HostInterface& host, Platform& platform,
+                    const std::string& libraryJson);
+
 // The module's main-clip labels, frame 1 first.
 [[nodiscard]] std::vector<std::string> labelsOf(const kit::KitTable& table);
 

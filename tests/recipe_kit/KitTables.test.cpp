@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MisspeltKey", [](json& j) { j["sound"]["efects"] = json::array(); },
                   "sound.efects: unknown key (value [])"},
         FaultCase{"MissingKey", [](json& j) { j["finish"].erase("storeKey"); }, "finish.storeKey: missing"},
+        FaultCase{"MissingNumber", [](json& j) { j["sound"]["music"][1].erase("volume"); }, "sound.music[1].volume: missing"},
         FaultCase{"LaterFormat", [](json& j) { j["format"] = 2; }, "format: this program reads format 1 (value 2)"},
         FaultCase{"ToggleStyle", [](json& j) { j["sound"]["toggles"] = "both"; },
                   "sound.toggles: must be \"musicAndEffects\" or \"single\" (value \"both\")"},
