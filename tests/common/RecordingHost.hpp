@@ -35,7 +35,10 @@ public:
         record(std::string("showG(") + yesNo(show) + ", " + shortNumber(x) + ", " + shortNumber(y) + ")");
     }
     LocalStore& store() override { return memory; }
-    void gameCompleted() override { record("gameCompleted()"); }
+    void gameCompleted() override {
+        completed = true;
+        record("gameCompleted()");
+    }
 
     [[nodiscard]] int count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -43,6 +46,7 @@ public:
 
     std::vector<std::string> calls;
     MemoryStore memory;
+    bool completed = false; // the module ended the recipe
     std::function<void(const std::string&)> onCall;
 
 private:

@@ -60,7 +60,7 @@ public:
 
     // Game time moves one stage frame at a time, so every change is seen on its frame.
     void runFrames(int n);
-    [[nodiscard]] bool completed() const { return host.count("gameCompleted()") > 0; }
+    [[nodiscard]] bool completed() const { return host.completed; }
     void run(double ms) { runFrames(static_cast<int>(ms / kFrameMs + 0.5)); }
     // Runs frame by frame until `done` holds; false (and a test failure) after `maxMs`.
     bool runUntil(const std::function<bool()>& done, double maxMs, const std::string& what);
