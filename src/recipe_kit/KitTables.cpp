@@ -27,17 +27,16 @@ bool isName(const std::string& s) {
 }
 
 // A member of `obj`, or null when it is not there.
-const json* val(const json& obj, const char* k);
-// Item `i` of the list `obj[k]`, or null.
-const json* listItem(const json& obj, const char* k, std::size_t i) {
-    const json* l = val(obj, k);
-    return l && l->is_array() && i < l->size() ? &(*l)[i] : nullptr;
-}
-// A member of `obj`, or null when it is not there.
 const json* val(const json& obj, const char* k) {
     if (!obj.is_object()) return nullptr;
     auto it = obj.find(k);
     return it == obj.end() ? nullptr : &*it;
+}
+
+// Item `i` of the list `obj[k]`, or null.
+const json* listItem(const json& obj, const char* k, std::size_t i) {
+    const json* l = val(obj, k);
+    return l && l->is_array() && i < l->size() ? &(*l)[i] : nullptr;
 }
 
 // Reads a table, keeping the first fault it finds; every message names the file, the key and
