@@ -131,6 +131,7 @@ struct Look {
     }
     void rub(int step) {
         Point c = centre("plateMc01");
+        shot("cook-s" + std::to_string(step) + "-rub-start");
         pointerCmd("down", pointer);
         for (int moves = 0; tool() == cook::kToolCream && moves < 500; ++moves) {
             pointerCmd("move", {c.x + (moves % 2 ? 20 : -20), c.y});
