@@ -287,6 +287,13 @@ def _():
     return svg((-50, -54, 108, 98), "\n".join(b))
 
 
+@draw("r3_jug_fill")
+def _():
+    # what is inside the blender jug, in white (tinted); origin at the jug's bottom, so scaling
+    # it upwards fills the jug
+    return svg((-56, -164, 112, 166), '<path d="M-45,0 L45,0 L53,-160 L-53,-160 Z" fill="#FFFFFF" stroke="#B8B8B8" stroke-width="3" stroke-linejoin="round"/>')
+
+
 @draw("r3_jug_glass_fill")
 def _():
     return svg((-34, -30, 68, 70), '<path d="M-31,-26 L31,-26 L34,36 Q0,46 -34,36 Z" fill="#FFFFFF" stroke="#B8B8B8" stroke-width="2"/>')

@@ -5,7 +5,7 @@ from drawings import RAINBOW
 from lib import P, K, Sym, stop, call, sound, goto, tint
 from screens_front import HUB_XY
 
-CREAM_BATTER = "#FFF1C9"
+CREAM_BATTER = "#FFE49E"
 FLOUR = "#FFF8EC"
 
 
@@ -129,12 +129,12 @@ def step2(symbols, main):
     j = Sym(245)
     j.layer("back", P("r3_jug_glass", frames=[1, 245], alpha=0.5))
     # the batter: flour, sugar, milk, then whirled smooth
-    j.layer("batter", P("r3_batter", frames=[9, 245], keys=[
-        K(9, "quadOut", x=0, y=-6, scaleX=0.3, scaleY=0.3, tint=FLOUR), K(21, x=0, y=-8, scaleX=0.55, scaleY=0.6),
-        K(30, "linear", y=-8, scaleX=0.55, scaleY=0.6), K(60, y=-14, scaleX=0.6, scaleY=0.8),
-        K(95, "linear", y=-14, scaleX=0.6, scaleY=0.8), K(133, y=-70, scaleX=0.66, scaleY=1.3, tint="#FFF6E3"),
-        K(135, "linear", y=-70, scaleX=0.66, scaleY=1.3, tint="#FFF6E3"), K(232, y=-84, scaleX=0.66, scaleY=1.6, tint=CREAM_BATTER),
-        K(245, y=-84, scaleX=0.66, scaleY=1.6, tint=CREAM_BATTER)]))
+    j.layer("batter", P("r3_jug_fill", frames=[9, 245], keys=[
+        K(9, "quadOut", x=0, y=-2, scaleX=0.96, scaleY=0.02, tint=FLOUR), K(21, scaleY=0.16),
+        K(30, "linear", scaleY=0.16), K(60, scaleY=0.26, tint="#FFF4DA"),
+        K(95, "linear", scaleY=0.26, tint="#FFF4DA"), K(133, scaleY=0.62, tint="#FFF8EE"),
+        K(135, "linear", scaleY=0.62, tint="#FFF8EE"), K(232, scaleY=0.7, tint=CREAM_BATTER),
+        K(245, scaleY=0.7, tint=CREAM_BATTER)]))
     j.layer("falling", P("r3_food_flour", frames=[2, 12], keys=[K(2, "quadIn", x=0, y=-300, rotation=-20), K(9, y=-120, rotation=160, alpha=1),
                                                                  K(12, y=-90, scale=0.4, alpha=0)]),
             P("r3_food_sugar", frames=[22, 79], keys=[K(22, "quadOut", x=60, y=-250, rotation=0, alpha=0), K(30, x=40, y=-230, rotation=120, alpha=1),
@@ -146,7 +146,7 @@ def step2(symbols, main):
             P("r3_stream", frames=[93, 129], keys=[K(93, "quadOut", x=0, y=-220, scaleX=0.9, scaleY=0.1, tint="#FFFFFF"),
                                                     K(100, scaleY=1.3), K(122, "quadIn", scaleY=1.3), K(129, y=-100, scaleY=0.1)]),
             P("r3_food_butter", frames=[134, 170], keys=[K(134, "linear", x=0, y=-96, scale=0.6), K(170, y=-90, scale=0.2, alpha=0)]))
-    j.layer("whirl", P("r3_swirl", frames=[135, 245], keys=[K(135, "linear", x=0, y=-100, rotation=0, scale=0.8),
+    j.layer("whirl", P("r3_swirl", frames=[135, 245], keys=[K(135, "linear", x=0, y=-96, rotation=0, scale=0.8),
                                                            K(232, "quadOut", rotation=4320, scale=0.9), K(245, rotation=4500, alpha=0)]),
             *[P("r3_drop", frames=[140 + k * 18, 156 + k * 18], keys=[K(140 + k * 18, "quadOut", x=(-1) ** k * 20, y=-150, scale=0.5, tint=CREAM_BATTER),
                                                                    K(156 + k * 18, y=-200, alpha=0)]) for k in range(5)])

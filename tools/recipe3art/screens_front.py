@@ -80,9 +80,9 @@ def scene(symbols):
     symbols["r3DropZone"] = z
     s = Sym(1)
     s.layer("backdrop", P("r3_bg_kitchen"))
+    s.layer("cook", P("r3CookIdle", "modelMc", x=232, y=190, scale=0.85))
     s.layer("table", P("r3Table", "tableclip", x=187, y=442))
     s.layer("cake", P("r3MainCake", "mainCake", x=268, y=470))
-    s.layer("cook", P("r3CookIdle", "modelMc", x=180, y=205, scale=0.85))
     symbols["r3Table"] = Sym(1).layer("art", P("r3_table"))
     symbols["r3Scene"] = s
     deco_places(symbols)
@@ -209,7 +209,7 @@ def title(symbols, main):
                                                           K(30, scale=1)]))
     symbols["r3PlayBtn"] = pb
     main.layer("title scene", P("r3Scene", "bgMc", [1, 1]), P("r3Scene", "bgMc", [13, 14]))
-    main.layer("title", P("r3TitleSign", "titleMc", [1, 1], 400, 150), P("r3PlayBtn", "playBut", [1, 1], 650, 380))
+    main.layer("title", P("r3TitleSign", "titleMc", [1, 1], 572, 128, scale=0.76), P("r3PlayBtn", "playBut", [1, 1], 650, 380))
 
 
 def hub(symbols, main):
@@ -405,8 +405,9 @@ def decorating(symbols, main):
             symbols["r3DecoChoice%d_%d" % (st, k)] = s
         c = Sym(1)
         c.layer("tab", P("r3_cat_tab"))
-        c.layer("art", *[dict(p, keys=[dict(p["keys"][0], scaleX=p["keys"][0].get("scaleX", 1) * 0.75,
-                                             scaleY=p["keys"][0].get("scaleY", 1) * 0.75)]) for p in deco_item(st, 1 if st != 3 else 5)])
+        grow = {1: 0.75, 2: 0.75, 3: 1.5, 4: 1.9, 5: 0.9}[st]
+        c.layer("art", *[dict(p, keys=[dict(p["keys"][0], scaleX=p["keys"][0].get("scaleX", 1) * grow,
+                                             scaleY=p["keys"][0].get("scaleY", 1) * grow)]) for p in deco_item(st, 1 if st != 3 else 5)])
         symbols["r3CatBtn%d" % st] = c
     seq = Sym(16)
     for f, n in ((3, 1), (6, 2), (9, 3), (12, 4), (16, 5)):
@@ -415,7 +416,7 @@ def decorating(symbols, main):
     symbols["r3CatSequencer"] = seq
     main.layer("decorating",
                P("r3DecoPanel", "panneldecoMc", [13, 13], 545, 140),
-               *[P("r3CatBtn%d" % n, "clickObj%d" % n, [13, 13], 480, 100 + n * 80) for n in range(1, 6)],
+               *[P("r3CatBtn%d" % n, "clickObj%d" % n, [13, 13], 492, 100 + n * 80) for n in range(1, 6)],
                P("r3FinishBtn", "finishBut", [13, 13], 336, 552),
                P("r3HubBtn", "menuBut1", [13, 13], *HUB_XY),
                P("r3CatSequencer", None, [13, 13]))

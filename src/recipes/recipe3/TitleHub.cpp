@@ -37,6 +37,7 @@ private:
         auto& cursor = m_m.kit().cursor();
         if (auto snd = m_m.mc("snd_mc")) snd->setX(33);
         cursor.startFollowing();
+        dressTitleCake();
         m_m.flyIn(m_m.mc("titleMc"), 2, 1, Easing::QuintOut);
         m_m.flyIn(m_m.mc("bgMc.mainCake"), 2, 1, Easing::ElasticOut);
         m_m.flyIn(m_m.mc("playBut"), 4, 1, Easing::QuintOut);
@@ -53,6 +54,17 @@ private:
         if (auto menu = m_m.mc("newmenu")) {
             cursor.hover(menu);
             m_m.openExitOn(menu);
+        }
+    }
+
+    // The title's cake shows what the player is going to make: a star on top, rosettes round
+    // its foot, the other places empty.
+    void dressTitleCake() {
+        for (int s = 1; s <= 5; ++s) {
+            auto place = m_m.mc("bgMc.mainCake.decoClip" + std::to_string(s));
+            if (!place) continue;
+            if (s == 1 || s == 5) place->gotoAndStop(s == 1 ? 1 : 6);
+            else place->gotoAndStop("end");
         }
     }
 
