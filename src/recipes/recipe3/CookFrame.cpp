@@ -96,6 +96,7 @@ void StepPart::toHub() {
     m_m.dropTool();
     removeHandlers();
     m_m.selectNo2 = 0;
+    m_m.leftScreen();
     m_m.playCover();
 }
 

@@ -43,8 +43,10 @@ public:
     // A timeout that acts only if the main clip still shows the label it showed when it was set,
     // in the same visit of that screen.
     void later(double ms, std::function<void()> fn);
-    // Counts entries into screens, so a timeout from an earlier visit stays silent.
+    // Counts entries into screens and departures by a hub button, so a timeout set before
+    // stays silent even while the cover is still closing over the screen it came from.
     void enteredScreen() { ++m_visit; }
+    void leftScreen() { ++m_visit; }
 
     void flyIn(const ClipPtr& c, int from, double s = 1, Easing e = Easing::QuintOut);
     void flyOut(const ClipPtr& c, int to, double s = 1, Easing e = Easing::QuintOut);

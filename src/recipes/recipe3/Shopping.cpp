@@ -105,6 +105,7 @@ private:
         m_m.stageOff(PointerEventType::Down, "purchaesdownFunc");
         m_m.stageOff(PointerEventType::Up, "purchaesupFunc");
         m_m.selectNo1 = done;
+        m_m.leftScreen();
         m_m.playCover();
     }
 
