@@ -17,11 +17,13 @@
 #include "platform/services/DesktopPrinter.hpp"
 #include "platform/services/DesktopSaveDialog.hpp"
 #include "platform/services/DesktopStoreLinks.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/FileStore.hpp"
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "platform/services/StoreLinks.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
 #include "recipes/Modules.hpp"
 #include "shell/Shell.hpp"
 
@@ -37,6 +39,14 @@ fs::path programFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : exe.parent_path();
+}
+
+// The build puts the art in data/ beside bin/; an installed game keeps it in share/dulcora.
+fs::path defaultAssets() {
+    fs::path prefix = programFolder().parent_path();
+    fs::path built = prefix / "data";
+    if (fs::exists(built / "shell" / "shell.json")) return built;
+    return prefix / "share" / "dulcora";
 }
 
 const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
@@ -56,10 +66,14 @@ struct Game::Impl {
     RecordingAnalytics* recordingAnalytics = nullptr;
     std::unique_ptr<SaveDialog> save;
     HeadlessSaveDialog* headlessSave = nullptr;
+    DesktopSaveDialog* desktopSave = nullptr;
     std::unique_ptr<Printer> printer;
     HeadlessPrinter* headlessPrinter = nullptr;
+    DesktopPrinter* desktopPrinter = nullptr;
     std::unique_ptr<StoreLinks> links;
     RecordingStoreLinks* recordingLinks = nullptr;
+    FileAssetSource assets;
+    ThreadTaskRunner tasks; // after the assets its tasks read
     Platform platform;
     ModuleRegistry modules;
     std::unique_ptr<Shell> shell;
@@ -89,7 +103,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     auto m = std::make_unique<Impl>();
     m->options = o;
     const bool verbose = o.verbose;
-    fs::path assets = o.assetsDir.empty() ? programFolder().parent_path() / "data" : fs::path(o.assetsDir);
+    fs::path assets = o.assetsDir.empty() ? defaultAssets() : fs::path(o.assetsDir);
     if (!fs::exists(assets / "shell" / "shell.json"))
         return Result::failure(assets.string() + ": the game's art is not there (build it, or pass --assets)");
 
@@ -112,7 +126,9 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
 
     fs::path storeDir = o.storeDir.empty() ? FileStore::defaultFolder().value_or(fs::current_path() / "dulcora")
                                            : fs::path(o.storeDir);
-    m->store = std::make_unique<FileStore>(storeDir);
+    FileStore::Log storeLog;
+    if (verbose) storeLog = [](const std::string& s) { std::fprintf(stderr, "dulcora: local store: %s\n", s.c_str()); };
+    m->store = std::make_unique<FileStore>(storeDir, storeLog);
     CurlWeb::Options webOptions;
     webOptions.verbose = verbose;
     m->web = std::make_unique<CurlWeb>(webOptions);
@@ -140,12 +156,21 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     } else {
         m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, verbose);
         m->analytics = std::make_unique<DesktopAnalytics>(m->platform.settings.analyticsEnabled, verbose);
+        // The desktop file is named after the app's own package id.
+        const std::string appId = m->platform.settings.gameId;
         DesktopSaveDialog::Options so;
         so.verbose = verbose;
-        m->save = std::make_unique<DesktopSaveDialog>(so);
+        so.appId = appId;
+        auto sv = std::make_unique<DesktopSaveDialog>(so);
+        m->desktopSave = sv.get();
+        m->save = std::move(sv);
         DesktopPrinter::Options po;
         po.verbose = verbose;
-        m->printer = std::make_unique<DesktopPrinter>(po);
+        po.appId = appId;
+        po.printDialog = (programFolder() / "dulcora-print-dialog").string();
+        auto pr = std::make_unique<DesktopPrinter>(po);
+        m->desktopPrinter = pr.get();
+        m->printer = std::move(pr);
         DesktopStoreLinks::Options lo;
         lo.verbose = verbose;
         m->links = std::make_unique<DesktopStoreLinks>(lo);
@@ -160,7 +185,8 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     p.saveDialog = m->save.get();
     p.printer = m->printer.get();
     p.links = m->links.get();
-    p.readImage = readArtSheet;
+    p.assets = &m->assets;
+    p.tasks = &m->tasks;
     p.renderClip = [impl](const Clip& clip) {
         RenderList list;
         impl->stage->buildRenderListOf(clip, list);
@@ -228,6 +254,13 @@ void Game::lifecycle(bool foreground) {
     m->stage->runSafePoint();
 }
 
+bool Game::dismissInterstitial() {
+    if (!m->recordingAds || !m->recordingAds->interstitialShowing()) return false;
+    m->recordingAds->fireDismissed();
+    m->stage->runSafePoint();
+    return true;
+}
+
 Image Game::renderStage() {
     m->stage->buildRenderList(m->renderList);
     Image img(800, 600);
@@ -242,10 +275,15 @@ void Game::quit() {
     m->ended = true;
     m->quit = true;
     // A normal end writes the store.
-    if (!m->store->flush()) m->platform.log("the local store could not be written");
+    if (!m->store->flush()) m->platform.log("the local store could not be written: " + m->store->lastError());
 }
 
 bool Game::quitRequested() const { return m->quit; }
+
+void Game::setParentWindow(const std::string& handle) {
+    if (m->desktopSave) m->desktopSave->setParentWindow(handle);
+    if (m->desktopPrinter) m->desktopPrinter->setParentWindow(handle);
+}
 
 json Game::shellFields() const { return m->shell->fields(); }
 
@@ -282,6 +320,7 @@ json Game::stateJson() const {
     out["sounds"] = sounds;
     out["analytics"] = m->recordingAnalytics ? json(m->recordingAnalytics->screenViews()) : json::array();
     out["ads"] = m->recordingAds ? json(m->recordingAds->calls()) : json::array();
+    out["interstitialShowing"] = m->recordingAds && m->recordingAds->interstitialShowing();
     json web = json::array();
     for (const auto& r : m->web->records())
         web.push_back({{"method", r.method}, {"url", r.url}, {"status", r.done ? json(r.status) : json(nullptr)}});

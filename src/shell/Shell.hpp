@@ -6,7 +6,7 @@
 // named as the game's documents name them (`screen`, `nosound`, `showInter`...); the art calls
 // its operations by name through the ActionHost side, a module reaches it only through the
 // HostInterface side. Everything runs on the loop's thread; only the reading of a module's art
-// happens on a worker, and its result comes back through pump().
+// happens on the platform's task runner, and its result comes back through pump().
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +19,6 @@
 #include "engine/art/Library.hpp"
 #include "engine/display/Stage.hpp"
 #include "platform/services/Web.hpp"
-#include "platform/services/Worker.hpp"
 #include "shell/HostInterface.hpp"
 #include "shell/Platform.hpp"
 #include "shell/RecipeModule.hpp"
@@ -66,6 +65,7 @@ public:
     void goAds() override;
     void showG(bool show = false, double x = -172, double y = 425) override;
     LocalStore& store() override { return *m_platform.store; }
+    void stopSceneMusic() override;
     // Unloads the module at once (nothing of it reacts afterwards) and shows the menu afresh;
     // the module object itself is released at the next pump, when none of its code runs.
     void gameCompleted() override;
@@ -77,8 +77,8 @@ public:
     [[nodiscard]] LibraryRegistry registry() const;
 
     // --- sounds and buttons --------------------------------------------------------------
-    // Plays a Shell sound once and `loops` more times, unless muted.
-    void playsound(const std::string& id, int loops = 0);
+    // Plays a Shell sound once and `loops` more times, unless muted; its channel, or 0.
+    int playsound(const std::string& id, int loops = 0);
     // Stops every sound (a module's too), then starts the scene music for `screen`.
     void playSceneSound();
     // The mute toggle's press: mutes (stopping everything) or unmutes (restarting the music).
@@ -105,8 +105,8 @@ public:
     [[nodiscard]] OwnerId moduleOwner() const;
     // A module's art is being read and the module has not started yet.
     [[nodiscard]] bool loading() const;
-    // Module reads still running on the worker, cancelled ones included.
-    [[nodiscard]] std::size_t pendingLoads() const { return m_loader.pending(); }
+    // Module reads not finished yet, cancelled ones included.
+    [[nodiscard]] std::size_t pendingLoads() const { return *m_pendingLoads; }
 
 private:
     struct Queue;
@@ -189,6 +189,7 @@ private:
     bool m_firstTimePlay = true;
     bool m_showInter = false;
     bool m_tracker = false;
+    int m_sceneChannel = 0; // the scene music's channel; 0 when none was started
     // Splash and promotion
     std::string m_gTitle, m_gId;
     std::shared_ptr<Clip> m_gImg, m_mvImg; // the pictures, each shown in one place at a time
@@ -199,8 +200,8 @@ private:
     std::shared_ptr<Queue> m_queue;
     std::vector<std::shared_ptr<Queue>> m_retired; // unloaded, released at the next pump
     OwnerId m_nextOwner = 1;
-    // Last member: destroyed first, so no read is running while the rest goes.
-    Worker m_loader;
+    // Shared with the reads' completions, which may run after the Shell has gone.
+    std::shared_ptr<std::size_t> m_pendingLoads = std::make_shared<std::size_t>(0);
 };
 
 } // namespace dulcora

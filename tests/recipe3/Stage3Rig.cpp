@@ -5,7 +5,8 @@
 #include <map>
 #include <set>
 
-#include "platform/services/ImageCodec.hpp"
+#include "platform/services/FileAssetSource.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
 
 namespace dulcora::test {
 
@@ -17,7 +18,9 @@ std::shared_ptr<Library> loadArt(const LibraryRegistry& registry) {
     static std::map<std::pair<std::set<std::string>, std::set<std::string>>, std::shared_ptr<Library>> cache;
     auto key = std::make_pair(registry.operations, registry.soundPlayers);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto lib = Library::load(DULCORA_RECIPE3_DATA, "recipe3", registry, readArtSheet);
+    FileAssetSource assets;
+    ThreadTaskRunner tasks;
+    auto lib = Library::loadNow(assets, tasks, DULCORA_RECIPE3_DATA, "recipe3", registry);
     if (!lib) {
         ADD_FAILURE() << lib.error();
         return nullptr;
@@ -29,7 +32,6 @@ std::shared_ptr<Library> loadArt(const LibraryRegistry& registry) {
 Stage3Rig::Stage3Rig() : stage(&sound, 3) {
     platform.dataDir = std::filesystem::path(DULCORA_RECIPE3_DATA).parent_path().parent_path().string();
     platform.store = &host.memory;
-    platform.readImage = readArtSheet;
     module = std::make_shared<Recipe3>();
 }
 

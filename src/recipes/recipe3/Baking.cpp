@@ -77,7 +77,7 @@ private:
     }
 
     void stopClock() {
-        m_m.kit().bank().stop(kit::Channel::Time);
+        m_m.kit().bank().stop("timesoundChannel");
         m_m.hint(1);
         if (auto clock = mc("clockmc")) clock->gotoAndStop(1);
     }

@@ -37,7 +37,7 @@ public:
             cheer(2, 1, Easing::QuintOut, [this] { cheerEnd(false, Easing::QuintOut, 1, "ctrlMc1", 20); });
         });
         op("stepone6", [this] {
-            m_m.kit().bank().stop(kit::Channel::Mixer);
+            m_m.kit().bank().stop("mixersoundChannel");
             toNext("level3");
         });
     }
@@ -71,7 +71,7 @@ private:
             } else if (jug && jug->currentFrame() == 232 && m_m.hintFrame() == 27) {
                 if (sw) sw->gotoAndStop(1);
                 if (auto loop = mc("mixsudCtrl")) loop->gotoAndStop(1);
-                m_m.kit().bank().stop(kit::Channel::Mixer);
+                m_m.kit().bank().stop("mixersoundChannel");
                 jug->gotoAndPlay(233);
                 m_m.hint(1);
             }
@@ -250,7 +250,7 @@ private:
             } else if (bowl && bowl->currentFrame() == 417 && m_m.hintFrame() == 28) {
                 if (sw) sw->gotoAndStop(1);
                 if (auto loop = mc("mixsudCtrl")) loop->gotoAndStop(1);
-                m_m.kit().bank().stop(kit::Channel::Mixer);
+                m_m.kit().bank().stop("mixersoundChannel");
                 bowl->gotoAndPlay(418);
                 m_m.hint(1);
             }

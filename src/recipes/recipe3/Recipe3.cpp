@@ -1,17 +1,38 @@
 #include "recipes/recipe3/Recipe3.hpp"
 
+#include "recipes/KitFiles.hpp"
+
 namespace dulcora {
 
 namespace {
 
-// The finished-cake screen is the kit's, with this module's table.
+// The finished-cake screen ("finalPage"), built on the kit's blocks: the decorated cake scene
+// `bgMc` is the picture that is saved as "Rainbow Cake.jpg" and printed; the cover, opening on
+// it, flies the cook in.
 class R3Final : public ScreenPart {
 public:
     explicit R3Final(Recipe3& m) : m_m(m) {}
-    void attach(Clip& main) override { m_m.kit().finish().attach(main); }
+    void attach(Clip& main) override {
+        m_m.kit().finish().attach(main, [this] { enter(); });
+    }
     void fields(nlohmann::json& out) const override { m_m.kit().fields(out); }
 
 private:
+    void enter() {
+        m_m.enteredScreen();
+        FinishScreen& finish = m_m.kit().finish();
+        finish.arrive();
+        m_m.play(m_m.kit().table().finish.musicPlayer);
+        m_m.host().showG(true, 19, 410);
+        finish.enableButtons();
+        if (auto cake = m_m.mc("bgMc.mainCake")) cake->setX(268);
+        if (auto table = m_m.mc("bgMc.tableclip")) table->setX(187);
+        finish.registerSaveAndPrint();
+        auto newmenu = m_m.mc("newmenu");
+        m_m.kit().cursor().hover(newmenu);
+        m_m.openExitOn(newmenu);
+    }
+
     Recipe3& m_m;
 };
 
@@ -23,7 +44,7 @@ TransitionParams params(TransitionType t, TransitionDirection d, double s, Easin
 
 } // namespace
 
-Recipe3::Recipe3() : ModuleBase("recipe3"), m_kit(*this, kit::recipe3Table()) {
+Recipe3::Recipe3() : ModuleBase("recipe3"), m_kit(*this, requireKitTable("recipe3")) {
     addPart(makeR3TitleHub(*this));
     addPart(makeR3Shopping(*this));
     addPart(makeR3CookFrame(*this));
