@@ -56,7 +56,6 @@ private:
     }
 
     void enter() override {
-        m_m.enteredScreen();
         m_m.host().analytics("Recipe 3 - 8/11");
         if (auto nothing = mc("ovenMc.panbake.mc")) nothing->gotoAndStop(4);
         auto cook = mc("modelClip1");

@@ -52,7 +52,7 @@ public:
                 m_m.play("effectsound");
                 m_m.flyOut(mc(m_t.target), m_t.leaveTowards, 0.6);
                 const int turn = mc(m_t.target) ? mc(m_t.target)->currentFrame() : 0;
-                m_m.later(1000, [this, turn] { m_m.call(std::string(m_t.turnOp) + std::to_string(2 * turn)); });
+                m_later.after(1000, [this, turn] { m_m.call(std::string(m_t.turnOp) + std::to_string(2 * turn)); });
             });
             op(base + std::to_string(2 * n), [this, n] {
                 auto target = mc(m_t.target);

@@ -23,7 +23,6 @@ const std::vector<std::string>& r3ControllerTargets() {
 void StepPart::enterFrame(const std::string& analyticsName, int cookFrame, int flyFrom,
                           const std::vector<std::string>& things, const std::string& vessel,
                           const std::string& controller) {
-    m_m.enteredScreen();
     m_m.host().analytics(analyticsName);
     for (const auto& t : things) m_m.prepareTakeable(mc(t));
     if (!vessel.empty())
@@ -75,7 +74,7 @@ void StepPart::cheer(int cookFrame, int bubbleFrame, Easing inEase, std::functio
     if (bubble) bubble->gotoAndStop(bubbleFrame);
     m_m.play("giftsound1");
     m_m.zoomIn(bubble, 0.7, inEase);
-    m_m.later(2100, std::move(then));
+    m_later.after(2100, std::move(then));
 }
 
 void StepPart::cheerEnd(bool flash, Easing zoomEase, int idleFrame, const std::string& controller, int exitFrame) {
@@ -96,7 +95,7 @@ void StepPart::toHub() {
     m_m.dropTool();
     removeHandlers();
     m_m.selectNo2 = 0;
-    m_m.leftScreen();
+    m_later.enter(); // the cover closes over the step for a while: nothing left waiting acts
     m_m.playCover();
 }
 

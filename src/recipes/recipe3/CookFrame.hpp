@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
 
 namespace dulcora {
@@ -16,11 +17,11 @@ namespace dulcora {
 // The clips the controllers bring in and take away, by instance name.
 const std::vector<std::string>& r3ControllerTargets();
 
-class StepPart : public ScreenPart {
+class StepPart : public PartOf<Recipe3> {
 public:
-    StepPart(Recipe3& m, std::string label) : m_m(m), m_label(std::move(label)) {}
+    StepPart(Recipe3& m, std::string label) : PartOf(m), m_label(std::move(label)), m_later(m, m_label) {}
     void attach(Clip& main) override {
-        main.addFrameScript(m_label, [this] { enter(); });
+        enterOn(main, m_label, [this] { m_later.enter(); enter(); });
     }
 
 protected:
@@ -30,7 +31,6 @@ protected:
     virtual void move(const PointerEvent&) {}
     [[nodiscard]] virtual bool hasMove() const { return false; }
 
-    [[nodiscard]] ClipPtr mc(const std::string& path) const { return m_m.mc(path); }
     // An operation of this step, under its label guard.
     void op(const std::string& name, std::function<void()> fn) { m_m.guardedOp(name, m_label, std::move(fn)); }
 
@@ -64,8 +64,9 @@ protected:
     // The number N of a target named `prefix`N (1..max), or 0.
     [[nodiscard]] static int numbered(const PointerEvent& e, const std::string& prefix, int max);
 
-    Recipe3& m_m;
     std::string m_label;
+    // The step's timeouts: void once the step is left or entered anew.
+    ScreenTimeouts m_later;
     std::string m_keyDown, m_keyUp, m_keyMove;
 };
 

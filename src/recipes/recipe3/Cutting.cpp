@@ -39,7 +39,6 @@ private:
     }
 
     void enter() override {
-        m_m.enteredScreen();
         m_m.host().analytics("Recipe 3 - 10/11");
         auto cook = mc("modelClip1");
         if (cook) cook->gotoAndStop(1);
@@ -106,7 +105,7 @@ private:
                 knife->gotoAndStop(1);
                 knife->setMouseEnabled(false);
             }
-            m_m.later(1000, [this] { m_m.call("steptwo_2"); });
+            m_later.after(1000, [this] { m_m.call("steptwo_2"); });
         }
     }
 

@@ -12,35 +12,34 @@ namespace {
 constexpr int kSets = 5;
 constexpr int kPerSet = 6;
 
-class Decorating : public ScreenPart {
+class Decorating : public PartOf<Recipe3> {
 public:
-    explicit Decorating(Recipe3& m) : m_m(m) {
+    explicit Decorating(Recipe3& m) : PartOf(m) {
         m_m.guardedOp("buttontrue", kR3Deco, [this] { buttontrue(); });
         m_m.guardedOp("decoStrip", kR3Deco, [this] { stripReady(); });
         for (int s = 1; s <= kSets; ++s)
             m_m.guardedOp("flyInCat" + std::to_string(s), kR3Deco,
-                          [this, s] { m_m.flyIn(m_m.mc("clickObj" + std::to_string(s)), 4); });
+                          [this, s] { m_m.flyIn(mc("clickObj" + std::to_string(s)), 4); });
     }
 
-    void attach(Clip& main) override { main.addFrameScript(kR3Deco, [this] { enter(); }); }
+    void attach(Clip& main) override { enterOn(main, kR3Deco, [this] { enter(); }); }
 
 private:
-    ClipPtr panel() const { return m_m.mc("panneldecoMc"); }
+    ClipPtr panel() const { return mc("panneldecoMc"); }
     int panelSet() const { return panel() ? panel()->currentFrame() : 1; }
 
     void enter() {
-        m_m.enteredScreen();
         m_m.host().analytics("Recipe 3 - 11/11");
         m_m.play("bg2soundChannel");
-        if (auto cake = m_m.mc("bgMc.mainCake")) cake->setX(205);
-        if (auto table = m_m.mc("bgMc.tableclip")) table->setX(124);
-        if (auto cook = m_m.mc("bgMc.modelMc")) cook->setVisible(false);
+        if (auto cake = mc("bgMc.mainCake")) cake->setX(205);
+        if (auto table = mc("bgMc.tableclip")) table->setX(124);
+        if (auto cook = mc("bgMc.modelMc")) cook->setVisible(false);
         auto& cursor = m_m.kit().cursor();
-        cursor.enable(m_m.mc("finishBut"));
-        cursor.enable(m_m.mc("menuBut1"));
+        cursor.enable(mc("finishBut"));
+        cursor.enable(mc("menuBut1"));
         for (int s = 1; s <= kSets; ++s) {
-            if (auto place = m_m.mc("bgMc.mainCake.decoClip" + std::to_string(s))) place->gotoAndStop("end");
-            auto cat = m_m.mc("clickObj" + std::to_string(s));
+            if (auto place = mc("bgMc.mainCake.decoClip" + std::to_string(s))) place->gotoAndStop("end");
+            auto cat = mc("clickObj" + std::to_string(s));
             cursor.enable(cat);
             if (cat) cat->setVisible(false);
         }
@@ -65,7 +64,7 @@ private:
         cursor.enable(p->child("clearBut"));
         if (auto up = p->child("arrowClip1")) up->setVisible(false);
         for (const char* a : {"arrowClip1", "arrowClip2"}) cursor.enable(p->child(a));
-        for (int k = 1; k <= kPerSet; ++k) cursor.enable(m_m.mc("panneldecoMc.decoslideMc.decoMc" + std::to_string(k)));
+        for (int k = 1; k <= kPerSet; ++k) cursor.enable(mc("panneldecoMc.decoslideMc.decoMc" + std::to_string(k)));
     }
 
     void buttontrue() {
@@ -79,7 +78,7 @@ private:
     int decoration(const ClipPtr& t) const {
         for (int k = 1; k <= kPerSet; ++k) {
             const std::string n = "decoMc" + std::to_string(k);
-            if (t == m_m.mc("panneldecoMc." + n) || t == m_m.mc("panneldecoMc.decoslideMc." + n)) return k;
+            if (t == mc("panneldecoMc." + n) || t == mc("panneldecoMc.decoslideMc." + n)) return k;
         }
         return 0;
     }
@@ -93,7 +92,7 @@ private:
             return;
         }
         for (int s = 1; s <= kSets; ++s) {
-            if (t != m_m.mc("clickObj" + std::to_string(s))) continue;
+            if (t != mc("clickObj" + std::to_string(s))) continue;
             m_m.play("rollsound");
             m_m.play("effectsound");
             if (auto p = panel()) p->gotoAndStop(s);
@@ -109,10 +108,10 @@ private:
             if (auto a = p->child("arrowClip2")) a->setVisible(up);
         } else if (p && t == p->child("clearBut")) {
             m_m.play("rollsound");
-            if (auto place = m_m.mc("bgMc.mainCake.decoClip" + std::to_string(panelSet()))) place->gotoAndStop("end");
-        } else if (t == m_m.mc("finishBut")) {
+            if (auto place = mc("bgMc.mainCake.decoClip" + std::to_string(panelSet()))) place->gotoAndStop("end");
+        } else if (t == mc("finishBut")) {
             leave(1);
-        } else if (t == m_m.mc("menuBut1")) {
+        } else if (t == mc("menuBut1")) {
             leave(0);
         }
     }
@@ -130,19 +129,17 @@ private:
         if (tool < 2 || tool > 1 + kSets * kPerSet) return;
         const int set = (tool - 2) / kPerSet + 1;
         const int k = (tool - 2) % kPerSet + 1;
-        const bool onCake = m_m.toolOver(m_m.mc("bgMc.mainCake.hitMc"));
+        const bool onCake = m_m.toolOver(mc("bgMc.mainCake.hitMc"));
         m_m.dropTool();
         if (!onCake) return;
         m_m.play("dressupsound");
-        auto place = m_m.mc("bgMc.mainCake.decoClip" + std::to_string(set));
+        auto place = mc("bgMc.mainCake.decoClip" + std::to_string(set));
         if (!place) return;
         place->gotoAndStop(k);
         if (auto anim = place->child("anim")) anim->gotoAndPlay(2);
         if (set <= 3) m_m.fadeIn(place, 0.7, Easing::QuintOut);
         else m_m.flashIn(place, 0.7, Easing::QuintOut);
     }
-
-    Recipe3& m_m;
 };
 
 } // namespace

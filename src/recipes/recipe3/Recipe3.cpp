@@ -9,9 +9,9 @@ namespace {
 // The finished-cake screen ("finalPage"), built on the kit's blocks: the decorated cake scene
 // `bgMc` is the picture that is saved as "Rainbow Cake.jpg" and printed; the cover, opening on
 // it, flies the cook in.
-class R3Final : public ScreenPart {
+class R3Final : public PartOf<Recipe3> {
 public:
-    explicit R3Final(Recipe3& m) : m_m(m) {}
+    explicit R3Final(Recipe3& m) : PartOf(m) {}
     void attach(Clip& main) override {
         m_m.kit().finish().attach(main, [this] { enter(); });
     }
@@ -19,7 +19,6 @@ public:
 
 private:
     void enter() {
-        m_m.enteredScreen();
         FinishScreen& finish = m_m.kit().finish();
         finish.arrive();
         m_m.play(m_m.kit().table().finish.musicPlayer);
@@ -32,8 +31,6 @@ private:
         m_m.kit().cursor().hover(newmenu);
         m_m.openExitOn(newmenu);
     }
-
-    Recipe3& m_m;
 };
 
 TransitionParams params(TransitionType t, TransitionDirection d, double s, Easing e, int pos = 5) {
@@ -75,14 +72,6 @@ void Recipe3::ownFields(nlohmann::json& out) const {
 void Recipe3::guardedOp(const std::string& name, const std::string& label, std::function<void()> fn) {
     addOp(name, [this, label, fn = std::move(fn)](Clip&) {
         if (currentLabel() == label) fn();
-    });
-}
-
-void Recipe3::later(double ms, std::function<void()> fn) {
-    const std::string label = currentLabel();
-    const int visit = m_visit;
-    setTimeout(ms, [this, label, visit, fn = std::move(fn)] {
-        if (visit == m_visit && currentLabel() == label) fn();
     });
 }
 

@@ -40,13 +40,6 @@ public:
     // --- helpers the screens share ---------------------------------------------------------------
     // Registers `name` as an operation that acts only while the main clip shows `label`.
     void guardedOp(const std::string& name, const std::string& label, std::function<void()> fn);
-    // A timeout that acts only if the main clip still shows the label it showed when it was set,
-    // in the same visit of that screen.
-    void later(double ms, std::function<void()> fn);
-    // Counts entries into screens and departures by a hub button, so a timeout set before
-    // stays silent even while the cover is still closing over the screen it came from.
-    void enteredScreen() { ++m_visit; }
-    void leftScreen() { ++m_visit; }
 
     void flyIn(const ClipPtr& c, int from, double s = 1, Easing e = Easing::QuintOut);
     void flyOut(const ClipPtr& c, int to, double s = 1, Easing e = Easing::QuintOut);
@@ -79,7 +72,6 @@ protected:
 
 private:
     RecipeKit m_kit;
-    int m_visit = 0;
 };
 
 // The screen families, each made once by the module.

@@ -6,6 +6,7 @@
 // returns to the hub with stage 1 done.
 #include <string>
 
+#include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
 
 namespace dulcora {
@@ -20,19 +21,19 @@ constexpr int kWrongTool = 95; // distractor j is tool frame 95 + j
 std::string food(int i) { return "foodMc_" + std::to_string(i); }
 std::string wrong(int j) { return "wrongitem_" + std::to_string(j); }
 
-class Shopping : public ScreenPart {
+class Shopping : public PartOf<Recipe3> {
 public:
-    explicit Shopping(Recipe3& m) : m_m(m) {
+    explicit Shopping(Recipe3& m) : PartOf(m), m_later(m, kR3Shop) {
         m_m.guardedOp("purchaseOne1", kR3Shop, [this] { purchaseOne1(); });
     }
 
-    void attach(Clip& main) override { main.addFrameScript(kR3Shop, [this] { enter(); }); }
+    void attach(Clip& main) override { enterOn(main, kR3Shop, [this] { enter(); }); }
 
 private:
-    ClipPtr shelfItem(const std::string& name) const { return m_m.mc("purchaseBg." + name); }
+    ClipPtr shelfItem(const std::string& name) const { return mc("purchaseBg." + name); }
 
     void enter() {
-        m_m.enteredScreen();
+        m_later.enter();
         m_m.host().analytics("Recipe 3 - 1/11");
         m_m.purchaseCount = 0;
         m_m.Count1 = 1;
@@ -40,22 +41,22 @@ private:
         auto& cursor = m_m.kit().cursor();
         for (int i = 1; i <= kFoods; ++i) {
             cursor.enable(shelfItem(food(i)));
-            if (auto item = m_m.mc("tralleyMc.item_" + std::to_string(i))) item->setVisible(false);
+            if (auto item = mc("tralleyMc.item_" + std::to_string(i))) item->setVisible(false);
         }
-        if (auto panel = m_m.mc("pannelClip1")) {
+        if (auto panel = mc("pannelClip1")) {
             panel->setVisible(false);
             panel->gotoAndStop(2);
             cursor.enable(panel->child("nextBut2"));
         }
         for (int j = 1; j <= kWrongs; ++j) cursor.enable(shelfItem(wrong(j)));
-        cursor.enable(m_m.mc("bgArrow"));
-        cursor.enable(m_m.mc("menuBut"));
-        if (auto bubble = m_m.mc("dreamClip1")) bubble->gotoAndStop("end");
-        m_m.flyIn(m_m.mc("modelMc3"), 4);
-        m_m.flyIn(m_m.mc("tralleyMc"), 4);
+        cursor.enable(mc("bgArrow"));
+        cursor.enable(mc("menuBut"));
+        if (auto bubble = mc("dreamClip1")) bubble->gotoAndStop("end");
+        m_m.flyIn(mc("modelMc3"), 4);
+        m_m.flyIn(mc("tralleyMc"), 4);
         m_m.play("clap1sound");
         if (auto f = shelfItem(food(1))) f->gotoAndStop(3);
-        if (auto bubble = m_m.mc("dreamClip1")) {
+        if (auto bubble = mc("dreamClip1")) {
             bubble->gotoAndStop(1);
             m_m.zoomIn(bubble, 0.8, Easing::QuintOut);
         }
@@ -83,18 +84,18 @@ private:
             if (t->currentFrame() == 1) take(t, kWrongTool + j);
             return;
         }
-        if (t == m_m.mc("bgArrow")) {
+        if (t == mc("bgArrow")) {
             m_m.play("rollsound1");
             const bool toFarEnd = t->currentFrame() == 1;
             t->gotoAndStop(toFarEnd ? 2 : 1);
-            if (auto shelf = m_m.mc("purchaseBg"))
+            if (auto shelf = mc("purchaseBg"))
                 m_m.tweenTo(shelf, {{TweenProp::X, toFarEnd ? -823.0 : 0.0}}, 1, Easing::QuintOut);
-        } else if (t == m_m.mc("pannelClip1.nextBut2")) {
+        } else if (t == mc("pannelClip1.nextBut2")) {
             m_m.play("rollsound1");
-            if (auto bg = m_m.mc("backgroundMc")) bg->gotoAndStop(1);
-            m_m.flyOut(m_m.mc("pannelClip1"), 2, 0.6);
+            if (auto bg = mc("backgroundMc")) bg->gotoAndStop(1);
+            m_m.flyOut(mc("pannelClip1"), 2, 0.6);
             leave(1);
-        } else if (t == m_m.mc("menuBut")) {
+        } else if (t == mc("menuBut")) {
             m_m.play("rollsound1");
             m_m.dropTool();
             leave(0);
@@ -105,7 +106,8 @@ private:
         m_m.stageOff(PointerEventType::Down, "purchaesdownFunc");
         m_m.stageOff(PointerEventType::Up, "purchaesupFunc");
         m_m.selectNo1 = done;
-        m_m.leftScreen();
+        // The cover still shows this screen for a while: what it left waiting must not act.
+        m_later.enter();
         m_m.playCover();
     }
 
@@ -116,17 +118,17 @@ private:
     }
 
     void wrongMark() {
-        if (auto w = m_m.mc("wrongMc")) w->gotoAndPlay(2);
+        if (auto w = mc("wrongMc")) w->gotoAndPlay(2);
         m_m.play("wrongsound");
     }
 
     void purchaesupFunc(const PointerEvent&) {
         const int tool = m_m.toolFrame();
-        auto trolley = m_m.mc("tralleyMc");
+        auto trolley = mc("tralleyMc");
         if (tool > kFoodTool && tool <= kFoodTool + kFoods) {
             const int i = tool - kFoodTool;
             auto item = shelfItem(food(i));
-            auto bubble = m_m.mc("dreamClip1");
+            auto bubble = mc("dreamClip1");
             const bool wanted = bubble && bubble->currentFrame() == i;
             if (wanted && m_m.toolOver(trolley)) {
                 m_m.play("rollsound1");
@@ -135,8 +137,8 @@ private:
                 m_m.play("points_sound");
                 if (item) item->setMouseEnabled(false);
                 m_m.zoomOut(bubble, 0.8, Easing::QuintOut);
-                if (auto star = m_m.mc("tralleyMc.starEff")) star->gotoAndPlay(2);
-                if (auto bought = m_m.mc("tralleyMc.item_" + std::to_string(i))) bought->setVisible(true);
+                if (auto star = mc("tralleyMc.starEff")) star->gotoAndPlay(2);
+                if (auto bought = mc("tralleyMc.item_" + std::to_string(i))) bought->setVisible(true);
             } else if (wanted) {
                 backToShelf(item, 3);
             } else {
@@ -157,25 +159,25 @@ private:
         m_m.Count1 += 1;
         if (m_m.Count1 < 10)
             if (auto next = shelfItem(food(m_m.Count1))) next->gotoAndStop(3);
-        auto bubble = m_m.mc("dreamClip1");
+        auto bubble = mc("dreamClip1");
         if (m_m.purchaseCount < 9 && bubble) {
             m_m.play("clap1sound");
             bubble->gotoAndStop(bubble->currentFrame() + 1);
             m_m.zoomIn(bubble, 0.8, Easing::QuintOut);
         }
         if (m_m.purchaseCount == 9) {
-            if (auto arrow = m_m.mc("bgArrow")) arrow->setVisible(false);
-            m_m.later(1000, [this] { purchaseOne2(); });
+            if (auto arrow = mc("bgArrow")) arrow->setVisible(false);
+            m_later.after(1000, [this] { purchaseOne2(); });
         }
     }
 
     void purchaseOne2() {
         m_m.play("giftsound");
-        if (auto bg = m_m.mc("backgroundMc")) bg->gotoAndStop(3);
-        m_m.flyIn(m_m.mc("pannelClip1"), 2);
+        if (auto bg = mc("backgroundMc")) bg->gotoAndStop(3);
+        m_m.flyIn(mc("pannelClip1"), 2);
     }
 
-    Recipe3& m_m;
+    ScreenTimeouts m_later;
 };
 
 } // namespace

@@ -33,7 +33,6 @@ private:
     bool hasMove() const override { return true; }
 
     void enter() override {
-        m_m.enteredScreen();
         m_m.host().analytics("Recipe 3 - 9/11");
         auto cook = mc("modelClip1");
         if (cook) cook->gotoAndStop(1);

@@ -15,43 +15,42 @@ namespace {
 
 constexpr std::array<const char*, 3> kIcons = {"iconMc1", "iconMc2", "iconMc3"};
 
-class TitleHub : public ScreenPart {
+class TitleHub : public PartOf<Recipe3> {
 public:
-    explicit TitleHub(Recipe3& m) : m_m(m) {
+    explicit TitleHub(Recipe3& m) : PartOf(m) {
         m_m.addOp("coverRoute", [this](Clip&) { coverRoute(); });
         m_m.addOp("coverOpened", [this](Clip& cover) { coverOpened(cover); });
     }
 
     void attach(Clip& main) override {
-        main.addFrameScript(kR3Title, [this] { enterTitle(); });
-        main.addFrameScript(kR3Hub, [this] { enterHub(); });
+        enterOn(main, kR3Title, [this] { enterTitle(); });
+        enterOn(main, kR3Hub, [this] { enterHub(); });
     }
 
 private:
     void enterTitle() {
-        m_m.enteredScreen();
         m_m.mainfla = &m_m.host();
         m_m.addnr = 0;
         m_m.host().showBanner(1);
         m_m.host().setbtns(true, 34, -100, 767, -100);
         auto& cursor = m_m.kit().cursor();
-        if (auto snd = m_m.mc("snd_mc")) snd->setX(33);
+        if (auto snd = mc("snd_mc")) snd->setX(33);
         cursor.startFollowing();
         dressTitleCake();
-        m_m.flyIn(m_m.mc("titleMc"), 2, 1, Easing::QuintOut);
-        m_m.flyIn(m_m.mc("bgMc.mainCake"), 2, 1, Easing::ElasticOut);
-        m_m.flyIn(m_m.mc("playBut"), 4, 1, Easing::QuintOut);
+        m_m.flyIn(mc("titleMc"), 2, 1, Easing::QuintOut);
+        m_m.flyIn(mc("bgMc.mainCake"), 2, 1, Easing::ElasticOut);
+        m_m.flyIn(mc("playBut"), 4, 1, Easing::QuintOut);
         for (const char* name : {"titleMc", "bgMc.modelMc", "playBut", "newmenu"})
-            m_m.flashIn(m_m.mc(name), 1, Easing::Linear);
+            m_m.flashIn(mc(name), 1, Easing::Linear);
         m_m.checkBool = m_m.selectNo1 = m_m.selectNo2 = m_m.selectNo3 = 0;
-        if (auto play = m_m.mc("playBut")) {
+        if (auto play = mc("playBut")) {
             cursor.enable(play);
             play->on(PointerEventType::Click, "playgame", [this](const PointerEvent&) { playgame(); }, m_m.owner());
         }
         m_m.kit().bank().setUp();
         m_m.kit().bank().wireToggles(cursor);
         cursor.registerMoveTest();
-        if (auto menu = m_m.mc("newmenu")) {
+        if (auto menu = mc("newmenu")) {
             cursor.hover(menu);
             m_m.openExitOn(menu);
         }
@@ -61,7 +60,7 @@ private:
     // its foot, the other places empty.
     void dressTitleCake() {
         for (int s = 1; s <= 5; ++s) {
-            auto place = m_m.mc("bgMc.mainCake.decoClip" + std::to_string(s));
+            auto place = mc("bgMc.mainCake.decoClip" + std::to_string(s));
             if (!place) continue;
             if (s == 1 || s == 5) place->gotoAndStop(s == 1 ? 1 : 6);
             else place->gotoAndStop("end");
@@ -71,12 +70,11 @@ private:
     void playgame() {
         if (m_m.currentLabel() != kR3Title) return;
         m_m.play("rollsound1");
-        if (auto play = m_m.mc("playBut")) play->off(PointerEventType::Click, "playgame");
+        if (auto play = mc("playBut")) play->off(PointerEventType::Click, "playgame");
         m_m.playCover();
     }
 
     void enterHub() {
-        m_m.enteredScreen();
         m_m.host().analytics("Recipe 3 - Select");
         m_m.addnr += 1;
         if (m_m.addnr == 2 || m_m.addnr == 3) {
@@ -85,7 +83,7 @@ private:
         }
         auto& cursor = m_m.kit().cursor();
         for (const char* name : kIcons) {
-            auto icon = m_m.mc(name);
+            auto icon = mc(name);
             if (!icon) continue;
             icon->setVisible(false);
             cursor.enable(icon);
@@ -94,7 +92,7 @@ private:
         }
         m_m.play("bgsoundChannel");
         auto set = [this](int n, int frame) {
-            if (auto icon = m_m.mc(kIcons[static_cast<std::size_t>(n - 1)])) {
+            if (auto icon = mc(kIcons[static_cast<std::size_t>(n - 1)])) {
                 icon->gotoAndStop(frame);
                 icon->setMouseEnabled(frame == 1);
             }
@@ -116,7 +114,7 @@ private:
         if (!e.target) return;
         bool icon = false;
         for (const char* name : kIcons)
-            if (e.target == m_m.mc(name)) icon = true;
+            if (e.target == mc(name)) icon = true;
         if (!icon || !e.target->buttonMode()) return;
         const int f = e.target->currentFrame();
         if (f != 1 && f != 3) return;
@@ -133,7 +131,7 @@ private:
             main->gotoAndStop(kR3Hub);
         } else if (label == kR3Hub) {
             auto open = [this](const char* name) {
-                auto icon = m_m.mc(name);
+                auto icon = mc(name);
                 return icon && icon->currentFrame() == 1;
             };
             if (open("iconMc1")) main->gotoAndStop(kR3Shop);
@@ -151,14 +149,12 @@ private:
         const std::string label = m_m.currentLabel();
         if (label == kR3Hub) {
             m_m.play("introsound");
-            for (const char* name : kIcons) m_m.zoomIn(m_m.mc(name), 1, Easing::QuintOut);
+            for (const char* name : kIcons) m_m.zoomIn(mc(name), 1, Easing::QuintOut);
         } else if (label == kR3Final) {
-            m_m.flyIn(m_m.mc("bgMc.modelMc"), 4, 1, Easing::QuintOut);
+            m_m.flyIn(mc("bgMc.modelMc"), 4, 1, Easing::QuintOut);
         }
         cover.gotoAndStop(1);
     }
-
-    Recipe3& m_m;
 };
 
 } // namespace
