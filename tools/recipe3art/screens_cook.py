@@ -6,7 +6,7 @@ from lib import P, K, Sym, stop, call, sound, goto, tint
 from screens_front import HUB_XY
 
 CREAM_BATTER = "#FFE49E"
-FLOUR = "#FFF8EC"
+FLOUR = "#FFE9B8"
 
 
 def takeable(symbols, name, art, emptied=None):
@@ -131,9 +131,9 @@ def step2(symbols, main):
     # the batter: flour, sugar, milk, then whirled smooth
     j.layer("batter", P("r3_jug_fill", frames=[9, 245], keys=[
         K(9, "quadOut", x=0, y=-2, scaleX=0.96, scaleY=0.02, tint=FLOUR), K(21, scaleY=0.16),
-        K(30, "linear", scaleY=0.16), K(60, scaleY=0.26, tint="#FFF4DA"),
-        K(95, "linear", scaleY=0.26, tint="#FFF4DA"), K(133, scaleY=0.62, tint="#FFF8EE"),
-        K(135, "linear", scaleY=0.62, tint="#FFF8EE"), K(232, scaleY=0.7, tint=CREAM_BATTER),
+        K(30, "linear", scaleY=0.16), K(60, scaleY=0.26, tint="#FFE4A8"),
+        K(95, "linear", scaleY=0.26, tint="#FFE4A8"), K(133, scaleY=0.62, tint="#FFEFC8"),
+        K(135, "linear", scaleY=0.62, tint="#FFEFC8"), K(232, scaleY=0.7, tint=CREAM_BATTER),
         K(245, scaleY=0.7, tint=CREAM_BATTER)]))
     j.layer("falling", P("r3_food_flour", frames=[2, 12], keys=[K(2, "quadIn", x=0, y=-300, rotation=-20), K(9, y=-120, rotation=160, alpha=1),
                                                                  K(12, y=-90, scale=0.4, alpha=0)]),

@@ -80,7 +80,8 @@ def scene(symbols):
     symbols["r3DropZone"] = z
     s = Sym(1)
     s.layer("backdrop", P("r3_bg_kitchen"))
-    s.layer("cook", P("r3CookIdle", "modelMc", x=232, y=190, scale=0.85))
+    # the cook of the title and the finished cake cheers
+    s.layer("cook", P("r3CookBounce", "modelMc", x=232, y=190, scale=0.85))
     s.layer("table", P("r3Table", "tableclip", x=187, y=442))
     s.layer("cake", P("r3MainCake", "mainCake", x=268, y=470))
     symbols["r3Table"] = Sym(1).layer("art", P("r3_table"))
@@ -356,7 +357,8 @@ def shopping(symbols, main):
                P("r3WrongMark", "wrongMc", [3, 3], 420, 470),
                P("r3Panel", "pannelClip1", [3, 3], 400, 300),
                P("r3HubBtn", "menuBut", [3, 3], *HUB_XY))
-    symbols["r3ShopCook"] = Sym(1).layer("art", P("r3_cook_idle", scale=0.72))
+    # the cook thinks of what to buy next
+    symbols["r3ShopCook"] = Sym(1).layer("art", P("r3_cook_think", scale=0.72))
 
 
 def common_step_clips(symbols):
@@ -429,7 +431,7 @@ def final(symbols, main):
                P("r3_confetti", frames=[1, 60], keys=[K(1, "linear", y=0), K(60, y=300)]))
     symbols["r3Confetti"] = conf
     main.layer("finished", P("r3Confetti", None, [14, 14], 0, 0, mouse=False),
-               P("r3_banner_done", None, [14, 14], 400, 112),
+               P("r3_banner_done", None, [14, 14], 500, 100),
                P("r3SaveBtn", "saveBut", [14, 14], 700, 230),
                P("r3PrintBtn", "printBut", [14, 14], 700, 340),
                P("r3ReplayBtn", "replayBut", [14, 14], 700, 450))

@@ -31,7 +31,7 @@ def n(i, t, d, f=None, note=None, to=None):
 
 def effects():
     s = {}
-    s["timerSud"] = fx(0.5, 0.7, ["tick"], [n("tick", 0, 0.04, 2200), n("tick", 0.25, 0.04, 1600)])
+    s["timerSud"] = fx(0.5, 1.6, ["tick"], [n("tick", 0, 0.04, 2200), n("tick", 0.25, 0.04, 1600)])
     s["introsud"] = fx(1.1, 0.7, ["bell", "pluck"], [n("bell", 0.0, 0.12, note="C5"), n("bell", 0.12, 0.12, note="E5"),
                                                      n("bell", 0.24, 0.12, note="G5"), n("bell", 0.36, 0.4, note="C6"),
                                                      n("pluck", 0.36, 0.3, note="E6")])
@@ -40,14 +40,14 @@ def effects():
     s["teapour"] = fx(1.6, 0.6, ["hiss", "bubble"], [n("hiss", 0, 1.4, 1800)] + [n("bubble", 0.2 + k * 0.17, 0.05, 500 + (k % 3) * 120, to=700) for k in range(8)])
     s["points1"] = fx(0.7, 0.7, ["bell"], [n("bell", 0, 0.1, note="E6"), n("bell", 0.1, 0.3, note="B6")])
     s["effect2"] = fx(0.9, 0.55, ["bell"], [n("bell", k * 0.06, 0.1, f=1200 + k * 180) for k in range(9)])
-    s["screensud"] = fx(0.6, 0.6, ["hiss"], [n("hiss", 0, 0.45, 600, to=2400)])
+    s["screensud"] = fx(0.6, 1.5, ["hiss"], [n("hiss", 0, 0.45, 600, to=2400)])
     s["door"] = fx(0.5, 0.7, ["soft", "clap"], [n("soft", 0, 0.25, 220, to=180), n("clap", 0.3, 0.03, 900)])
     s["wrong"] = fx(0.45, 0.75, ["soft"], [n("soft", 0, 0.12, 392, to=370), n("soft", 0.15, 0.16, 311, to=262)])
     s["mix"] = fx(0.8, 0.6, ["bubble", "hiss"], [n("hiss", 0, 0.6, 900)] + [n("bubble", 0.05 + k * 0.1, 0.05, 350 + (k * 70) % 300, to=500) for k in range(7)])
-    s["mixer"] = fx(1.5, 0.5, ["buzz"], [n("buzz", 0, 1.4, 140, to=150), n("buzz", 0, 1.4, 283)])
+    s["mixer"] = fx(1.5, 1.2, ["buzz"], [n("buzz", 0, 1.4, 140, to=150), n("buzz", 0, 1.4, 283)])
     s["gift"] = fx(1.0, 0.55, ["bell"], [n("bell", k * 0.08, 0.12, note=x) for k, x in enumerate(["C6", "E6", "G6", "C7", "G6", "C7"])])
-    s["clap1"] = fx(1.2, 0.7, ["clap"], [n("clap", t, 0.03, 1500 + (k % 4) * 400) for k, t in enumerate([0, 0.09, 0.2, 0.27, 0.38, 0.47, 0.58, 0.64, 0.75, 0.84, 0.95])])
-    s["spray"] = fx(0.5, 0.5, ["hiss"], [n("hiss", 0, 0.35, 4000)])
+    s["clap1"] = fx(1.2, 1.2, ["clap"], [n("clap", t, 0.03, 1500 + (k % 4) * 400) for k, t in enumerate([0, 0.09, 0.2, 0.27, 0.38, 0.47, 0.58, 0.64, 0.75, 0.84, 0.95])])
+    s["spray"] = fx(0.5, 1.4, ["hiss"], [n("hiss", 0, 0.35, 4000)])
     s["dreeupsud1"] = fx(0.9, 0.6, ["pluck", "bell"], [n("pluck", 0, 0.1, note="G5"), n("pluck", 0.08, 0.1, note="B5"),
                                                        n("pluck", 0.16, 0.1, note="D6"), n("bell", 0.26, 0.4, note="G6")])
     s["appear1"] = fx(0.7, 0.55, ["bell"], [n("bell", 0, 0.35, 1400, to=2800), n("bell", 0.1, 0.3, 2100)])
