@@ -47,6 +47,7 @@ public:
         op("stepeight5", [this] { turnedOut(); });
         op("stepeight6", [this] { cheerEnd(true, Easing::QuintOut, 1, "ctrlMc7", 30); });
         op("stepeight7", [this] { toNext("level9"); });
+        dropRows();
     }
 
 private:
@@ -146,21 +147,28 @@ private:
         }
     }
 
-    void up(const PointerEvent&) override {
-        const int tool = m_m.toolFrame();
-        if (tool >= 61 && tool <= 67 && m_m.hintFrame() == 14 && m_m.toolOver(mc("arrowMc1.hitMc1"))) {
-            m_m.dropTool();
-            if (auto inside = mc("ovenMc.panbake")) {
-                inside->gotoAndStop(m_m.cakeCount);
-                if (auto unbaked = inside->child("mc")) unbaked->gotoAndStop(1);
-            }
-            if (auto oven = mc("ovenMc")) oven->gotoAndPlay(9);
-        } else if (tool >= 68 && tool <= 74 && m_m.hintFrame() == 18 && m_m.toolOver(mc("bakeMc"))) {
-            m_m.dropTool();
-            m_m.play("dressupsound");
-            if (auto board = mc("bakeMc")) board->gotoAndStop(m_m.cakeCount);
-            m_m.hint(1);
-        }
+    // A pan released away from its target stays in hand.
+    void dropRows() {
+        m_drops.add({61, 67, {"arrowMc1.hitMc1"},
+                     [this](const ClipPtr&) {
+                         if (m_m.hintFrame() != 14) return;
+                         m_m.dropTool();
+                         if (auto inside = mc("ovenMc.panbake")) {
+                             inside->gotoAndStop(m_m.cakeCount);
+                             if (auto unbaked = inside->child("mc")) unbaked->gotoAndStop(1);
+                         }
+                         if (auto oven = mc("ovenMc")) oven->gotoAndPlay(9);
+                     },
+                     {}, true});
+        m_drops.add({68, 74, {"bakeMc"},
+                     [this](const ClipPtr& board) {
+                         if (m_m.hintFrame() != 18) return;
+                         m_m.dropTool();
+                         m_m.play("dressupsound");
+                         board->gotoAndStop(m_m.cakeCount);
+                         m_m.hint(1);
+                     },
+                     {}, true});
     }
 
     void turnedOut() {

@@ -40,6 +40,7 @@ public:
             m_m.kit().bank().stop("mixersoundChannel");
             toNext("level3");
         });
+        dropRows();
     }
 
 private:
@@ -80,28 +81,25 @@ private:
         if (isHubButton(e)) toHub();
     }
 
-    void up(const PointerEvent&) override {
-        const int i = m_m.toolFrame() - 31;
-        if (i < 1 || i > 4) return;
-        auto thing = mc(item(i));
-        auto jug = mc("mainItem1");
-        if (!m_m.toolOver(jug)) {
-            missed(thing);
-            return;
-        }
-        m_m.play("rollsound1");
-        switch (jug->currentFrame()) {
-        case 1: jug->gotoAndPlay(2); m_m.hint(1); break;
-        case 21: jug->gotoAndPlay(22); m_m.hint(1); break;
-        case 79: jug->gotoAndPlay(80); m_m.hint(1); break;
-        case 133:
-            jug->gotoAndStop(134);
-            m_m.call("stepone7");
-            break;
-        default: break;
-        }
-        m_m.dropTool();
-        if (thing) thing->setMouseEnabled(false);
+    void dropRows() {
+        m_drops.add({32, 35, {"mainItem1"},
+                     [this](const ClipPtr& jug) {
+                         auto thing = mc(item(m_m.toolFrame() - 31));
+                         m_m.play("rollsound1");
+                         switch (jug->currentFrame()) {
+                         case 1: jug->gotoAndPlay(2); m_m.hint(1); break;
+                         case 21: jug->gotoAndPlay(22); m_m.hint(1); break;
+                         case 79: jug->gotoAndPlay(80); m_m.hint(1); break;
+                         case 133:
+                             jug->gotoAndStop(134);
+                             m_m.call("stepone7");
+                             break;
+                         default: break;
+                         }
+                         m_m.dropTool();
+                         if (thing) thing->setMouseEnabled(false);
+                     },
+                     [this] { missed(mc(item(m_m.toolFrame() - 31))); }});
     }
 };
 
@@ -132,6 +130,7 @@ public:
             cheer(5, 4, Easing::QuintOut, [this] { cheerEnd(true, Easing::QuintOut, 4, "ctrlMc2", 20); });
         });
         op("steptwo7", [this] { toNext("level4"); });
+        dropRows();
     }
 
 private:
@@ -159,37 +158,33 @@ private:
         if (isHubButton(e)) toHub();
     }
 
-    void up(const PointerEvent&) override {
-        const int tool = m_m.toolFrame();
-        auto bowl = mc("mainItem2");
-        if (tool >= 36 && tool <= 38) {
-            auto box = mc("foodMc1");
-            if (m_m.toolOver(bowl)) {
-                m_m.play("rollsound1");
-                bowl->gotoAndPlay(tool == 36 ? 2 : tool == 37 ? 19 : 37);
-                m_m.dropTool();
-                m_m.hint(1);
-                if (box) box->setMouseEnabled(false);
-            } else {
-                m_m.dropTool();
-                m_m.hint(7);
-                if (box) box->gotoAndStop(box->currentFrame() - 1);
-            }
-            return;
-        }
-        const int i = tool - 37;
-        if (i < 2 || i > 4) return;
-        auto thing = mc(foodN(i));
-        if (!m_m.toolOver(bowl)) {
-            missed(thing);
-            return;
-        }
-        m_m.play("rollsound1");
-        const int f = bowl->currentFrame();
-        if (f == 57 || f == 105 || f == 153) bowl->gotoAndPlay(f + 1);
-        m_m.dropTool();
-        m_m.hint(1);
-        if (thing) thing->setMouseEnabled(false);
+    void dropRows() {
+        // An egg cracks into the bowl; a missed one goes back into the box.
+        m_drops.add({36, 38, {"mainItem2"},
+                     [this](const ClipPtr& bowl) {
+                         const int tool = m_m.toolFrame();
+                         m_m.play("rollsound1");
+                         bowl->gotoAndPlay(tool == 36 ? 2 : tool == 37 ? 19 : 37);
+                         m_m.dropTool();
+                         m_m.hint(1);
+                         if (auto box = mc("foodMc1")) box->setMouseEnabled(false);
+                     },
+                     [this] {
+                         m_m.dropTool();
+                         m_m.hint(7);
+                         if (auto box = mc("foodMc1")) box->gotoAndStop(box->currentFrame() - 1);
+                     }});
+        m_drops.add({39, 41, {"mainItem2"},
+                     [this](const ClipPtr& bowl) {
+                         auto thing = mc(foodN(m_m.toolFrame() - 37));
+                         m_m.play("rollsound1");
+                         const int f = bowl->currentFrame();
+                         if (f == 57 || f == 105 || f == 153) bowl->gotoAndPlay(f + 1);
+                         m_m.dropTool();
+                         m_m.hint(1);
+                         if (thing) thing->setMouseEnabled(false);
+                     },
+                     [this] { missed(mc(foodN(m_m.toolFrame() - 37))); }});
     }
 };
 
@@ -217,6 +212,7 @@ public:
             cheer(2, 7, Easing::ElasticOut, [this] { cheerEnd(false, Easing::ElasticOut, 1, "ctrlMc3", 20); });
         });
         op("stepfour5", [this] { toNext("level5"); });
+        dropRows();
     }
 
 private:
@@ -259,27 +255,24 @@ private:
         if (isHubButton(e)) toHub();
     }
 
-    void up(const PointerEvent&) override {
-        const int i = m_m.toolFrame() - 41;
-        if (i < 1 || i > 3) return;
-        auto thing = mc(item(i));
-        auto bowl = mc("mainItem3");
-        if (!m_m.toolOver(bowl)) {
-            missed(thing);
-            return;
-        }
-        m_m.play("rollsound1");
-        switch (bowl->currentFrame()) {
-        case 205: bowl->gotoAndPlay(206); m_m.hint(1); break;
-        case 269: bowl->gotoAndPlay(270); m_m.hint(1); break;
-        case 305:
-            bowl->gotoAndStop(306);
-            m_m.call("stepfour6");
-            break;
-        default: break;
-        }
-        m_m.dropTool();
-        if (thing) thing->setMouseEnabled(false);
+    void dropRows() {
+        m_drops.add({42, 44, {"mainItem3"},
+                     [this](const ClipPtr& bowl) {
+                         auto thing = mc(item(m_m.toolFrame() - 41));
+                         m_m.play("rollsound1");
+                         switch (bowl->currentFrame()) {
+                         case 205: bowl->gotoAndPlay(206); m_m.hint(1); break;
+                         case 269: bowl->gotoAndPlay(270); m_m.hint(1); break;
+                         case 305:
+                             bowl->gotoAndStop(306);
+                             m_m.call("stepfour6");
+                             break;
+                         default: break;
+                         }
+                         m_m.dropTool();
+                         if (thing) thing->setMouseEnabled(false);
+                     },
+                     [this] { missed(mc(item(m_m.toolFrame() - 41))); }});
     }
 };
 
@@ -309,6 +302,7 @@ public:
             cheer(2, 2, Easing::ElasticOut, [this] { cheerEnd(false, Easing::ElasticOut, 1, "ctrlMc4", 20); });
         });
         op("stepseven4", [this] { toNext("level6"); });
+        dropRows();
     }
 
 private:
@@ -328,26 +322,16 @@ private:
         if (isHubButton(e)) toHub();
     }
 
-    void up(const PointerEvent&) override {
-        const int tool = m_m.toolFrame();
-        if (tool == 45) {
-            auto bowl = mc("bowlMc1");
-            if (m_m.toolOver(bowl)) {
-                m_m.play("rollsound1");
-                bowl->gotoAndPlay(2);
-                m_m.dropTool();
-                m_m.hint(1);
-            } else {
-                missed(mc("spoonMc"));
-            }
-        } else if (tool == 46) {
-            auto bowl = mc("bowlMc2");
-            if (!m_m.toolOver(bowl)) return; // the full spoon stays in hand
+    void dropRows() {
+        auto into = [this](const ClipPtr& bowl) {
             m_m.play("rollsound1");
             bowl->gotoAndPlay(2);
             m_m.dropTool();
             m_m.hint(1);
-        }
+        };
+        m_drops.add({45, 45, {"bowlMc1"}, into, [this] { missed(mc("spoonMc")); }});
+        // The full spoon stays in hand until it is over the second bowl.
+        m_drops.add({46, 46, {"bowlMc2"}, into, {}, true});
     }
 };
 

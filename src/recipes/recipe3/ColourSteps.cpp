@@ -75,6 +75,7 @@ public:
                 if (auto c = mc(thing(target->currentFrame()))) c->gotoAndStop(5);
             });
         }
+        dropRows();
     }
 
 private:
@@ -94,21 +95,19 @@ private:
         if (isHubButton(e)) toHub();
     }
 
-    void up(const PointerEvent&) override {
-        const int n = m_m.toolFrame() - m_t.toolBase;
-        if (n < 1 || n > 7) return;
-        auto target = mc(m_t.target);
-        auto held = mc(thing(n));
-        if (!m_m.toolOver(target)) {
-            missed(held);
-            return;
-        }
-        m_m.play("rollsound1");
-        if (auto pour = target->child("colorAnim")) pour->gotoAndPlay(2);
-        m_m.dropTool();
-        m_m.hint(1);
-        // The poured batter keeps its taken look in step 7/11, so it cannot be taken again.
-        if (held && m_t.emptiedIgnoresPointer) held->setMouseEnabled(false);
+    void dropRows() {
+        m_drops.add({m_t.toolBase + 1, m_t.toolBase + 7, {m_t.target},
+                     [this](const ClipPtr& target) {
+                         auto held = mc(thing(m_m.toolFrame() - m_t.toolBase));
+                         m_m.play("rollsound1");
+                         if (auto pour = target->child("colorAnim")) pour->gotoAndPlay(2);
+                         m_m.dropTool();
+                         m_m.hint(1);
+                         // The poured batter keeps its taken look in step 7/11, so it cannot be
+                         // taken again.
+                         if (held && m_t.emptiedIgnoresPointer) held->setMouseEnabled(false);
+                     },
+                     [this] { missed(mc(thing(m_m.toolFrame() - m_t.toolBase))); }});
     }
 
     const Twin& m_t;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
 
@@ -19,7 +20,8 @@ const std::vector<std::string>& r3ControllerTargets();
 
 class StepPart : public PartOf<Recipe3> {
 public:
-    StepPart(Recipe3& m, std::string label) : PartOf(m), m_label(std::move(label)), m_later(m, m_label) {}
+    StepPart(Recipe3& m, std::string label)
+        : PartOf(m), m_label(std::move(label)), m_later(m, m_label), m_drops(m, m.kit().cursor()) {}
     void attach(Clip& main) override {
         enterOn(main, m_label, [this] { m_later.enter(); enter(); });
     }
@@ -27,7 +29,8 @@ public:
 protected:
     virtual void enter() = 0;
     virtual void down(const PointerEvent& e) = 0;
-    virtual void up(const PointerEvent& e) = 0;
+    // The release: the step's drop rows (what is in hand against its targets).
+    virtual void up(const PointerEvent&) { m_drops.release(); }
     virtual void move(const PointerEvent&) {}
     [[nodiscard]] virtual bool hasMove() const { return false; }
 
@@ -67,6 +70,7 @@ protected:
     std::string m_label;
     // The step's timeouts: void once the step is left or entered anew.
     ScreenTimeouts m_later;
+    DropRows m_drops;
     std::string m_keyDown, m_keyUp, m_keyMove;
 };
 

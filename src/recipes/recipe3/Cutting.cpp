@@ -28,6 +28,7 @@ public:
             if (auto bg = mc("backgroundMc")) bg->gotoAndStop(2);
             m_m.flyIn(mc("pannelClip1"), 2);
         });
+        dropRows();
     }
 
 private:
@@ -93,20 +94,26 @@ private:
     }
 
     void up(const PointerEvent&) override {
-        const int tool = m_m.toolFrame();
-        if (tool == 85) m_m.starthit2 = 0;
-        if (tool == 86 && m_m.toolOver(mc("arrowMc1.hitMc1"))) {
-            m_m.play("rollsound1");
-            if (auto plate = mc("plateMc1")) plate->gotoAndStop(2);
-            m_m.dropTool();
-            m_m.play("giftsound1");
-            m_m.hint(1);
-            if (auto knife = mc("knifeMc1")) {
-                knife->gotoAndStop(1);
-                knife->setMouseEnabled(false);
-            }
-            m_later.after(1000, [this] { m_m.call("steptwo_2"); });
-        }
+        if (m_m.toolFrame() == 85) m_m.starthit2 = 0; // a stroke in progress is dropped
+        m_drops.release();
+    }
+
+    // The slice goes only onto the plate; released elsewhere it stays in hand.
+    void dropRows() {
+        m_drops.add({86, 86, {"arrowMc1.hitMc1"},
+                     [this](const ClipPtr&) {
+                         m_m.play("rollsound1");
+                         if (auto plate = mc("plateMc1")) plate->gotoAndStop(2);
+                         m_m.dropTool();
+                         m_m.play("giftsound1");
+                         m_m.hint(1);
+                         if (auto knife = mc("knifeMc1")) {
+                             knife->gotoAndStop(1);
+                             knife->setMouseEnabled(false);
+                         }
+                         m_later.after(1000, [this] { m_m.call("steptwo_2"); });
+                     },
+                     {}, true});
     }
 
     void move(const PointerEvent&) override {

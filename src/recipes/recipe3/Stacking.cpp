@@ -27,6 +27,7 @@ public:
         op("step_one2", [this] { creamed(); });
         op("step_one3", [this] { cheerEnd(true, Easing::QuintOut, 1, "ctrlMc10", 2); });
         op("step_one4", [this] { toNext("level10"); });
+        dropRows();
     }
 
 private:
@@ -84,23 +85,24 @@ private:
         if (isHubButton(e)) toHub();
     }
 
-    void up(const PointerEvent&) override {
-        const int n = m_m.toolFrame() - 74;
-        if (n < 1 || n > 7) return;
-        auto p = mc(place(n));
-        auto held = mc(layer(n));
-        if (m_m.toolOver(p)) {
-            m_m.play("rollsound1");
-            p->gotoAndStop(1);
-            if (auto c = mc(cream(n))) c->setVisible(true);
-            if (held) held->setMouseEnabled(false);
-            m_m.dropTool();
-            m_m.hint(23);
-            if (auto hit = mc("arrowMc1.hitMc1")) hit->setButtonMode(true);
-        } else {
-            m_m.dropTool();
-            if (held) held->gotoAndStop(3);
-            if (p) p->setVisible(false);
+    // Layer N counts only on its own place on the stack.
+    void dropRows() {
+        for (int n = 1; n <= 7; ++n) {
+            m_drops.add({74 + n, 74 + n, {place(n)},
+                         [this, n](const ClipPtr& p) {
+                             m_m.play("rollsound1");
+                             p->gotoAndStop(1);
+                             if (auto c = mc(cream(n))) c->setVisible(true);
+                             if (auto held = mc(layer(n))) held->setMouseEnabled(false);
+                             m_m.dropTool();
+                             m_m.hint(23);
+                             if (auto hit = mc("arrowMc1.hitMc1")) hit->setButtonMode(true);
+                         },
+                         [this, n] {
+                             m_m.dropTool();
+                             if (auto held = mc(layer(n))) held->gotoAndStop(3);
+                             if (auto p = mc(place(n))) p->setVisible(false);
+                         }});
         }
     }
 
