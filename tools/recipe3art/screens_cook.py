@@ -414,8 +414,14 @@ def step8(symbols, main):
         for f in range(1, 6):
             s.act(f, stop())
         symbols["r3CakePan%d" % n] = s
+        # the batter rises slowly while the pan is in the oven, then shows baked
+        rise = Sym(120)
+        rise.layer("batter", P("r3_pan_baked", frames=[1, 120], keys=[K(1, "quadInOut", x=0, y=-12, scaleX=0.8, scaleY=0.35, tint=c),
+                                                                      K(120, y=-16, scaleX=0.8, scaleY=0.8, tint=c)]))
+        rise.act(120, stop())
+        symbols["r3PanRise%d" % n] = rise
         mc = Sym(4)
-        mc.layer("art", P("r3_pan", frames=[1, 3], scale=0.8), P("r3_pan_fill", frames=[1, 1], y=-14, scale=0.8, tint=c),
+        mc.layer("art", P("r3_pan", frames=[1, 3], scale=0.8), P("r3PanRise%d" % n, None, [1, 1]),
                  P("r3_pan_baked", frames=[2, 3], y=-14, scale=0.8, tint=c))
         for f in range(1, 5):
             mc.act(f, stop())
