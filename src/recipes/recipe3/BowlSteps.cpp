@@ -40,6 +40,7 @@ public:
             m_m.kit().bank().stop("mixersoundChannel");
             toNext("level3");
         });
+        pressRows();
         dropRows();
     }
 
@@ -54,14 +55,10 @@ private:
         enterFrame("Recipe 3 - 2/11", 0, 4, {item(1), item(2), item(3), item(4)}, "mainItem1", "ctrlMc1");
     }
 
-    void down(const PointerEvent& e) override {
-        if (int i = numbered(e, "itemMc", 4); i && e.target == mc(item(i))) {
-            if (Recipe3::isButton(e.target) && e.target->currentFrame() == 4) take(e.target, 31 + i, 2);
-            return;
-        }
-        auto hit = mc("arrowMc1.hitMc1");
-        if (hit && e.target == hit) {
-            if (!hit->buttonMode() || m_m.hintFrame() == 1) return;
+    void pressRows() {
+        for (int i = 1; i <= 4; ++i) takeRow(item(i), 31 + i, 2);
+        m_press.add("arrowMc1.hitMc1", [this](Clip&) {
+            if (m_m.hintFrame() == 1) return;
             m_m.play("rollsound1");
             auto jug = mc("mainItem1");
             auto sw = mc("mainItem1.blender.mc.onMc1");
@@ -76,9 +73,8 @@ private:
                 jug->gotoAndPlay(233);
                 m_m.hint(1);
             }
-            return;
-        }
-        if (isHubButton(e)) toHub();
+        });
+        hubRow();
     }
 
     void dropRows() {
@@ -130,6 +126,7 @@ public:
             cheer(5, 4, Easing::QuintOut, [this] { cheerEnd(true, Easing::QuintOut, 4, "ctrlMc2", 20); });
         });
         op("steptwo7", [this] { toNext("level4"); });
+        pressRows();
         dropRows();
     }
 
@@ -138,24 +135,18 @@ private:
         enterFrame("Recipe 3 - 3/11", 4, 6, {foodN(1), foodN(2), foodN(3), foodN(4)}, "mainItem2", "ctrlMc2");
     }
 
-    void down(const PointerEvent& e) override {
-        auto box = mc("foodMc1");
-        if (box && e.target == box) {
-            if (!box->buttonMode()) return;
+    void pressRows() {
+        // The egg box gives one egg per press while it has any.
+        m_press.add("foodMc1", [this](Clip& box) {
             m_m.play("rollsound1");
-            const int f = box->currentFrame();
-            if (f >= 1 && f <= 3) {
-                m_m.pickTool(35 + f);
-                m_m.hint(8);
-                box->gotoAndStop(f + 1);
-            }
-            return;
-        }
-        if (int i = numbered(e, "foodMc", 4); i >= 2 && e.target == mc(foodN(i))) {
-            if (Recipe3::isButton(e.target) && e.target->currentFrame() == 4) take(e.target, 37 + i, 8);
-            return;
-        }
-        if (isHubButton(e)) toHub();
+            const int f = box.currentFrame();
+            if (f < 1 || f > 3) return;
+            m_m.pickTool(35 + f);
+            m_m.hint(8);
+            box.gotoAndStop(f + 1);
+        });
+        for (int i = 2; i <= 4; ++i) takeRow(foodN(i), 37 + i, 8);
+        hubRow();
     }
 
     void dropRows() {
@@ -212,6 +203,7 @@ public:
             cheer(2, 7, Easing::ElasticOut, [this] { cheerEnd(false, Easing::ElasticOut, 1, "ctrlMc3", 20); });
         });
         op("stepfour5", [this] { toNext("level5"); });
+        pressRows();
         dropRows();
     }
 
@@ -228,14 +220,10 @@ private:
         if (auto bowl = mc("mainItem3")) bowl->gotoAndStop(205);
     }
 
-    void down(const PointerEvent& e) override {
-        if (int i = numbered(e, "itemMc", 3); i && e.target == mc(item(i))) {
-            if (Recipe3::isButton(e.target) && e.target->currentFrame() == 4) take(e.target, 41 + i, 8);
-            return;
-        }
-        auto hit = mc("arrowMc1.hitMc1");
-        if (hit && e.target == hit) {
-            if (!hit->buttonMode() || m_m.hintFrame() == 1) return;
+    void pressRows() {
+        for (int i = 1; i <= 3; ++i) takeRow(item(i), 41 + i, 8);
+        m_press.add("arrowMc1.hitMc1", [this](Clip&) {
+            if (m_m.hintFrame() == 1) return;
             m_m.play("rollsound1");
             auto bowl = mc("mainItem3");
             auto sw = mc("mainItem3.blender.mc.onMc1");
@@ -250,9 +238,8 @@ private:
                 bowl->gotoAndPlay(418);
                 m_m.hint(1);
             }
-            return;
-        }
-        if (isHubButton(e)) toHub();
+        });
+        hubRow();
     }
 
     void dropRows() {
@@ -302,6 +289,7 @@ public:
             cheer(2, 2, Easing::ElasticOut, [this] { cheerEnd(false, Easing::ElasticOut, 1, "ctrlMc4", 20); });
         });
         op("stepseven4", [this] { toNext("level6"); });
+        pressRows();
         dropRows();
     }
 
@@ -313,13 +301,9 @@ private:
         enterFrame("Recipe 3 - 5/11", 1, 4, {}, "", "ctrlMc4");
     }
 
-    void down(const PointerEvent& e) override {
-        auto spoon = mc("spoonMc");
-        if (spoon && e.target == spoon) {
-            if (spoon->buttonMode() && spoon->currentFrame() == 4) take(spoon, 45, 11);
-            return;
-        }
-        if (isHubButton(e)) toHub();
+    void pressRows() {
+        takeRow("spoonMc", 45, 11);
+        hubRow();
     }
 
     void dropRows() {

@@ -75,6 +75,7 @@ public:
                 if (auto c = mc(thing(target->currentFrame()))) c->gotoAndStop(5);
             });
         }
+        pressRows();
         dropRows();
     }
 
@@ -87,12 +88,9 @@ private:
         enterFrame(m_t.analytics, m_t.cookFrame, m_t.cookFrom, things, m_t.target, m_t.controller);
     }
 
-    void down(const PointerEvent& e) override {
-        if (int n = numbered(e, m_t.thing, 7); n && e.target == mc(thing(n))) {
-            if (Recipe3::isButton(e.target) && e.target->currentFrame() == 4) take(e.target, m_t.toolBase + n, m_t.carryHint);
-            return;
-        }
-        if (isHubButton(e)) toHub();
+    void pressRows() {
+        for (int n = 1; n <= 7; ++n) takeRow(thing(n), m_t.toolBase + n, m_t.carryHint);
+        hubRow();
     }
 
     void dropRows() {

@@ -21,14 +21,15 @@ const std::vector<std::string>& r3ControllerTargets();
 class StepPart : public PartOf<Recipe3> {
 public:
     StepPart(Recipe3& m, std::string label)
-        : PartOf(m), m_label(std::move(label)), m_later(m, m_label), m_drops(m, m.kit().cursor()) {}
+        : PartOf(m), m_label(std::move(label)), m_later(m, m_label), m_press(m), m_drops(m, m.kit().cursor()) {}
     void attach(Clip& main) override {
         enterOn(main, m_label, [this] { m_later.enter(); enter(); });
     }
 
 protected:
     virtual void enter() = 0;
-    virtual void down(const PointerEvent& e) = 0;
+    // The press: the step's press rows (only a clip that is a button counts).
+    virtual void down(const PointerEvent& e) { m_press.press(e); }
     // The release: the step's drop rows (what is in hand against its targets).
     virtual void up(const PointerEvent&) { m_drops.release(); }
     virtual void move(const PointerEvent&) {}
@@ -59,6 +60,16 @@ protected:
     void toNext(const std::string& nextLabel);
     // The hub button: back to the hub through the cover, stage 2 undone.
     void toHub();
+    // The hub button's press row.
+    void hubRow() {
+        m_press.add("menuBut", [this](Clip&) { toHub(); });
+    }
+    // A press row taking thing `path` (when offered on `offered`) as tool frame `tool`.
+    void takeRow(const std::string& path, int tool, int hintFrame, int offered = 4) {
+        m_press.add(path, [this, tool, hintFrame, offered](Clip& c) {
+            if (c.currentFrame() == offered) take(c.shared_from_this(), tool, hintFrame);
+        });
+    }
     [[nodiscard]] bool isHubButton(const PointerEvent& e) const { return e.target && e.target == mc("menuBut"); }
     // True when `e` targets the clip at `path`.
     [[nodiscard]] bool pressed(const PointerEvent& e, const std::string& path) const {
@@ -70,6 +81,7 @@ protected:
     std::string m_label;
     // The step's timeouts: void once the step is left or entered anew.
     ScreenTimeouts m_later;
+    PressRows m_press;
     DropRows m_drops;
     std::string m_keyDown, m_keyUp, m_keyMove;
 };

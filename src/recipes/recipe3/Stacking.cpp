@@ -27,6 +27,7 @@ public:
         op("step_one2", [this] { creamed(); });
         op("step_one3", [this] { cheerEnd(true, Easing::QuintOut, 1, "ctrlMc10", 2); });
         op("step_one4", [this] { toNext("level10"); });
+        pressRows();
         dropRows();
     }
 
@@ -62,27 +63,26 @@ private:
         m_m.play("clap1sound");
     }
 
-    void down(const PointerEvent& e) override {
-        if (int n = numbered(e, "cake_", 7); n && e.target == mc(layer(n))) {
-            if (!Recipe3::isButton(e.target) || e.target->currentFrame() != 3) return;
-            m_m.play("rollsound1");
-            m_m.pickTool(74 + n);
-            e.target->gotoAndStop(2);
-            if (auto p = mc(place(n))) {
-                p->setVisible(true);
-                p->gotoAndStop(2);
-            }
-            return;
+    void pressRows() {
+        for (int n = 1; n <= 7; ++n) {
+            m_press.add(layer(n), [this, n](Clip& c) {
+                if (c.currentFrame() != 3) return;
+                m_m.play("rollsound1");
+                m_m.pickTool(74 + n);
+                c.gotoAndStop(2);
+                if (auto p = mc(place(n))) {
+                    p->setVisible(true);
+                    p->gotoAndStop(2);
+                }
+            });
         }
-        auto hit = mc("arrowMc1.hitMc1");
-        if (hit && e.target == hit) {
-            if (!hit->buttonMode() || m_m.hintFrame() != 23) return;
+        m_press.add("arrowMc1.hitMc1", [this](Clip&) {
+            if (m_m.hintFrame() != 23) return;
             m_m.play("rollsound1");
             if (auto src = mc("cakeFlour")) src->gotoAndPlay(2);
             m_m.hint(1);
-            return;
-        }
-        if (isHubButton(e)) toHub();
+        });
+        hubRow();
     }
 
     // Layer N counts only on its own place on the stack.
