@@ -343,13 +343,13 @@ def _():
 
 @draw("r3_oven_glow")
 def _():
-    return svg((-96, -76, 192, 170), '<rect x="-96" y="-76" width="192" height="170" rx="14" fill="#FF9800" opacity="0.45"/>')
+    return svg((-96, -76, 192, 170), '<rect x="-96" y="-76" width="192" height="170" rx="14" fill="#FF9800" opacity="0.28"/>')
 
 
 @draw("r3_oven_door")
 def _():
     b = ['<rect x="-100" y="-80" width="200" height="178" rx="16" %s/>' % fs("#F8BBD0", 5, "#AD1457"),
-         '<rect x="-78" y="-60" width="156" height="120" rx="12" fill="#FFE0B2" fill-opacity="0.55" stroke="#AD1457" stroke-width="4"/>',
+         '<rect x="-78" y="-60" width="156" height="120" rx="12" fill="#FFE0B2" fill-opacity="0.22" stroke="#AD1457" stroke-width="4"/>',
          '<rect x="-60" y="-74" width="120" height="12" rx="6" %s/>' % fs("#ECEFF1", 3, "#78909C"),
          shine(-50, -40, 8, 22, -20)]
     return svg((-104, -84, 208, 186), "\n".join(b))

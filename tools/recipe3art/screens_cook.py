@@ -449,7 +449,7 @@ def step8(symbols, main):
     symbols["r3OvenSwitch"] = on
     o = Sym(31)
     o.layer("body", P("r3_oven_body", frames=[1, 31]))
-    o.layer("inside", P("r3PanBake", "panbake", [1, 31], 0, 60))
+    o.layer("inside", P("r3PanBake", "panbake", [1, 31], 0, 22))
     o.layer("door", P("r3_oven_door", frames=[1, 31], keys=door_keys([(1, 1, None), (2, 1, "quadIn"), (7, 0, None), (9, 0, "quadOut"),
                                                                       (16, 1, None), (17, 1, "quadIn"), (22, 0, None), (25, 0, "quadOut"),
                                                                       (31, 1, None)])))
