@@ -348,8 +348,11 @@ def _():
 
 @draw("r3_oven_door")
 def _():
-    b = ['<rect x="-100" y="-80" width="200" height="178" rx="16" %s/>' % fs("#F8BBD0", 5, "#AD1457"),
-         '<rect x="-78" y="-60" width="156" height="120" rx="12" fill="#FFE0B2" fill-opacity="0.22" stroke="#AD1457" stroke-width="4"/>',
+    # a frame round a glass window, so the pan inside shows while it bakes
+    b = ['<path fill-rule="evenodd" d="M-84,-80 L84,-80 Q100,-80 100,-64 L100,82 Q100,98 84,98 L-84,98 Q-100,98 -100,82 '
+         'L-100,-64 Q-100,-80 -84,-80 Z M-66,-60 L66,-60 Q78,-60 78,-48 L78,48 Q78,60 66,60 L-66,60 Q-78,60 -78,48 '
+         'L-78,-48 Q-78,-60 -66,-60 Z" %s/>' % fs("#F8BBD0", 5, "#AD1457"),
+         '<rect x="-78" y="-60" width="156" height="120" rx="12" fill="#FFE0B2" fill-opacity="0.2" stroke="#AD1457" stroke-width="4"/>',
          '<rect x="-60" y="-74" width="120" height="12" rx="6" %s/>' % fs("#ECEFF1", 3, "#78909C"),
          shine(-50, -40, 8, 22, -20)]
     return svg((-104, -84, 208, 186), "\n".join(b))
