@@ -160,7 +160,8 @@ def _():
 
 @draw("r3_veil")
 def _():
-    return svg((0, 0, 800, 600), '<rect x="0" y="0" width="800" height="600" fill="#3A2418" opacity="0.45"/>',
+    # one flat colour: drawn small and stretched over the stage by the timeline
+    return svg((0, 0, 20, 15), '<rect x="0" y="0" width="20" height="15" fill="#3A2418" opacity="0.45"/>',
                pixel_scale=True)
 
 

@@ -644,7 +644,7 @@ def _():
         x, y = rnd.uniform(0, 800), rnd.uniform(0, 300)
         c = RAINBOW[i % 7]
         b.append('<rect x="%.0f" y="%.0f" width="10" height="5" rx="2" fill="%s" transform="rotate(%d %.0f %.0f)"/>' % (x, y, c, rnd.randint(0, 180), x, y))
-    return svg((0, 0, 800, 300), "\n".join(b))
+    return svg((0, 0, 800, 300), "\n".join(b), pixel_scale=True)
 
 
 @draw("r3_banner_done")

@@ -580,7 +580,7 @@ def step10(symbols, main):
     pl.act(1, stop()).act(2, stop())
     symbols["r3Plate"] = pl
     bg = Sym(3)
-    bg.layer("art", P("r3_bg_kitchen", frames=[1, 3]), P("r3_veil", frames=[2, 3]))
+    bg.layer("art", P("r3_bg_kitchen", frames=[1, 3]), P("r3_veil", frames=[2, 3], scale=40))
     for f in (1, 2, 3):
         bg.act(f, stop())
     symbols["r3StepBackdrop"] = bg

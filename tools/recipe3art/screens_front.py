@@ -296,7 +296,7 @@ def shopping(symbols, main):
     symbols["r3Shelf"] = shelf
 
     bg = Sym(3)
-    bg.layer("art", P("r3_bg_shop", frames=[1, 3]), P("r3_veil", frames=[3, 3]))
+    bg.layer("art", P("r3_bg_shop", frames=[1, 3]), P("r3_veil", frames=[3, 3], scale=40))
     bg.act(1, stop()).act(2, stop()).act(3, stop())
     symbols["r3ShopBackdrop"] = bg
 
