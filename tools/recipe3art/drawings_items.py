@@ -213,7 +213,7 @@ def _():
 
 @draw("r3_jug_glass")
 def _():
-    b = ['<path d="M-56,-170 L56,-170 L48,0 L-48,0 Z" fill="#E1F5FE" fill-opacity="0.35" stroke="#4FC3F7" stroke-width="5" stroke-linejoin="round"/>',
+    b = ['<path d="M-56,-170 L56,-170 L48,0 L-48,0 Z" fill="#E1F5FE" fill-opacity="0.12" stroke="#4FC3F7" stroke-width="5" stroke-linejoin="round"/>',
          '<path d="M56,-150 Q92,-140 86,-80 Q82,-50 52,-46" fill="none" stroke="#4FC3F7" stroke-width="10" stroke-linecap="round"/>',
          '<rect x="-62" y="-184" width="124" height="18" rx="8" %s/>' % fs("#EC407A", 4),
          '<path d="M-40,-150 L-36,-20" stroke="#FFFFFF" stroke-width="8" opacity="0.7" stroke-linecap="round"/>']

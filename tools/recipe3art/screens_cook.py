@@ -127,7 +127,7 @@ def step2(symbols, main):
     bl = Sym(1).layer("base", P("r3_blender_base")).layer("mc", P("r3BlenderMc", "mc"))
     symbols["r3Blender"] = bl
     j = Sym(245)
-    j.layer("back", P("r3_jug_glass", frames=[1, 245], alpha=0.5))
+    j.layer("back", P("r3_jug_glass", frames=[1, 245], alpha=0.3))
     # the batter: flour, sugar, milk, then whirled smooth
     j.layer("batter", P("r3_jug_fill", frames=[9, 245], keys=[
         K(9, "quadOut", x=0, y=-2, scaleX=0.96, scaleY=0.02, tint=FLOUR), K(21, scaleY=0.16),

@@ -221,7 +221,8 @@ def hub(symbols, main):
             3: [P("r3_rainbow_cake", x=-91, y=40, scale=0.7), P("r3_deco_star", y=-118, scale=1.0)]}
     for n in (1, 2, 3):
         s = Sym(3)
-        s.layer("card", P("r3_hub_card", frames=[1, 3]))
+        s.layer("card", P("r3_hub_card", frames=[1, 1]), P("r3_hub_card", frames=[3, 3]),
+                P("r3_hub_card", frames=[2, 2], color=[0.82, 0.82, 0.85, 1, 0, 0, 0, 0]))
         s.layer("glow", P("r3Pulse", frames=[1, 1], y=-10))
         arts = []
         for f, t in ((1, None), (2, "#C8C8C8"), (3, None)):
