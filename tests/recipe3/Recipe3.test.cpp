@@ -2,6 +2,10 @@
 // wishes, and the cooking steps' rules that a child can get wrong.
 #include "Stage3Rig.hpp"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
 using namespace dulcora;
 using namespace dulcora::test;
 
@@ -288,4 +292,28 @@ TEST(Recipe3Decorating, ADecorationReplacesItsSetsChoiceAndClearEmptiesOnlyTheSe
     r.frames(35);
     EXPECT_DOUBLE_EQ(r.mc("panneldecoMc.decoslideMc")->y(), -235);
     EXPECT_TRUE(r.mc("panneldecoMc.arrowClip1")->visible());
+}
+
+TEST(Recipe3Art, EveryPlayerHasASoundOfItsOwnAndEveryToolFrameShowsATool) {
+    Stage3Rig r;
+    r.start();
+    EXPECT_TRUE(r.module->kit().bank().missingAssets().empty());
+    // No two sound ids share one sound.
+    std::map<std::string, std::string> byContent;
+    for (const auto& asset : kit::soundAssets(r.module->kit().table().sound)) {
+        std::ifstream in(std::string(DULCORA_RECIPE3_DATA) + "/sounds/" + asset + ".wav", std::ios::binary);
+        ASSERT_TRUE(in) << asset;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto [it, fresh] = byContent.emplace(bytes, asset);
+        EXPECT_TRUE(fresh) << asset << " sounds the same as " << it->second;
+    }
+    // Frames 82 and 83 hold no tool; every other frame shows something bigger than the hot spot.
+    auto drag = r.mc("dragMc");
+    ASSERT_GE(drag->totalFrames(), 110);
+    for (int f = 2; f <= 110; ++f) {
+        if (f == 82 || f == 83) continue;
+        drag->gotoAndStop(f);
+        const Rect b = drag->stageBounds();
+        EXPECT_GT(b.w * b.h, 900) << "tool frame " << f;
+    }
 }
