@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/ImageCodec.hpp"
+#include "platform/services/MatomoAnalytics.hpp"
 #include "platform/services/StoreLinks.hpp"
 #include "platform/services/ThreadTaskRunner.hpp"
 #include "recipes/Modules.hpp"
@@ -60,6 +62,7 @@ struct Game::Impl {
     std::unique_ptr<Stage> stage;
     std::unique_ptr<FileStore> store;
     std::unique_ptr<CurlWeb> web;
+    std::unique_ptr<MatomoAnalytics> matomo; // the analytics service, when the settings turn it on
     std::unique_ptr<AdService> ads;
     RecordingAdService* recordingAds = nullptr;
     std::unique_ptr<Analytics> analytics;
@@ -84,6 +87,7 @@ struct Game::Impl {
 
     void pollServices() {
         web->poll();
+        analytics->poll();
         save->poll();
         printer->poll();
         links->poll();
@@ -114,7 +118,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     m->platform.dataDir = assets.string();
 
     if (o.headless) {
-        auto rec = std::make_unique<RecordingSoundBackend>();
+        auto rec = std::make_unique<RecordingSoundBackend>(soundFileDurationMs);
         m->recorder = rec.get();
         m->sound = std::move(rec);
     } else {
@@ -132,6 +136,19 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     CurlWeb::Options webOptions;
     webOptions.verbose = verbose;
     m->web = std::make_unique<CurlWeb>(webOptions);
+    const Settings& chosen = m->platform.settings;
+    if (chosen.analyticsEnabled) {
+        MatomoAnalytics::Options ao;
+        ao.server = chosen.analyticsServer;
+        ao.gameId = chosen.gameId;
+        Stage* stage = m->stage.get();
+        ao.now = [stage] { return stage->now(); };
+        // Its own generator: the game's random numbers must not depend on what is reported.
+        auto rng = std::make_shared<std::minstd_rand>(static_cast<std::uint32_t>(seed));
+        ao.random = [rng] { return static_cast<std::uint32_t>((*rng)()); };
+        if (verbose) ao.log = [](const std::string& s) { std::fprintf(stderr, "dulcora: %s\n", s.c_str()); };
+        m->matomo = std::make_unique<MatomoAnalytics>(*m->web, ao);
+    }
 
     if (o.headless) {
         auto ads = std::make_unique<RecordingAdService>(o.ads != GameOptions::Ads::Unavailable);
@@ -139,7 +156,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
         ads->setLoadsSucceed(o.ads == GameOptions::Ads::Ready);
         m->recordingAds = ads.get();
         m->ads = std::move(ads);
-        auto an = std::make_unique<RecordingAnalytics>(true);
+        auto an = std::make_unique<RecordingAnalytics>(true, m->matomo.get());
         m->recordingAnalytics = an.get();
         m->analytics = std::move(an);
         auto sv = std::make_unique<HeadlessSaveDialog>(o.saveDir.empty() ? std::nullopt
@@ -155,7 +172,8 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
         m->links = std::move(ln);
     } else {
         m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, verbose);
-        m->analytics = std::make_unique<DesktopAnalytics>(m->platform.settings.analyticsEnabled, verbose);
+        if (m->matomo) m->analytics = std::move(m->matomo);
+        else m->analytics = std::make_unique<NullAnalytics>();
         // The desktop file is named after the app's own package id.
         const std::string appId = m->platform.settings.gameId;
         DesktopSaveDialog::Options so;
@@ -213,6 +231,7 @@ Game::~Game() {
 }
 
 Stage& Game::stage() { return *m->stage; }
+const Settings& Game::settings() const { return m->platform.settings; }
 Shell& Game::shell() { return *m->shell; }
 ClipPtr Game::shellMain() const { return m->shell->mainClip(); }
 ClipPtr Game::moduleMain() const {

@@ -12,6 +12,7 @@
 #include "engine/art/Expected.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/render/Image.hpp"
+#include "platform/services/Settings.hpp"
 
 namespace dulcora {
 
@@ -37,6 +38,7 @@ public:
 
     Stage& stage();
     Shell& shell();
+    [[nodiscard]] const Settings& settings() const;
     [[nodiscard]] ClipPtr shellMain() const;
     [[nodiscard]] ClipPtr moduleMain() const;
 

@@ -5,12 +5,11 @@
 #include <map>
 #include <set>
 
+#include "../common/Pointing.hpp"
 #include "platform/services/FileAssetSource.hpp"
 #include "platform/services/ThreadTaskRunner.hpp"
 
 namespace dulcora::test {
-
-int CallLog::count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
 
 namespace {
 std::shared_ptr<Library> loadArt(const LibraryRegistry& registry) {
@@ -85,17 +84,7 @@ int Stage3Rig::frame(const std::string& path) const {
     return c ? c->currentFrame() : 0;
 }
 
-std::optional<Point> Stage3Rig::pointFor(const std::string& path) const {
-    auto clip = mc(path);
-    if (!clip) return std::nullopt;
-    Rect b = clip->stageBounds().intersected({0, 0, Stage::kWidth, Stage::kHeight});
-    Point mid{b.x + b.w / 2, b.y + b.h / 2};
-    if (stage.targetAt(mid.x, mid.y) == clip) return mid;
-    for (double y = b.y + 1; y < b.bottom(); y += 3)
-        for (double x = b.x + 1; x < b.right(); x += 3)
-            if (stage.targetAt(x, y) == clip) return Point{x, y};
-    return std::nullopt;
-}
+std::optional<Point> Stage3Rig::pointFor(const std::string& path) const { return pressPoint(stage, mc(path)); }
 
 Point Stage3Rig::centre(const std::string& path) const {
     Rect b = mc(path)->stageBounds();

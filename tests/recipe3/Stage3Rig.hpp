@@ -10,29 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "../common/RecordingHost.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/MemoryStore.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
 #include "shell/Platform.hpp"
 
 namespace dulcora::test {
-
-class CallLog final : public HostInterface {
-public:
-    void showBanner(int on) override { calls.push_back("showBanner(" + std::to_string(on) + ")"); }
-    void setbtns(bool, double, double, double, double) override { calls.push_back("setbtns()"); }
-    void openExit() override { calls.push_back("openExit()"); }
-    void analytics(const std::string& name) override { calls.push_back("analytics(" + name + ")"); }
-    void setShowInter(bool v) override { calls.push_back(v ? "setShowInter(true)" : "setShowInter(false)"); }
-    void goAds() override { calls.push_back("goAds()"); }
-    void showG(bool, double, double) override { calls.push_back("showG()"); }
-    LocalStore& store() override { return memory; }
-    void gameCompleted() override { calls.push_back("gameCompleted()"); }
-    [[nodiscard]] int count(const std::string& c) const;
-
-    std::vector<std::string> calls;
-    MemoryStore memory;
-};
 
 class Stage3Rig {
 public:
@@ -71,9 +55,9 @@ public:
     void clearSounds() { sound.clearHistory(); }
     [[nodiscard]] bool playing(const std::string& asset);
 
-    RecordingSoundBackend sound;
+    RecordingSoundBackend sound{soundFileDurationMs};
     Stage stage;
-    CallLog host;
+    RecordingHost host;
     Platform platform;
     std::shared_ptr<Recipe3> module;
     std::shared_ptr<Library> library;

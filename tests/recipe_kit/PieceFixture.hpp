@@ -31,7 +31,7 @@ public:
     void pointTo(Spot p);
     void advance(double ms) { stage.advance(ms); }
 
-    RecordingSoundBackend backend;
+    RecordingSoundBackend backend{soundFileDurationMs};
     Stage stage;
     FakeHost host;
     Platform platform;
