@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 #include "../common/Pointing.hpp"
 #include "recipes/Modules.hpp"
 

@@ -24,7 +24,8 @@
 
 #include "../common/RecordingHost.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/ModuleBase.hpp"
 #include "shell/Platform.hpp"
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 #include "../common/Pointing.hpp"
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
 
 namespace dulcora::test {
 

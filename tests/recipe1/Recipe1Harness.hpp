@@ -13,7 +13,8 @@
 
 #include "../common/RecordingHost.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/services/MemoryStore.hpp"
 #include "recipes/recipe1/Recipe1.hpp"
 #include "shell/Platform.hpp"
 

@@ -18,9 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/HeadlessPrinter.hpp"
-#include "platform/services/HeadlessSaveDialog.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/headless/HeadlessPrinter.hpp"
+#include "platform/headless/HeadlessSaveDialog.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/RecipeKit.hpp"
 #include "shell/Platform.hpp"
