@@ -6,8 +6,8 @@
 #include <set>
 
 #include "../common/Pointing.hpp"
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 
 namespace dulcora::test {
 

@@ -12,7 +12,7 @@
 
 #include "../common/RecordingHost.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
 #include "shell/Platform.hpp"
 
