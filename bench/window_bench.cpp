@@ -50,7 +50,8 @@ bool pressable(Driver& d, const std::string& path) {
 }
 
 // Each screen as a child reaches it; false when the game did not get there.
-enum class Screen { Menu, Title, LevelSelect, Shopping, Recipe2Shop, Recipe2Step8, Recipe2Decorating };
+enum class Screen { Menu, Title, LevelSelect, Shopping, Recipe2Shop, Recipe2Step8, Recipe2Decorating, Recipe3Shopping,
+                    Recipe3Baking, Recipe3Decorating };
 
 bool toMenu(Driver& d) {
     bench::toMenu(d);
@@ -71,12 +72,27 @@ bool reachRecipe2(Driver& d, Game& game, const char* label) {
     return moduleLabel(d) == label;
 }
 
+// Recipe 3's screens are shown directly by label once its title is up.
+bool reachRecipe3(Driver& d, Game& game, const char* label) {
+    d.handle(R"({"cmd":"tap","path":"mv3"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    if (!waitFor(d, [&] { return moduleLabel(d) == "startPage"; }, 1000)) return false;
+    d.handle(R"({"cmd":"advance","ms":1500})");
+    game.moduleMain()->gotoAndStop(label);
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    return moduleLabel(d) == label;
+}
+
 bool reach(Driver& d, Game& game, Screen s) {
     if (!toMenu(d)) return false;
     if (s == Screen::Menu) return true;
     if (s == Screen::Recipe2Shop) return reachRecipe2(d, game, "purchasePage");
     if (s == Screen::Recipe2Step8) return reachRecipe2(d, game, "page8");
     if (s == Screen::Recipe2Decorating) return reachRecipe2(d, game, "decoPage");
+    if (s == Screen::Recipe3Shopping) return reachRecipe3(d, game, "level1");
+    if (s == Screen::Recipe3Baking) return reachRecipe3(d, game, "level8");
+    if (s == Screen::Recipe3Decorating) return reachRecipe3(d, game, "decoPage");
     d.handle(R"({"cmd":"tap","path":"mv1"})");
     d.handle(R"({"cmd":"advance","ms":1100})");
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
@@ -102,6 +118,9 @@ const char* screenName(Screen s) {
     case Screen::Recipe2Shop: return "recipe2-shopping";
     case Screen::Recipe2Step8: return "recipe2-step8";
     case Screen::Recipe2Decorating: return "recipe2-decorating";
+    case Screen::Recipe3Shopping: return "recipe3-shopping";
+    case Screen::Recipe3Baking: return "recipe3-baking";
+    case Screen::Recipe3Decorating: return "recipe3-decorating";
     }
     return "?";
 }
@@ -213,6 +232,9 @@ BENCHMARK(windowFrame)
     ->Arg(static_cast<int>(Screen::Recipe2Shop))
     ->Arg(static_cast<int>(Screen::Recipe2Step8))
     ->Arg(static_cast<int>(Screen::Recipe2Decorating))
+    ->Arg(static_cast<int>(Screen::Recipe3Shopping))
+    ->Arg(static_cast<int>(Screen::Recipe3Baking))
+    ->Arg(static_cast<int>(Screen::Recipe3Decorating))
     ->Iterations(kFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
