@@ -7,6 +7,8 @@ from screens_front import HUB_XY
 
 CREAM_BATTER = "#FFE49E"
 FLOUR = "#FFE9B8"
+# the golden-brown top of a baked layer, laid over its colour
+CRUST, CRUST_ALPHA = "#D9A05B", 0.35
 
 
 def takeable(symbols, name, art, emptied=None):
@@ -48,11 +50,14 @@ def cook_out(pos, fast=False):
 
 
 def hint(symbols, name, frames):
-    """arrowMc1 of one step: frame -> (arrow x, y, hit zone x, y, zone scale) or None."""
+    """arrowMc1 of one step: frame -> (arrow x, y, hit zone (x, y, scale) or None[, turn]).
+    The arrow points down; a turn of -90 makes it point right."""
     s = Sym(28)
     arrows, zones = [], []
-    for f, (ax, ay, hit) in frames.items():
-        arrows.append(P("r3HintBob", frames=[f, f], x=ax, y=ay, mouse=False))
+    for f, spec in frames.items():
+        ax, ay, hit = spec[:3]
+        turn = spec[3] if len(spec) > 3 else 0
+        arrows.append(P("r3HintBob", frames=[f, f], x=ax, y=ay, rotation=turn, mouse=False))
         if hit:
             hx, hy, sc = hit
             zones.append(P("r3HitZoneClip", "hitMc1", [f, f], hx, hy, scale=sc))
@@ -332,6 +337,10 @@ def step6(symbols, main):
                                                                    K(end - 6, x=90, y=-170, rotation=-20, alpha=0)]))
         a.layer("drops", *[P("r3_drop", frames=[14 + k * 5, 24 + k * 5], keys=[K(14 + k * 5, "quadIn", x=10 + (k % 2) * 6, y=-90, tint=c),
                                                                            K(24 + k * 5, y=-24, alpha=0.2)]) for k in range(6)])
+        # a thin stream of colour from the bottle's mouth into the batter while it pours
+        a.layer("stream", P("r3_stream", frames=[13, mark], keys=[K(13, "quadOut", x=10, y=-84, scaleX=0.55, scaleY=0.05, tint=c),
+                                                                 K(17, scaleY=0.5), K(mark - 4, "quadIn", scaleY=0.5),
+                                                                 K(mark, y=-34, scaleY=0.05)]))
         a.layer("swirl", P("r3_swirl", frames=[snd, end], keys=[K(snd, "linear", y=-26, scale=0.6, rotation=0, tint=c),
                                                                K(end, rotation=900, alpha=0)]))
         a.act(1, stop()).act(snd, sound("dressupsound")).act(mark, call("colourEmptied"))
@@ -349,9 +358,9 @@ def step6(symbols, main):
     rows += [(30, "revealOut_bowlMc", True), (34, cook_out(6), False)]
     controller(symbols, "r3Ctrl5", 38, rows, [(24, "startFunc05"), (38, "stepfive15")])
     symbols["r3Ctrl5"].act(24, call("revealIn_paintMc7"), sound("effectsound")).act(34, sound("giftsound1"))
-    hint(symbols, "r3Hint6", {9: (380, 210, None)})
+    hint(symbols, "r3Hint6", {9: (380, 274, None)})
     f = 8
-    main.layer("step 6", P("r3ColourBowls", "bowlMc", [f, f], 380, 330),
+    main.layer("step 6", P("r3ColourBowls", "bowlMc", [f, f], 380, 394),
                *[P("r3Paint%d" % n, "paintMc%d" % n, [f, f], 60 + (n - 1) * 76, 500) for n in range(1, 8)],
                *step_common(main, f, None, "R", (560, 140), "r3Hint6", "r3Ctrl5", "ctrlMc5"))
 
@@ -386,9 +395,9 @@ def step7(symbols, main):
     rows += [(30, "revealOut_panMc", True), (34, cook_out(4), False)]
     controller(symbols, "r3Ctrl6", 38, rows, [(24, "startFunc06"), (38, "stepsix15")])
     symbols["r3Ctrl6"].act(24, call("revealIn_colorCake7"), sound("effectsound")).act(34, sound("giftsound1"))
-    hint(symbols, "r3Hint7", {10: (470, 220, None)})
+    hint(symbols, "r3Hint7", {10: (470, 290, None)})
     f = 9
-    main.layer("step 7", P("r3Pans", "panMc", [f, f], 470, 330),
+    main.layer("step 7", P("r3Pans", "panMc", [f, f], 470, 400),
                *[P("r3Batter%d" % n, "colorCake%d" % n, [f, f], 250 + (n - 1) * 82, 500) for n in range(1, 8)],
                *step_common(main, f, None, "L", (250, 150), "r3Hint7", "r3Ctrl6", "ctrlMc6"))
 
@@ -418,11 +427,15 @@ def step8(symbols, main):
         rise = Sym(120)
         rise.layer("batter", P("r3_pan_baked", frames=[1, 120], keys=[K(1, "quadInOut", x=0, y=-12, scaleX=0.8, scaleY=0.35, tint=c),
                                                                       K(120, y=-16, scaleX=0.8, scaleY=0.8, tint=c)]))
+        # and its top turns golden brown as it bakes
+        rise.layer("crust", P("r3_pan_baked", frames=[1, 120], keys=[K(1, "quadIn", x=0, y=-12, scaleX=0.8, scaleY=0.35, tint=CRUST, alpha=0),
+                                                                     K(120, y=-16, scaleX=0.8, scaleY=0.8, tint=CRUST, alpha=CRUST_ALPHA)]))
         rise.act(120, stop())
         symbols["r3PanRise%d" % n] = rise
         mc = Sym(4)
         mc.layer("art", P("r3_pan", frames=[1, 3], scale=0.8), P("r3PanRise%d" % n, None, [1, 1]),
-                 P("r3_pan_baked", frames=[2, 3], y=-14, scale=0.8, tint=c))
+                 P("r3_pan_baked", frames=[2, 3], y=-14, scale=0.8, tint=c),
+                 P("r3_pan_baked", frames=[2, 3], y=-14, scale=0.8, tint=CRUST, alpha=CRUST_ALPHA))
         for f in range(1, 5):
             mc.act(f, stop())
         symbols["r3PanBakeMc%d" % n] = mc
@@ -478,13 +491,13 @@ def step8(symbols, main):
     symbols["r3Ctrl7"].act(24, call("revealIn_cakePan7"), sound("effectsound")).act(38, sound("giftsound1"))
     door = (600, 300, 2.6)
     hint(symbols, "r3Hint8", {12: (600, 190, door), 13: (470, 440, None), 14: (600, 200, (600, 330, 1.8)),
-                              15: (660, 90, (660, 160, 1.1)), 21: (660, 90, (660, 160, 1.1)), 19: (600, 250, None),
+                              15: (632, 160, (660, 160, 1.1), -90), 21: (632, 160, (660, 160, 1.1), -90), 19: (600, 250, None),
                               18: (330, 300, None), 20: (600, 190, door)})
     f = 10
     main.layer("step 8", P("r3Oven", "ovenMc", [f, f], 600, 280), P("r3Clock", "clockmc", [f, f], 430, 190),
                P("r3BakeBoard", "bakeMc", [f, f], 320, 410),
                *[P("r3CakePan%d" % n, "cakePan%d" % n, [f, f], 230 + (n - 1) * 80, 530) for n in range(1, 8)],
-               P("r3SkipBtn", "skipBut", [f, f], 750, 530),
+               P("r3SkipBtn", "skipBut", [f, f], 758, 446),
                *step_common(main, f, None, "L", (250, 130), "r3Hint8", "r3Ctrl7", "ctrlMc7"))
 
 
@@ -533,7 +546,7 @@ def step9(symbols, main):
     symbols["r3Ctrl10"].act(15, sound("giftsound1"))
     hint(symbols, "r3Hint9", {23: (700, 340, (700, 430, 1.6))})
     f = 11
-    pos = {1: (280, 370), 2: (280, 470), 3: (280, 370), 4: (280, 470), 5: (280, 370), 6: (280, 470), 7: (280, 370)}
+    pos = {1: (280, 416), 2: (280, 470), 3: (280, 416), 4: (280, 470), 5: (280, 416), 6: (280, 470), 7: (280, 416)}
     main.layer("step 9", P("r3Table", "tableMc", [f, f], 309, 528),
                P("r3KnifeFlat", "knifeMc", [f, f], 520, 575),
                P("r3CakeStand", "mainCakeMc", [f, f], 520, 470),
@@ -580,16 +593,18 @@ def step10(symbols, main):
     pl.act(1, stop()).act(2, stop())
     symbols["r3Plate"] = pl
     bg = Sym(3)
-    bg.layer("art", P("r3_bg_kitchen", frames=[1, 3]), P("r3_veil", frames=[2, 3], scale=40))
+    bg.layer("art", P("r3_bg_kitchen", frames=[1, 3]))
     for f in (1, 2, 3):
         bg.act(f, stop())
     symbols["r3StepBackdrop"] = bg
     hint(symbols, "r3Hint10", {25: (250, 350, (250, 420, 2.0))})
     f = 12
+    common = step_common(main, f, None, "L", (250, 150), "r3Hint10")
     main.layer("step 10", P("r3StepBackdrop", "backgroundMc", [f, f]),
                P("r3Plate", "plateMc1", [f, f], 250, 430), P("r3KnifeSpot", "knifeMc1", [f, f], 250, 530),
                P("r3CutCake", "mainCake2", [f, f], 520, 480), P("r3CutLine", "lineMc", [f, f], 520, 480),
-               *step_common(main, f, None, "L", (250, 150), "r3Hint10"),
+               # the veil dims the cook too, but not the hub button, which still works
+               *common[:-1], P("r3Veil", "veilMc", [f, f], mouse=False), common[-1],
                P("r3Panel", "pannelClip1", [f, f], 400, 300))
 
 
