@@ -1,6 +1,8 @@
 """The shared clips, the title, the select hub, the screen cover, the shopping, the decorating
 and the finished-cake screen of the rainbow cake."""
-from drawings import RAINBOW, deeper
+import re
+
+from drawings import D, RAINBOW, deeper
 from drawings_items import FOODS, WRONGS
 from lib import P, K, Sym, stop, call, sound, goto, stills, tint
 
@@ -270,6 +272,7 @@ def hub(symbols, main):
 
 SHELF_Y = 58
 SLOT_ROWS = (SHELF_Y + 68, SHELF_Y + 178, SHELF_Y + 288)
+BOARD_BELOW_SLOT = 36  # the top of the board under each slot row
 
 
 def shop_slots():
@@ -286,6 +289,13 @@ FOOD_SLOTS = [0, 7, 10, 14, 3, 19, 22, 5, 17]
 WRONG_SLOTS = [s for s in range(24) if s not in FOOD_SLOTS]
 
 
+def on_board(drawing):
+    """How far to move a drawing down (or up) from its slot so that it stands on the shelf
+    board below the slot instead of floating in the middle of the gap."""
+    x, y, w, h = (float(v) for v in re.search(r'viewBox="([^"]+)"', D[drawing]()).group(1).split())
+    return round(BOARD_BELOW_SLOT - (y + h) + 3)
+
+
 def shopping(symbols, main):
     slots = shop_slots()
     shelf = Sym(1)
@@ -295,16 +305,18 @@ def shopping(symbols, main):
         x, y = slots[FOOD_SLOTS[i - 1]]
         items.append(P("r3Food%d" % i, "foodMc_%d" % i, x=x, y=y))
         s = Sym(3)
-        s.layer("glow", P("r3Pulse", frames=[3, 3], scale=0.7))
-        s.layer("art", P("r3_food_" + f, frames=[1, 1]), P("r3_food_" + f, frames=[3, 3]),
-                P("r3_food_" + f, frames=[2, 2], alpha=0.0))
+        dy = on_board("r3_food_" + f)
+        s.layer("glow", P("r3Pulse", frames=[3, 3], y=dy, scale=0.7))
+        s.layer("art", P("r3_food_" + f, frames=[1, 1], y=dy), P("r3_food_" + f, frames=[3, 3], y=dy),
+                P("r3_food_" + f, frames=[2, 2], y=dy, alpha=0.0))
         s.act(1, stop()).act(2, stop()).act(3, stop())
         symbols["r3Food%d" % i] = s
     for j, w in enumerate(WRONGS, start=1):
         x, y = slots[WRONG_SLOTS[j - 1]]
         items.append(P("r3Wrong%d" % j, "wrongitem_%d" % j, x=x, y=y))
         s = Sym(2)
-        s.layer("art", P("r3_wrong_" + w, frames=[1, 1]), P("r3_wrong_" + w, frames=[2, 2], alpha=0.0))
+        dy = on_board("r3_wrong_" + w)
+        s.layer("art", P("r3_wrong_" + w, frames=[1, 1], y=dy), P("r3_wrong_" + w, frames=[2, 2], y=dy, alpha=0.0))
         s.act(1, stop()).act(2, stop())
         symbols["r3Wrong%d" % j] = s
     shelf.layer("goods", *items)
