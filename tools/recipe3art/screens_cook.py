@@ -7,6 +7,8 @@ from screens_front import HUB_XY
 
 CREAM_BATTER = "#FFE49E"
 FLOUR = "#FFE9B8"
+# the whirl that shows the batter being stirred: a deeper shade of it, so it shows on it
+STIR = "#D9A441"
 # the golden-brown top of a baked layer, laid over its colour
 CRUST, CRUST_ALPHA = "#D9A05B", 0.35
 
@@ -151,7 +153,7 @@ def step2(symbols, main):
             P("r3_stream", frames=[93, 129], keys=[K(93, "quadOut", x=0, y=-220, scaleX=0.9, scaleY=0.1, tint="#FFFFFF"),
                                                     K(100, scaleY=1.3), K(122, "quadIn", scaleY=1.3), K(129, y=-100, scaleY=0.1)]),
             P("r3_food_butter", frames=[134, 170], keys=[K(134, "linear", x=0, y=-96, scale=0.6), K(170, y=-90, scale=0.2, alpha=0)]))
-    j.layer("whirl", P("r3_swirl", frames=[135, 245], keys=[K(135, "linear", x=0, y=-96, rotation=0, scale=0.8),
+    j.layer("whirl", P("r3_swirl", frames=[135, 245], keys=[K(135, "linear", x=0, y=-96, rotation=0, scale=0.8, tint=STIR),
                                                            K(232, "quadOut", rotation=4320, scale=0.9), K(245, rotation=4500, alpha=0)]),
             *[P("r3_drop", frames=[140 + k * 18, 156 + k * 18], keys=[K(140 + k * 18, "quadOut", x=(-1) ** k * 20, y=-150, scale=0.5, tint=CREAM_BATTER),
                                                                    K(156 + k * 18, y=-200, alpha=0)]) for k in range(5)])
@@ -211,7 +213,7 @@ def big_bowl(symbols):
     pl.append(P("r3_food_butter", frames=[306, 340], keys=[K(306, "linear", x=0, y=-30, scale=0.6), K(340, y=-20, scale=0.2, alpha=0)]))
     b.layer("pours", *pl)
     b.layer("stir", P("r3_swirl", frames=[60, 427], keys=[
-        K(60, "linear", x=0, y=-8, rotation=0, scale=0.7, alpha=0.9), K(205, rotation=1440), K(206, "linear", rotation=1440),
+        K(60, "linear", x=0, y=-8, rotation=0, scale=0.7, alpha=0.9, tint=STIR), K(205, rotation=1440), K(206, "linear", rotation=1440),
         K(305, rotation=2400), K(307, "linear", rotation=2400), K(417, "quadOut", rotation=8000), K(427, rotation=8200, alpha=0.3)]))
     b.layer("front", P("r3_bowl_front", frames=[1, 427]))
     b.layer("blender", P("r3StandMixer", "blender", [206, 427], keys=[K(206, "quintOut", x=0, y=-260, alpha=0), K(222, x=0, y=0, alpha=1),
