@@ -263,6 +263,10 @@ struct Look {
         pressOn("panneldecoMc.decoslideMc.decoMc1");
         carryAndRelease("bgMc.mainCake", "deco-set1-held");
         shots("deco-set1", 2, 300);
+        ASSERT_TRUE(tap("panneldecoMc.arrowClip2"));
+        shots("deco-strip-down", 3, 400);
+        ASSERT_TRUE(tap("panneldecoMc.arrowClip1"));
+        shots("deco-strip-up", 3, 400);
         for (int s = 2; s <= 5; ++s) {
             ASSERT_TRUE(tap("clickObj" + std::to_string(s)));
             shots("deco-set" + std::to_string(s) + "-open", 3, 300);

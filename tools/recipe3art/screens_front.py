@@ -424,14 +424,19 @@ def decorating(symbols, main):
             y = 90 + ((k - 1) // 2) * 110
             grid.append(P("r3DecoChoice%d_%d" % (st, k), "decoMc%d" % k, [st, st], x, y))
     panel.layer("choices", *grid)
-    panel.layer("arrows", P("r3StripArrow", "arrowClip1", [1, 1], 125, 22),
-                P("r3StripArrow", "arrowClip2", [1, 1], 125, 358, rotation=180))
-    panel.layer("clear", P("r3ClearBtn", "clearBut", [1, 5], 125, 402, scale=0.8))
+    # the strip's arrows are round buttons a finger can hit; on the strip's set the clear button
+    # moves aside for them; only one of the two shows at a time, so they share a place below the strip
+    panel.layer("arrows", P("r3StripArrowUp", "arrowClip1", [1, 1], 72, 388),
+                P("r3StripArrowDown", "arrowClip2", [1, 1], 72, 388))
+    panel.layer("clear", P("r3ClearBtn", "clearBut", [1, 5], keys=[K(1, x=180, y=388, scale=0.8), K(2, x=125, y=402, scale=0.8)]))
     panel.act(1, stop(), call("decoStrip"))
     for f in range(2, 6):
         panel.act(f, stop(), call("buttontrue"))
     symbols["r3DecoPanel"] = panel
-    symbols["r3StripArrow"] = Sym(1).layer("art", P("r3_strip_arrow"))
+    white = [0, 0, 0, 1, 255, 255, 255, 0]
+    symbols["r3StripArrowUp"] = Sym(1).layer("art", P("r3_btn_orange", scale=0.8), P("r3_strip_arrow", y=-3, scale=0.72, color=white))
+    symbols["r3StripArrowDown"] = Sym(1).layer("art", P("r3_btn_orange", scale=0.8),
+                                               P("r3_strip_arrow", y=3, scale=0.72, rotation=180, color=white))
     symbols["r3ClearBtn"] = btn("r3_btn_blue", "r3_icon_clear")
     for st in range(1, 6):
         for k in range(1, 7):
