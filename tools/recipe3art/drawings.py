@@ -142,6 +142,23 @@ def _():
     return svg((0, 428, 800, 172), "\n".join(counter()), pixel_scale=True)
 
 
+def wall_shelf(w):
+    # a wooden shelf on the wall; origin at the middle of its board's top
+    b = ['<path d="M%g,12 L%g,40 L%g,12 Z" %s/>' % (x - 10, x, x + 10, fs(deeper(WOOD, 0.85), 3)) for x in (-w / 2 + 30, w / 2 - 30)]
+    b.append('<rect x="%g" y="0" width="%g" height="14" rx="5" %s/>' % (-w / 2, w, fs(WOOD, 3)))
+    return svg((-w / 2 - 3, -3, w + 6, 46), "\n".join(b))
+
+
+@draw("r3_wall_shelf")
+def _():
+    return wall_shelf(230)
+
+
+@draw("r3_wall_shelf_long")
+def _():
+    return wall_shelf(310)
+
+
 @draw("r3_bg_hub")
 def _():
     b = ['<defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#9ED8F0"/>'

@@ -1,16 +1,26 @@
 """The nine cooking steps of the rainbow cake (frames 4 to 12 of the main clip)."""
 import math
+import re
 
-from drawings import RAINBOW
+from drawings import D, RAINBOW
 from lib import P, K, Sym, stop, call, sound, goto, tint
 from screens_front import HUB_XY
 
 CREAM_BATTER = "#FFE49E"
 FLOUR = "#FFE9B8"
+# the tops of the wall shelves the upper ingredients of steps 2, 3 and 4 stand on
+S2_SHELF, S3_SHELF, S4_SHELF = 338, 346, 350
 # the whirl that shows the batter being stirred: a deeper shade of it, so it shows on it
 STIR = "#D9A441"
 # the golden-brown top of a baked layer, laid over its colour
 CRUST, CRUST_ALPHA = "#D9A05B", 0.35
+
+
+def on_shelf(drawing, item_y, shelf_top):
+    """The art's drop inside its clip at item_y so that it stands on a wall shelf whose board's
+    top is at shelf_top (the viewBox keeps a few units of margin under the drawing)."""
+    x, y, w, h = (float(v) for v in re.search(r'viewBox="([^"]+)"', D[drawing]()).group(1).split())
+    return round(shelf_top - item_y - (y + h) + 3)
 
 
 def takeable(symbols, name, art, emptied=None):
@@ -128,7 +138,7 @@ def step_common(main, f, cook_pose_frames, bubble_side, bubble_xy, hint_sym, con
 
 def step2(symbols, main):
     for i, d in enumerate(["r3_food_flour", "r3_food_sugar", "r3_food_milk", "r3_food_butter"], start=1):
-        takeable(symbols, "r3S2Item%d" % i, [P(d)])
+        takeable(symbols, "r3S2Item%d" % i, [P(d, y=on_shelf(d, 290, S2_SHELF) if i <= 2 else 0)])
     bm = Sym(1).layer("switch", P("r3Switch", "onMc1", x=0, y=50))
     symbols["r3BlenderMc"] = bm
     bl = Sym(1).layer("base", P("r3_blender_base")).layer("mc", P("r3BlenderMc", "mc"))
@@ -177,7 +187,7 @@ def step2(symbols, main):
     symbols["r3Ctrl1"].act(15, call("revealIn_itemMc4"), sound("effectsound")).act(31, sound("giftsound1"))
     hint(symbols, "r3Hint2", {2: (400, 150, None), 27: (400, 366, (400, 402, 1.1))})
     f = 4
-    main.layer("step 2", P("r3MixerLoop", "mixsudCtrl", [f, f]),
+    main.layer("step 2", P("r3MixerLoop", "mixsudCtrl", [f, f]), P("r3_wall_shelf", None, [f, f], 645, S2_SHELF),
                P("r3Jug", "mainItem1", [f, f], 400, 352),
                P("r3S2Item1", "itemMc1", [f, f], 590, 290), P("r3S2Item2", "itemMc2", [f, f], 700, 290),
                P("r3S2Item3", "itemMc3", [f, f], 590, 420), P("r3S2Item4", "itemMc4", [f, f], 700, 420),
@@ -249,7 +259,7 @@ def step3(symbols, main):
         box.act(f, stop())
     symbols["r3EggBox"] = box
     for i, d in ((2, "r3_food_sugar"), (3, "r3_food_vanilla"), (4, "r3_food_powder")):
-        takeable(symbols, "r3S3Food%d" % i, [P(d)])
+        takeable(symbols, "r3S3Food%d" % i, [P(d, y=on_shelf(d, 300, S3_SHELF))])
     controller(symbols, "r3Ctrl2", 34,
                [(3, "revealIn_foodMc1", True), (6, "revealIn_foodMc2", False), (9, "revealIn_mainItem2", True),
                 (12, "revealIn_foodMc4", False), (20, "revealOut_foodMc1", True), (23, "revealOut_foodMc2", False),
@@ -259,7 +269,7 @@ def step3(symbols, main):
     symbols["r3Ctrl2"].act(15, call("revealIn_foodMc3"), sound("effectsound")).act(31, sound("giftsound1"))
     hint(symbols, "r3Hint3", {7: (170, 400, None), 8: (430, 300, None)})
     f = 5
-    main.layer("step 3", P("r3BigBowl", "mainItem2", [f, f], 430, 420),
+    main.layer("step 3", P("r3_wall_shelf_long", None, [f, f], 170, S3_SHELF), P("r3BigBowl", "mainItem2", [f, f], 430, 420),
                P("r3EggBox", "foodMc1", [f, f], 170, 470),
                P("r3S3Food2", "foodMc2", [f, f], 70, 300), P("r3S3Food3", "foodMc3", [f, f], 170, 300),
                P("r3S3Food4", "foodMc4", [f, f], 270, 300),
@@ -268,7 +278,7 @@ def step3(symbols, main):
 
 def step4(symbols, main):
     for i, d in ((1, "r3_food_flour"), (2, "r3_food_milk"), (3, "r3_food_butter")):
-        takeable(symbols, "r3S4Item%d" % i, [P(d)])
+        takeable(symbols, "r3S4Item%d" % i, [P(d, y=on_shelf(d, 300, S4_SHELF) if i <= 2 else 0)])
     controller(symbols, "r3Ctrl3", 31,
                [(3, "revealIn_itemMc1", True), (6, "revealIn_itemMc2", False), (9, "revealIn_mainItem3", True),
                 (20, "revealOut_itemMc1", True), (23, "revealOut_itemMc2", False), (26, "revealOut_mainItem3", True),
@@ -277,7 +287,7 @@ def step4(symbols, main):
     symbols["r3Ctrl3"].act(12, call("revealIn_itemMc3")).act(28, sound("giftsound1"))
     hint(symbols, "r3Hint4", {8: (440, 250, None), 28: (325, 324, (325, 360, 1.1))})
     f = 6
-    main.layer("step 4", P("r3MixerLoop", "mixsudCtrl", [f, f]),
+    main.layer("step 4", P("r3MixerLoop", "mixsudCtrl", [f, f]), P("r3_wall_shelf", None, [f, f], 670, S4_SHELF),
                P("r3BigBowl", "mainItem3", [f, f], 440, 420),
                P("r3S4Item1", "itemMc1", [f, f], 620, 300), P("r3S4Item2", "itemMc2", [f, f], 720, 300),
                P("r3S4Item3", "itemMc3", [f, f], 670, 430),
