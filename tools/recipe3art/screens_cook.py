@@ -325,7 +325,7 @@ def step5(symbols, main):
     hint(symbols, "r3Hint5", {11: (350, 310, None), 10: (620, 310, None)})
     f = 7
     main.layer("step 5", P("r3BatterBowl", "bowlMc1", [f, f], 350, 450), P("r3SecondBowl", "bowlMc2", [f, f], 620, 450),
-               P("r3S5Spoon", "spoonMc", [f, f], 490, 290),
+               P("r3S5Spoon", "spoonMc", [f, f], 490, 404),  # leaning on the counter between the bowls
                *step_common(main, f, None, "L", (250, 150), "r3Hint5", "r3Ctrl4", "ctrlMc4"))
 
 
