@@ -1,0 +1,93 @@
+// Pictures in and out for the browser build, on stb (Emscripten's libpng and libjpeg ports
+// would need a download). The same caps as the desktop's codec, checked before any pixel is
+// decoded.
+#include "platform/services/ImageCodec.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace dulcora {
+
+namespace {
+
+bool consistent(const Image& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
+}
+
+void append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+} // namespace
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof signature || bytes.size() > limits.maxBytes ||
+        std::memcmp(bytes.data(), signature, sizeof signature) != 0)
+        return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    const auto size = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide) return std::nullopt;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+    if (!pixels) return std::nullopt;
+    Image image(w, h);
+    std::memcpy(image.rgba.data(), pixels, image.rgba.size());
+    stbi_image_free(pixels);
+    return image;
+}
+
+std::optional<Image> readArtSheet(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    ImageLimits limits;
+    limits.maxBytes = 64u * 1024 * 1024;
+    limits.maxSide = 8192;
+    return decodePng(bytes, limits);
+}
+
+std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
+    if (!consistent(image)) return std::nullopt;
+    std::vector<std::uint8_t> out;
+    if (!stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        return std::nullopt;
+    return out;
+}
+
+bool writePngFile(const Image& image, const std::filesystem::path& path) {
+    const auto bytes = encodePng(image);
+    if (!bytes) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality) {
+    if (!consistent(image) || quality < 1 || quality > 100 || image.width > 65500 || image.height > 65500)
+        return std::nullopt;
+    // stb keeps full-resolution colour above quality 90.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) * image.height * 3);
+    for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) std::memcpy(&rgb[i], &image.rgba[j], 3);
+    std::vector<std::uint8_t> out;
+    if (!stbi_write_jpg_to_func(append, &out, image.width, image.height, 3, rgb.data(), quality)) return std::nullopt;
+    return out;
+}
+
+} // namespace dulcora
