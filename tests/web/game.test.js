@@ -1,0 +1,137 @@
+// The browser build played in headless Chromium as a phone, by touch.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('path');
+const fs = require('fs');
+const {launch, GamePage, PHONE, SITE} = require('./browser.js');
+
+// Pictures of what the tests saw, to look at after a run.
+const SHOTS = path.join(SITE, '..', 'test-shots');
+fs.mkdirSync(SHOTS, {recursive: true});
+const shot = (name) => path.join(SHOTS, name);
+
+let env;
+test.before(async () => { env = await launch(); });
+test.after(async () => {
+  if (!env) return;
+  await env.browser.close();
+  env.server.close();
+});
+
+async function phone() { return env.browser.newContext(PHONE); }
+
+async function startRecipe1(g) {
+  assert.equal((await g.touch('mv1')).ok, true);
+  await g.advance(1100);
+  assert.equal(await g.settle(), 0, 'the recipe loads');
+  assert.ok(await g.waitFor(async () => (await g.query('@module')).label === 'startpage', 1000));
+}
+
+async function fields(g) { return (await g.fields()).module; }
+
+test('a first visit agrees to the notice, opens recipe 1 and shops by touch', async () => {
+  const ctx = await phone();
+  const g = await GamePage.open(ctx, env.url);
+  await g.advance(200);
+  assert.equal((await g.query('mv_terms')).frame, 2, 'the notice greets a first visit');
+  await g.toMenu();
+  const s = await g.state();
+  assert.equal(s.shell.screen, 'home');
+  assert.equal(s.storeFile.agree_privacy, 1, 'agreeing is kept in the browser storage at once');
+  await startRecipe1(g);
+  assert.equal((await g.state()).module, 'recipe1');
+
+  assert.ok(await g.waitFor(async () => (await g.cmd({cmd: 'point', path: '@module.playBtn'})).ok, 6000));
+  assert.equal((await g.touch('@module.playBtn')).ok, true);
+  assert.ok(await g.waitFor(async () => (await g.query('@module')).label === 'Levelselect', 2000));
+  assert.ok(await g.waitFor(async () => (await g.query('@module.lev1')).mouseEnabled === true &&
+                                        (await g.cmd({cmd: 'point', path: '@module.lev1'})).ok, 8000));
+  assert.equal((await g.touch('@module.lev1')).ok, true);
+  assert.ok(await g.waitFor(async () => (await g.query('@module')).label === 'Level1', 2000));
+
+  // The first thing the cook asks for, dragged into the tray with a finger.
+  assert.ok(await g.waitFor(async () => (await fields(g)).checkNum1 === 1, 10000));
+  await g.advance(200);
+  const wanted = (await fields(g)).result[0];
+  let bought = false;
+  for (let n = 1; n <= 30 && !bought; ++n) {
+    const item = await g.query('@module.a' + n);
+    if (!item.exists || !item.visible) continue;
+    await g.swipe('@module.a' + n, '@module.trayMc');
+    await g.advance(300);
+    bought = (await fields(g)).checkNum2 === 1;
+  }
+  assert.ok(bought, `an item of kind ${wanted} went into the tray`);
+  await g.page.screenshot({path: shot('shopping.png')});
+  assert.deepEqual(g.errors, []);
+  await ctx.close();
+});
+
+test('the menu drawn with WebGL matches the software renderer\'s picture of the same frame', async (t) => {
+  const ctx = await phone();
+  const g = await GamePage.open(ctx, env.url);
+  await g.toMenu();
+  await g.advance(2000);
+  await g.page.waitForTimeout(300); // a presented frame
+  assert.equal((await g.cmd({cmd: 'screenshot', path: '/tmp/menu.png'})).ok, true);
+  const shown = await g.page.screenshot({path: shot('menu.png')});
+  const diff = await g.page.evaluate(async (png) => {
+    const soft = new Blob([Module.FS.readFile('/tmp/menu.png')], {type: 'image/png'});
+    const shown = await (await fetch('data:image/png;base64,' + png)).blob();
+    const c = document.getElementById('canvas');
+    const scale = Math.min(c.width / 800, c.height / 600);
+    const bw = Math.round(800 * scale), bh = Math.round(600 * scale);
+    const bx = Math.floor((c.width - bw) / 2), by = Math.floor((c.height - bh) / 2);
+    const pixels = async (blob, crop) => {
+      const img = await createImageBitmap(blob);
+      const cv = new OffscreenCanvas(800, 600);
+      const x = cv.getContext('2d');
+      if (crop) x.drawImage(img, crop[0], crop[1], crop[2], crop[3], 0, 0, 800, 600);
+      else x.drawImage(img, 0, 0);
+      return x.getImageData(0, 0, 800, 600).data;
+    };
+    const a = await pixels(soft), b = await pixels(shown, [bx, by, bw, bh]);
+    let sum = 0, far = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) {
+        const d = Math.abs(a[i + k] - b[i + k]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 64) ++far;
+    }
+    return {mean: sum / (800 * 600 * 3), far: far / (800 * 600)};
+  }, shown.toString('base64'));
+  t.diagnostic(`mean difference ${diff.mean.toFixed(3)}, far apart ${(diff.far * 100).toFixed(3)} %`);
+  // Resampling the phone's picture down to the stage softens edges; the pictures agree.
+  assert.ok(diff.mean < 4, `mean difference ${diff.mean.toFixed(2)} per channel`);
+  assert.ok(diff.far < 0.01, `${(diff.far * 100).toFixed(2)} % of pixels far apart`);
+  await ctx.close();
+});
+
+test('the store survives a reload, and a second visit plays with the server gone', async () => {
+  const ctx = await phone();
+  let g = await GamePage.open(ctx, env.url, {driven: false});
+  // The service worker has every file of the build once it is active.
+  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  await g.page.close();
+  g = await GamePage.open(ctx, env.url);
+  await g.toMenu();
+  assert.equal((await g.state()).storeFile.agree_privacy, 1);
+  await g.page.reload();
+  await g.page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
+  await g.advance(500);
+  const s = await g.state();
+  assert.equal(s.store.agree_privacy, 1, 'the agreement is read back');
+  assert.notEqual((await g.query('mv_terms')).frame, 2, 'the notice is not shown again');
+
+  await new Promise((resolve) => env.server.close(resolve));
+  env.server.closeAllConnections && env.server.closeAllConnections();
+  const offline = await GamePage.open(ctx, env.url);
+  await offline.toMenu();
+  assert.equal((await offline.state()).shell.screen, 'home', 'the menu comes up from the cache');
+  await startRecipe1(offline);
+  await ctx.close();
+});
