@@ -3,8 +3,9 @@
 # src/platform/web in their place for the rest. Emscripten's ports need a download, so
 # everything here comes from Debian: header-only libraries from /usr/include, pugixml from its
 # Debian source package (fetched by scripts/web), stb for pictures and Ogg.
+# Small code first: the program is downloaded on every first visit.
 if(NOT CMAKE_BUILD_TYPE)
-  set(CMAKE_BUILD_TYPE Release)
+  set(CMAKE_BUILD_TYPE MinSizeRel)
 endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
@@ -44,6 +45,11 @@ add_library(pugixml::pugixml ALIAS dulcora_pugixml)
 
 add_subdirectory(src/engine)
 add_subdirectory(src/platform/render)
+# The hot loops stay fast: the software rasteriser (the finished cake's picture and print
+# pages) and the PNG decoder (every art sheet).
+target_compile_options(dulcora_render PRIVATE -O2)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/WebImageCodec.cpp
+                            ${CMAKE_SOURCE_DIR}/src/platform/web/WebAudioBackend.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
 # The services the desktop and the browser share, and the browser's own.
 set(portable_services AdService Analytics LocalStore MemoryStore SaveDialog StoreLinks Web FakeWeb Settings

@@ -22,8 +22,7 @@ async function launch() {
   const server = await serve(SITE, 0);
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {server, browser, url};

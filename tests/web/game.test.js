@@ -35,7 +35,17 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', as
   const g = await GamePage.open(ctx, env.url);
   await g.advance(200);
   assert.equal((await g.query('mv_terms')).frame, 2, 'the notice greets a first visit');
+  const audio = () => g.page.evaluate(() => {
+    const a = Module.dulcoraAudio;
+    let peak = 0;
+    for (const v of a.voices.values()) for (const x of v.src.buffer.getChannelData(0)) peak = Math.max(peak, Math.abs(x));
+    return {state: a.ctx.state, voices: a.voices.size, peak};
+  });
+  assert.equal((await audio()).state, 'suspended', 'the browser keeps sound off until the first touch');
   await g.toMenu();
+  const sound = await audio();
+  assert.equal(sound.state, 'running');
+  assert.ok(sound.voices >= 1 && sound.peak > 0.05, `the menu music sounds: ${JSON.stringify(sound)}`);
   const s = await g.state();
   assert.equal(s.shell.screen, 'home');
   assert.equal(s.storeFile.agree_privacy, 1, 'agreeing is kept in the browser storage at once');

@@ -43,6 +43,7 @@ struct Page {
     // Pacing: frames presented, and animation frames that came later than two stage frames.
     long presents = 0, ticks = 0, lateTicks = 0;
     double worstGapMs = 0, firstPresentMs = -1;
+    double busyMs = 0, worstBusyMs = 0; // the program's own time per animation frame
     std::string answer;
 };
 
@@ -158,6 +159,9 @@ void tick() {
             dulcora_page_event("firstFrame", std::to_string(now).c_str());
         }
     }
+    double busy = emscripten_get_now() - now;
+    p.busyMs += busy;
+    p.worstBusyMs = std::max(p.worstBusyMs, busy);
 }
 
 } // namespace
@@ -183,6 +187,7 @@ EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
     Page& p = *g_page;
     nlohmann::json j = {{"presents", p.presents}, {"ticks", p.ticks},        {"lateTicks", p.lateTicks},
                         {"worstGapMs", p.worstGapMs}, {"firstPresentMs", p.firstPresentMs},
+                        {"busyMs", p.busyMs}, {"worstBusyMs", p.worstBusyMs},
                         {"stageMs", p.game->stage().now()}};
     p.answer = j.dump();
     return p.answer.c_str();
@@ -192,6 +197,7 @@ EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
 EMSCRIPTEN_KEEPALIVE void dulcora_stats_reset() {
     if (!g_page) return;
     g_page->presents = 1, g_page->ticks = 0, g_page->lateTicks = 0, g_page->worstGapMs = 0;
+    g_page->busyMs = 0, g_page->worstBusyMs = 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void dulcora_start(int driven) {
