@@ -62,6 +62,29 @@ class GamePage {
     return done();
   }
 
+  // The same as waitFor, run inside the page in one go: `cond` is the body of a function of
+  // `d`, the driver (a command object in, the answer object out).
+  async waitIn(cond, maxMs, step = 1000 / 30) {
+    return this.page.evaluate(({cond, maxMs, step}) => {
+      const d = (c) => JSON.parse(window.dulcoraDrive(JSON.stringify(c)));
+      const done = new Function('d', cond);
+      for (let t = 0; t <= maxMs; t += step) {
+        if (done(d)) return true;
+        d({cmd: 'advance', ms: step});
+      }
+      return !!done(d);
+    }, {cond, maxMs, step});
+  }
+
+  // A finger on the screen through the browser's touch events: start, moves, end, at stage
+  // points.
+  async finger(type, x, y) {
+    if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
+    const pt = await this.toPage(x, y);
+    this.at = {x, y};
+    await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [pt]});
+  }
+
   // Lets the page's own turns run (downloads, queued loading work) until nothing is open.
   async settle(maxRealMs = 20000) {
     const until = Date.now() + maxRealMs;
@@ -101,18 +124,12 @@ class GamePage {
     const q = await this.query(to);
     if (!a.ok || !q.exists) return {ok: false, error: a.error || `${to} is not there`};
     const b = {x: q.bounds.x + q.bounds.w / 2, y: q.bounds.y + q.bounds.h / 2};
-    const cdp = await this.page.context().newCDPSession(this.page);
-    const send = async (type, sx, sy) => {
-      const pt = await this.toPage(sx, sy);
-      await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x: pt.x, y: pt.y}]});
-    };
-    await send('touchStart', a.x, a.y);
+    await this.finger('touchStart', a.x, a.y);
     for (let i = 1; i <= steps; ++i) {
-      await send('touchMove', a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps);
+      await this.finger('touchMove', a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps);
       await this.advance(33);
     }
-    await send('touchEnd', b.x, b.y);
-    await cdp.detach();
+    await this.finger('touchEnd', b.x, b.y);
     return {ok: true};
   }
 
