@@ -78,6 +78,33 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', as
   await ctx.close();
 });
 
+test('the browser\'s back button opens the pause dialog, and a hidden page pauses the game', async () => {
+  const ctx = await phone();
+  const g = await GamePage.open(ctx, env.url);
+  await g.toMenu();
+  await g.page.goBack();
+  await g.page.waitForTimeout(100); // the history step arrives as an event
+  await g.advance(1000);
+  const dialog = await g.query('mv_exit');
+  assert.equal(dialog.frame, 2, 'the dialog of the menu');
+  assert.ok(dialog.scaleX > 0.8, `the dialog came up (scale ${dialog.scaleX})`);
+  assert.equal(new URL(g.page.url()).pathname, '/', 'the page stays');
+
+  // The browser hides the page (another tab, the phone locked) and shows it again.
+  const visibility = (hidden) => g.page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await visibility(true);
+  let s = await g.state();
+  assert.equal(s.frameRate, 0);
+  assert.deepEqual(s.sounds, []);
+  await visibility(false);
+  assert.equal((await g.state()).frameRate, 30);
+  await ctx.close();
+});
+
 test('the menu drawn with WebGL matches the software renderer\'s picture of the same frame', async (t) => {
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
