@@ -30,7 +30,7 @@ async function startRecipe1(g) {
 
 async function fields(g) { return (await g.fields()).module; }
 
-test('a first visit agrees to the notice, opens recipe 1 and shops by touch', async () => {
+test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {timeout: 120000}, async () => {
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
   await g.advance(200);
@@ -78,7 +78,7 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', as
   await ctx.close();
 });
 
-test('the browser\'s back button opens the pause dialog, and a hidden page pauses the game', async () => {
+test('the browser\'s back button opens the pause dialog, and a hidden page pauses the game', {timeout: 120000}, async () => {
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
   await g.toMenu();
@@ -105,7 +105,7 @@ test('the browser\'s back button opens the pause dialog, and a hidden page pause
   await ctx.close();
 });
 
-test('the menu drawn with WebGL matches the software renderer\'s picture of the same frame', async (t) => {
+test('the menu drawn with WebGL matches the software renderer\'s picture of the same frame', {timeout: 120000}, async (t) => {
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
   await g.toMenu();
@@ -148,7 +148,7 @@ test('the menu drawn with WebGL matches the software renderer\'s picture of the 
   await ctx.close();
 });
 
-test('the store survives a reload, and a second visit plays with the server gone', async () => {
+test('the store survives a reload, and a second visit plays with the server gone', {timeout: 120000}, async () => {
   const ctx = await phone();
   let g = await GamePage.open(ctx, env.url, {driven: false});
   // The service worker has every file of the build once it is active.

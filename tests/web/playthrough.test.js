@@ -69,7 +69,7 @@ function cookingActs() {
 // The tool frame of the mixture held in the spoon, which the drop onto the pan waits for.
 const TOOL_MIXTURE = 26;
 
-test('recipe 1 from the notice to the finished cake by touch, its picture downloaded', async () => {
+test('recipe 1 from the notice to the finished cake by touch, its picture downloaded', {timeout: 240000}, async () => {
   const env = await launch();
   try {
     const ctx = await env.browser.newContext({...PHONE, acceptDownloads: true});
