@@ -172,3 +172,69 @@ test('the store survives a reload, and a second visit plays with the server gone
   await startRecipe1(offline);
   await ctx.close();
 });
+
+test('a store the browser holds in a broken state reads as empty and is written afresh', {timeout: 120000}, async () => {
+  const ctx = await phone();
+  const g = await GamePage.open(ctx, env.url);
+  for (const broken of ['{"agree_privacy": 1', '[1, 2]', 'x'.repeat(70000)]) {
+    await g.page.evaluate((b) => localStorage.setItem('dulcora', b), broken);
+    await g.page.reload();
+    await g.page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
+    await g.advance(200);
+    assert.equal((await g.query('mv_terms')).frame, 2, `the notice shows again over ${broken.slice(0, 20)}`);
+  }
+  await g.toMenu();
+  assert.deepEqual(JSON.parse(await g.page.evaluate(() => localStorage.getItem('dulcora'))),
+                   {agree_privacy: 1, jucat1: 0, jucat2: 0, jucat3: 0, jucat4: 0, jucat5: 0});
+  assert.deepEqual(g.errors, []);
+  await ctx.close();
+});
+
+test('the promotion feed and its picture come through fetch, and an oversized feed is refused', {timeout: 120000}, async () => {
+  const server = 'https://promo.dulcora.invalid/';
+  const open = async (feed) => {
+    const ctx = await phone();
+    const asked = [];
+    await ctx.route(server + '**', async (route) => {
+      const url = route.request().url();
+      asked.push(url);
+      const cors = {'Access-Control-Allow-Origin': '*'};
+      if (url.endsWith('mobile/dulcora.xml')) return route.fulfill({status: 200, headers: cors, contentType: 'text/xml', body: feed});
+      if (url.endsWith('mobile/promo/icecream.png')) {
+        // A small picture drawn by the browser itself.
+        const png = await ctx.pages()[0].evaluate(async () => {
+          const c = new OffscreenCanvas(64, 64);
+          const x = c.getContext('2d');
+          x.fillStyle = '#e8618c';
+          x.fillRect(0, 0, 64, 64);
+          const b = new Uint8Array(await (await c.convertToBlob({type: 'image/png'})).arrayBuffer());
+          return btoa(String.fromCharCode(...b));
+        });
+        return route.fulfill({status: 200, headers: cors, contentType: 'image/png', body: Buffer.from(png, 'base64')});
+      }
+      return route.fulfill({status: 404, headers: cors, body: ''});
+    });
+    const g = await GamePage.open(ctx, env.url);
+    await g.toMenu();
+    for (let i = 0; i < 50; ++i) {
+      await g.settle(2000);
+      await g.advance(100);
+    }
+    return {g, ctx, asked};
+  };
+
+  const good = await open('<feed><gTitle>icecream</gTitle><gId>com.dulcora.icecream</gId></feed>');
+  const f = (await good.g.fields()).shell;
+  assert.equal(f.gTitle, 'icecream');
+  assert.equal(f.gId, 'com.dulcora.icecream');
+  assert.equal(f.gImgLoaded, true, 'the picture arrived and decoded');
+  assert.ok(good.asked.some((u) => u.endsWith('mobile/promo/icecream.png')));
+  await good.ctx.close();
+
+  const big = await open('<feed><gTitle>icecream</gTitle><gId>com.dulcora.icecream</gId>' +
+                         '<pad>' + 'x'.repeat(70 * 1024) + '</pad></feed>');
+  const b = (await big.g.fields()).shell;
+  assert.equal(b.gTitle, '', 'a feed over its size cap is not read');
+  assert.ok(!big.asked.some((u) => u.includes('mobile/promo/')), 'no picture is asked for');
+  await big.ctx.close();
+});
