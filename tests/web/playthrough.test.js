@@ -119,7 +119,10 @@ test('recipe 1 from the notice to the finished cake by touch, its picture downlo
 
     // Cooking, act by act, each when the guide asks for it.
     const step = async () => (await g.fields()).module.checkNum2;
+    fs.mkdirSync(SHOTS, {recursive: true});
+    const shoot = (name) => g.page.screenshot({path: path.join(SHOTS, name)});
     for (const a of cookingActs()) {
+      if (a.step === 30 && a.kind === 'dropHeld') await shoot('cooking.png');
       const heldReady = a.kind === 'dropHeld' ? ` && d({cmd: 'query', path: '@module.dragMc'}).frame === ${TOOL_MIXTURE}` : '';
       const ok = await g.waitIn(`return d({cmd: 'fields'}).module.checkNum2 === ${a.step} &&
                                  d({cmd: 'query', path: '@module.lineMc'}).frame === ${a.guide}${heldReady};`, 30000);
@@ -168,12 +171,12 @@ test('recipe 1 from the notice to the finished cake by touch, its picture downlo
       assert.equal((await g.swipe(`@module.panMc.mc.b${category === 5 ? 2 : 1}`, '@module.cakeMc', 6)).ok, true);
       await g.advance(1100);
     }
+    await shoot('decorated.png');
     await g.touch('@module.nextBtn');
     assert.ok(await g.waitIn(`return d({cmd: 'query', path: '@module'}).label === 'final';`, 2000));
     assert.ok(await g.waitIn(pressable('@module.saveBut'), 4000));
     assert.equal((await g.state()).store.jucat1, 1);
-    fs.mkdirSync(SHOTS, {recursive: true});
-    await g.page.screenshot({path: path.join(SHOTS, 'finished.png')});
+    await shoot('finished.png');
 
     const download = g.page.waitForEvent('download');
     assert.equal((await g.touch('@module.saveBut')).ok, true);
