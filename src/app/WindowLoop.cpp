@@ -9,15 +9,17 @@
 
 namespace dulcora {
 
-int runWindow(Game& game, bool fullscreen) {
+int runWindow(Game& game, bool fullscreen, bool keepAspect) {
     SdlWindow::Options options;
     options.fullscreen = fullscreen;
+    options.keepAspect = keepAspect;
     std::string error;
     auto window = SdlWindow::open(options, &error);
     if (!window) {
         std::fprintf(stderr, "dulcora: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    game.setParentWindow(window->portalHandle());
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     RenderList list;
