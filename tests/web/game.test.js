@@ -5,6 +5,7 @@ const assert = require('node:assert/strict');
 const path = require('path');
 const fs = require('fs');
 const {launch, GamePage, PHONE, SITE} = require('./browser.js');
+const {serve} = require('./serve.js');
 
 // Pictures of what the tests saw, to look at after a run.
 const SHOTS = path.join(SITE, '..', 'test-shots');
@@ -149,12 +150,15 @@ test('the menu drawn with WebGL matches the software renderer\'s picture of the 
 });
 
 test('the store survives a reload, and a second visit plays with the server gone', {timeout: 120000}, async () => {
+  // A server of its own, to stop.
+  const server = await serve(SITE, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
   const ctx = await phone();
-  let g = await GamePage.open(ctx, env.url, {driven: false});
+  let g = await GamePage.open(ctx, url, {driven: false});
   // The service worker has every file of the build once it is active.
   await g.page.evaluate(() => navigator.serviceWorker.ready);
   await g.page.close();
-  g = await GamePage.open(ctx, env.url);
+  g = await GamePage.open(ctx, url);
   await g.toMenu();
   assert.equal((await g.state()).storeFile.agree_privacy, 1);
   await g.page.reload();
@@ -164,9 +168,10 @@ test('the store survives a reload, and a second visit plays with the server gone
   assert.equal(s.store.agree_privacy, 1, 'the agreement is read back');
   assert.notEqual((await g.query('mv_terms')).frame, 2, 'the notice is not shown again');
 
-  await new Promise((resolve) => env.server.close(resolve));
-  env.server.closeAllConnections && env.server.closeAllConnections();
-  const offline = await GamePage.open(ctx, env.url);
+  const closed = new Promise((resolve) => server.close(resolve));
+  server.closeAllConnections();
+  await closed;
+  const offline = await GamePage.open(ctx, url);
   await offline.toMenu();
   assert.equal((await offline.state()).shell.screen, 'home', 'the menu comes up from the cache');
   await startRecipe1(offline);

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <random>
 
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/services/AdService.hpp"
@@ -13,6 +14,7 @@
 #include "platform/services/FileAssetSource.hpp"
 #include "platform/services/TaskRunner.hpp"
 #include "platform/services/ImageCodec.hpp"
+#include "platform/services/MatomoAnalytics.hpp"
 #include "platform/web/FetchWeb.hpp"
 #include "platform/web/WebAudioBackend.hpp"
 #include "platform/web/WebServices.hpp"
@@ -72,6 +74,7 @@ struct Game::Impl {
 
     void completions() {
         web->poll();
+        analytics->poll();
         save->poll();
         printer->poll();
         links->poll();
@@ -96,9 +99,23 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     m->stage = std::make_unique<Stage>(m->sound.get(), o.seed == 0 ? 1 : o.seed);
     m->store = std::make_unique<WebStore>();
     m->web = std::make_unique<FetchWeb>();
-    // Adverts and analytics are off here as on the desktop: these only say so.
+    // Adverts are off here as on the desktop; analytics as the settings say, over fetch.
     m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, o.verbose);
-    m->analytics = std::make_unique<DesktopAnalytics>(m->platform.settings.analyticsEnabled, o.verbose);
+    const Settings& chosen = m->platform.settings;
+    if (chosen.analyticsEnabled) {
+        MatomoAnalytics::Options ao;
+        ao.server = chosen.analyticsServer;
+        ao.gameId = chosen.gameId;
+        Stage* stage = m->stage.get();
+        ao.now = [stage] { return stage->now(); };
+        // Its own generator: the game's random numbers must not depend on what is reported.
+        auto rng = std::make_shared<std::minstd_rand>(static_cast<std::uint32_t>(o.seed | 1));
+        ao.random = [rng] { return static_cast<std::uint32_t>((*rng)()); };
+        if (o.verbose) ao.log = [](const std::string& s) { std::fprintf(stderr, "dulcora: %s\n", s.c_str()); };
+        m->analytics = std::make_unique<MatomoAnalytics>(*m->web, ao);
+    } else {
+        m->analytics = std::make_unique<NullAnalytics>();
+    }
     m->save = std::make_unique<WebSaveDialog>();
     m->printer = std::make_unique<WebPrinter>();
     m->links = std::make_unique<WebStoreLinks>();
@@ -139,6 +156,7 @@ Game::~Game() {
 }
 
 Stage& Game::stage() { return *m->stage; }
+const Settings& Game::settings() const { return m->platform.settings; }
 Shell& Game::shell() { return *m->shell; }
 ClipPtr Game::shellMain() const { return m->shell->mainClip(); }
 ClipPtr Game::moduleMain() const {
@@ -197,6 +215,10 @@ void Game::quit() {
 
 bool Game::quitRequested() const { return m->quit; }
 
+// The browser shows no interstitial and has no window handle to give dialogs.
+bool Game::dismissInterstitial() { return false; }
+void Game::setParentWindow(const std::string&) {}
+
 json Game::shellFields() const { return m->shell->fields(); }
 
 json Game::moduleFields() const {
@@ -231,6 +253,7 @@ json Game::stateJson() const {
     out["sounds"] = sounds;
     out["analytics"] = json::array();
     out["ads"] = json::array();
+    out["interstitialShowing"] = false;
     json web = json::array();
     for (const auto& r : m->web->records())
         web.push_back({{"method", r.method}, {"url", r.url}, {"status", r.done ? json(r.status) : json(nullptr)}});
