@@ -41,8 +41,10 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
     console.log(`data for the first screen: ${mb(firstScreenBytes)}`);
     console.log(`first frame after navigation: median ${firsts[2].toFixed(0)} ms (of ${firsts.map((t) => t.toFixed(0)).join(', ')})`);
 
-    // Real time from here on: the game's clock is the browser's.
-    const ctx = await env.browser.newContext(PHONE);
+    // Real time from here on: the game's clock is the browser's. DULCORA_BENCH_SCALE=1 runs
+    // the same at one device pixel per CSS pixel, to tell drawing costs from the rest.
+    const scale = Number(process.env.DULCORA_BENCH_SCALE || PHONE.deviceScaleFactor);
+    const ctx = await env.browser.newContext({...PHONE, deviceScaleFactor: scale});
     const g = await GamePage.open(ctx, env.url, {driven: false});
     await g.toMenu();
     await g.touch('mv1');

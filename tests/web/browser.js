@@ -99,12 +99,12 @@ class GamePage {
   async toPage(x, y) {
     return this.page.evaluate(([sx, sy]) => {
       const c = document.getElementById('canvas');
-      const dpr = Math.max(1, devicePixelRatio);
+      const r = c.getBoundingClientRect();
+      const dpr = c.width / r.width;
       const w = c.width, h = c.height;
       const scale = Math.min(w / 800, h / 600);
       const bw = Math.round(800 * scale), bh = Math.round(600 * scale);
       const bx = Math.floor((w - bw) / 2), by = Math.floor((h - bh) / 2);
-      const r = c.getBoundingClientRect();
       return {x: r.left + (bx + sx / 800 * bw) / dpr, y: r.top + (by + sy / 600 * bh) / dpr};
     }, [x, y]);
   }

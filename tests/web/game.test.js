@@ -117,10 +117,14 @@ test('the menu drawn with WebGL matches the software renderer\'s picture of the 
   const diff = await g.page.evaluate(async (png) => {
     const soft = new Blob([Module.FS.readFile('/tmp/menu.png')], {type: 'image/png'});
     const shown = await (await fetch('data:image/png;base64,' + png)).blob();
+    // The stage's box on the canvas, in the screenshot's pixels.
     const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
     const scale = Math.min(c.width / 800, c.height / 600);
-    const bw = Math.round(800 * scale), bh = Math.round(600 * scale);
-    const bx = Math.floor((c.width - bw) / 2), by = Math.floor((c.height - bh) / 2);
+    const k = devicePixelRatio * r.width / c.width;
+    const bw = Math.round(800 * scale) * k, bh = Math.round(600 * scale) * k;
+    const bx = (r.left * devicePixelRatio) + Math.floor((c.width - Math.round(800 * scale)) / 2) * k;
+    const by = (r.top * devicePixelRatio) + Math.floor((c.height - Math.round(600 * scale)) / 2) * k;
     const pixels = async (blob, crop) => {
       const img = await createImageBitmap(blob);
       const cv = new OffscreenCanvas(800, 600);

@@ -50,6 +50,32 @@ void main() {
 }
 )";
 
+// Most drawings only fade or darken: the premultiplied texel times the multipliers (alpha's
+// included) is then the same colour, for a fraction of the work per pixel.
+const char* kFastVertex = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aMul;
+uniform vec2 uView;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = vec4(aMul.rgb * aMul.a, aMul.a);
+    gl_Position = vec4(aPos.x / uView.x * 2.0 - 1.0, 1.0 - aPos.y / uView.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFastFragment = R"(
+precision mediump float;
+uniform sampler2D uTex;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTex, vUv) * vColor;
+}
+)";
+
 unsigned compile(GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -87,11 +113,13 @@ bool sameMatrix(const std::optional<ColorMatrix>& a, const std::optional<ColorMa
     return !a || a->m == b->m;
 }
 
-} // namespace
-
-WebGLRenderer::WebGLRenderer() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return;
+unsigned link(const char* vertex, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
@@ -106,9 +134,25 @@ WebGLRenderer::WebGLRenderer() {
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
         glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+} // namespace
+
+WebGLRenderer::WebGLRenderer() {
+    GLuint p = link(kVertex, kFragment);
+    GLuint fast = link(kFastVertex, kFastFragment);
+    if (!p || !fast) {
+        if (p) glDeleteProgram(p);
+        if (fast) glDeleteProgram(fast);
         return;
     }
     m_program = p;
+    m_fast = fast;
+    m_uFastTex = glGetUniformLocation(fast, "uTex");
+    m_uFastView = glGetUniformLocation(fast, "uView");
     m_uMatrix = glGetUniformLocation(p, "uMatrix");
     m_uMatrixOff = glGetUniformLocation(p, "uMatrixOff");
     m_uHasMatrix = glGetUniformLocation(p, "uHasMatrix");
@@ -121,6 +165,7 @@ WebGLRenderer::~WebGLRenderer() {
     release();
     if (m_buffer) glDeleteBuffers(1, &m_buffer);
     if (m_program) glDeleteProgram(m_program);
+    if (m_fast) glDeleteProgram(m_fast);
 }
 
 void WebGLRenderer::release() {
@@ -168,7 +213,11 @@ void WebGLRenderer::flush() {
     const Box& b = m_batchScissor;
     glScissor(b.x0, m_canvasH - b.y1, b.x1 - b.x0, b.y1 - b.y0);
     glBindTexture(GL_TEXTURE_2D, m_batchTexture);
-    if (m_batchMatrix) {
+    if (m_batchFast != m_usingFast) {
+        glUseProgram(m_batchFast ? m_fast : m_program);
+        m_usingFast = m_batchFast;
+    }
+    if (!m_batchFast && m_batchMatrix) {
         // Rows of the 4x5 matrix on 0..255 channels, as a column-major mat4 on 0..1.
         float m[16], off[4];
         for (int r = 0; r < 4; ++r) {
@@ -178,7 +227,7 @@ void WebGLRenderer::flush() {
         glUniformMatrix4fv(m_uMatrix, 1, GL_FALSE, m);
         glUniform4fv(m_uMatrixOff, 1, off);
     }
-    glUniform1f(m_uHasMatrix, m_batchMatrix ? 1.f : 0.f);
+    if (!m_batchFast) glUniform1f(m_uHasMatrix, m_batchMatrix ? 1.f : 0.f);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
                  GL_STREAM_DRAW);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -192,11 +241,15 @@ void WebGLRenderer::flush() {
 
 void WebGLRenderer::emit(unsigned texture, const std::optional<ColorMatrix>& matrix, const Box& scissor,
                          const float* quad, const float* mul, const float* off) {
-    if (texture != m_batchTexture || !sameMatrix(matrix, m_batchMatrix) || !(scissor == m_batchScissor)) {
+    bool fast = !matrix && off[0] == 0 && off[1] == 0 && off[2] == 0 && off[3] == 0 && mul[0] >= 0 && mul[0] <= 1 &&
+                mul[1] >= 0 && mul[1] <= 1 && mul[2] >= 0 && mul[2] <= 1 && mul[3] >= 0 && mul[3] <= 1;
+    if (texture != m_batchTexture || fast != m_batchFast || (!fast && !sameMatrix(matrix, m_batchMatrix)) ||
+        !(scissor == m_batchScissor)) {
         flush();
         m_batchTexture = texture;
         m_batchMatrix = matrix;
         m_batchScissor = scissor;
+        m_batchFast = fast;
     }
     for (int i : {0, 1, 2, 0, 2, 3}) {
         m_vertices.insert(m_vertices.end(), quad + i * 4, quad + i * 4 + 4);
@@ -289,9 +342,13 @@ void WebGLRenderer::draw(const RenderList& list, int canvasW, int canvasH, int x
     glClearColor(1.f, 1.f, 1.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
 
+    glUseProgram(m_fast);
+    glUniform2f(m_uFastView, static_cast<float>(canvasW), static_cast<float>(canvasH));
+    glUniform1i(m_uFastTex, 0);
     glUseProgram(m_program);
     glUniform2f(m_uView, static_cast<float>(canvasW), static_cast<float>(canvasH));
     glUniform1i(m_uTex, 0);
+    m_usingFast = false;
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     for (int i = 0; i < 4; ++i) glEnableVertexAttribArray(static_cast<GLuint>(i));

@@ -48,8 +48,10 @@ private:
               const float* mul, const float* off);
     void flush();
 
-    unsigned m_program = 0, m_buffer = 0;
+    unsigned m_program = 0, m_fast = 0, m_buffer = 0;
     int m_uMatrix = -1, m_uMatrixOff = -1, m_uHasMatrix = -1, m_uTex = -1, m_uView = -1;
+    int m_uFastTex = -1, m_uFastView = -1;
+    bool m_usingFast = false;
     std::uint64_t m_frame = 0;
     std::unordered_map<const Image*, Sheet> m_sheets;
     // The stage's box on the canvas, and the canvas in pixels.
@@ -61,6 +63,7 @@ private:
     unsigned m_batchTexture = 0;
     std::optional<ColorMatrix> m_batchMatrix;
     Box m_batchScissor;
+    bool m_batchFast = false;
 };
 
 } // namespace dulcora

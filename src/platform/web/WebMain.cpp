@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kStageW = 800, kStageH = 600;
 constexpr double kStageFrameMs = 1000.0 / 30;
+constexpr double kMaxPixelRatio = 2;
+constexpr double kArtScale = 2;
 
 struct Page {
     std::unique_ptr<Game> game;
@@ -56,7 +58,10 @@ EM_JS(void, dulcora_page_event, (const char* what, const char* detail), {
 void fitCanvas(Page& p) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    double dpr = std::max(1.0, emscripten_get_device_pixel_ratio());
+    // Sharp on a phone, yet no more pixels than the art has (it is drawn at twice the stage's
+    // size) and at most two per CSS pixel: past that a phone's GPU fills pixels nobody sees.
+    double dpr = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    if (cssW > 0 && cssH > 0) dpr = std::max(1.0, std::min({dpr, kArtScale * kStageW / cssW, kArtScale * kStageH / cssH}));
     int w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
     int h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
     if (w == p.canvasW && h == p.canvasH) return;
