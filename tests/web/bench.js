@@ -64,11 +64,12 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
       await cdp.send('HeapProfiler.collectGarbage');
       const {usedSize} = await cdp.send('Runtime.getHeapUsage');
       await cdp.detach();
-      const wasmBytes = await g.page.evaluate(() => Module.HEAPU8.length);
-      return {usedSize, wasmBytes};
+      const {heapBytes, heapInUse} = await g.page.evaluate(() => dulcoraStats());
+      return {usedSize, wasmBytes: heapBytes, inUse: heapInUse};
     };
     const h = await heap();
-    console.log(`memory with recipe 1 loaded: JS heap ${mb(h.usedSize)} + wasm memory ${mb(h.wasmBytes)} = ${mb(h.usedSize + h.wasmBytes)}`);
+    console.log(`memory with recipe 1 loaded: JS heap ${mb(h.usedSize)} + wasm memory ${mb(h.wasmBytes)} ` +
+                `(${mb(h.inUse)} of it in use) = ${mb(h.usedSize + h.wasmBytes)}`);
 
     // A finger holding a shelf item and moving it about, 20 s at the display's pace.
     const a = await g.cmd({cmd: 'point', path: '@module.a1'});

@@ -22,7 +22,9 @@ async function launch() {
   const server = await serve(SITE, 0);
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           // As on phones: sound only after the player touches the page.
+           '--autoplay-policy=user-gesture-required'],
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {server, browser, url};

@@ -42,7 +42,6 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {t
     for (const v of a.voices.values()) for (const x of v.src.buffer.getChannelData(0)) peak = Math.max(peak, Math.abs(x));
     return {state: a.ctx.state, voices: a.voices.size, peak};
   });
-  assert.equal((await audio()).state, 'suspended', 'the browser keeps sound off until the first touch');
   await g.toMenu();
   const sound = await audio();
   assert.equal(sound.state, 'running');

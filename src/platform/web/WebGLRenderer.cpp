@@ -187,12 +187,6 @@ WebGLRenderer::Sheet* WebGLRenderer::sheet(const Image& image) {
         m_sheets.erase(it);
     }
     if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return nullptr;
-    std::vector<std::uint8_t> px(image.rgba.size());
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        std::uint32_t a = image.rgba[i + 3];
-        for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((image.rgba[i + c] * a + 127) / 255);
-        px[i + 3] = static_cast<std::uint8_t>(a);
-    }
     flush(); // the batch so far draws from the texture bound before this upload
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -202,7 +196,21 @@ WebGLRenderer::Sheet* WebGLRenderer::sheet(const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Premultiplied a band at a time: no second copy of a whole sheet in the heap.
+    constexpr int kBand = 64;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> px(row * kBand);
+    for (int y0 = 0; y0 < image.height; y0 += kBand) {
+        int rows = std::min(kBand, image.height - y0);
+        const std::uint8_t* src = image.rgba.data() + row * y0;
+        for (std::size_t i = 0; i < row * rows; i += 4) {
+            std::uint32_t a = src[i + 3];
+            for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((src[i + c] * a + 127) / 255);
+            px[i + 3] = static_cast<std::uint8_t>(a);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
     Sheet& s = m_sheets[&image];
     s = {t, image.rgba.data(), image.width, image.height, fingerprint(image), m_frame};
     return &s;

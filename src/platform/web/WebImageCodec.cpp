@@ -3,9 +3,50 @@
 // decoded.
 #include "platform/services/ImageCodec.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// stb allocates the decoded picture itself; a sheet is 16 MB, and a copy of it into the Image
+// would double the peak of every load (and the browser's heap never shrinks). So the Image is
+// made first and stb's one allocation of exactly its size is handed the Image's own bytes.
+// Whatever stb does instead, the result is copied as before: this only saves the copy.
+struct DecodeTarget {
+    unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    bool handedOut = false;
+} g_target;
+
+void* decodeMalloc(std::size_t n) {
+    if (g_target.bytes && !g_target.handedOut && n == g_target.size) {
+        g_target.handedOut = true;
+        return g_target.bytes;
+    }
+    return std::malloc(n);
+}
+
+void decodeFree(void* p) {
+    if (p && p == g_target.bytes) return;
+    std::free(p);
+}
+
+void* decodeRealloc(void* p, std::size_t n) {
+    if (p && p == g_target.bytes) { // never expected; the Image's bytes are not stb's to grow
+        void* q = std::malloc(n);
+        if (q) std::memcpy(q, p, std::min(n, g_target.size));
+        return q;
+    }
+    return std::realloc(p, n);
+}
+
+} // namespace
+
+#define STBI_MALLOC(n) decodeMalloc(n)
+#define STBI_FREE(p) decodeFree(p)
+#define STBI_REALLOC(p, n) decodeRealloc(p, n)
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION
@@ -40,11 +81,18 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageL
     const auto size = static_cast<int>(bytes.size());
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) return std::nullopt;
     if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide) return std::nullopt;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
-    if (!pixels) return std::nullopt;
     Image image(w, h);
-    std::memcpy(image.rgba.data(), pixels, image.rgba.size());
-    stbi_image_free(pixels);
+    g_target = {image.rgba.data(), image.rgba.size(), false};
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+    g_target = {};
+    if (!pixels || w != image.width || h != image.height) {
+        if (pixels && pixels != image.rgba.data()) std::free(pixels);
+        return std::nullopt;
+    }
+    if (pixels != image.rgba.data()) {
+        std::memcpy(image.rgba.data(), pixels, image.rgba.size());
+        std::free(pixels);
+    }
     return image;
 }
 

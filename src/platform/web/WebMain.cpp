@@ -3,7 +3,9 @@
 // the page is driven, only by the driver's commands), and a fresh picture only when the stage
 // changed or the canvas did.
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -193,6 +195,7 @@ EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
     nlohmann::json j = {{"presents", p.presents}, {"ticks", p.ticks},        {"lateTicks", p.lateTicks},
                         {"worstGapMs", p.worstGapMs}, {"firstPresentMs", p.firstPresentMs},
                         {"busyMs", p.busyMs}, {"worstBusyMs", p.worstBusyMs},
+                        {"heapBytes", emscripten_get_heap_size()}, {"heapInUse", mallinfo().uordblks},
                         {"stageMs", p.game->stage().now()}};
     p.answer = j.dump();
     return p.answer.c_str();
