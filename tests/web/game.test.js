@@ -237,6 +237,14 @@ test('the promotion feed and its picture come through fetch, and an oversized fe
   assert.equal(f.gId, 'com.dulcora.icecream');
   assert.equal(f.gImgLoaded, true, 'the picture arrived and decoded');
   assert.ok(good.asked.some((u) => u.endsWith('mobile/promo/icecream.png')));
+  // Its button opens the store's web page for the promoted game in a new tab.
+  await good.ctx.route(/details\?id=/, (route) => route.fulfill({status: 200, contentType: 'text/html', body: 'store'}));
+  const tab = good.ctx.waitForEvent('page');
+  assert.equal((await good.g.touch('_gg')).ok, true);
+  const store = await tab;
+  await store.waitForLoadState();
+  assert.match(store.url(), /^https:\/\/[^?]+\?id=com\.dulcora\.icecream$/);
+  assert.deepEqual((await good.g.state()).links, ['market://details?id=com.dulcora.icecream']);
   await good.ctx.close();
 
   const big = await open('<feed><gTitle>icecream</gTitle><gId>com.dulcora.icecream</gId>' +
