@@ -87,7 +87,7 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
     const s = await g.page.evaluate(() => dulcoraStats());
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
     const secs = (Date.now() - t0) / 1000;
-    console.log(`shopping with a moving finger, ${secs.toFixed(1)} s: ${((s.presents - 1) / secs).toFixed(1)} frames presented/s, ` +
+    console.log(`shopping with a moving finger, ${secs.toFixed(1)} s: ${(s.presents / secs).toFixed(1)} frames presented/s, ` +
                 `${(s.ticks / secs).toFixed(1)} animation frames/s, ${s.lateTicks} later than two stage frames, ` +
                 `worst gap ${s.worstGapMs.toFixed(0)} ms; program time per frame mean ${(s.busyMs / s.ticks).toFixed(1)} ms, ` +
                 `worst ${s.worstBusyMs.toFixed(0)} ms`);

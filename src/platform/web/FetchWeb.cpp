@@ -41,6 +41,7 @@ EM_JS(void, dulcora_fetch_start,
                   if (!r.ok) { done(r.status, 3, null); ctl.abort(); return; }
                   const len = Number(r.headers.get('Content-Length') || 0);
                   if (len > cap) { done(r.status, 4, null); ctl.abort(); return; }
+                  if (!r.body) { done(r.status, 0, null); return; } // an answer with no body (204)
                   const reader = r.body.getReader();
                   const parts = [];
                   let size = 0;

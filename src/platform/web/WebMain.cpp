@@ -46,6 +46,7 @@ struct Page {
     const Clip* shownModuleAt = nullptr;
     // Pacing: frames presented, and animation frames that came later than two stage frames.
     long presents = 0, ticks = 0, lateTicks = 0;
+    bool shown = false; // the first frame has been presented
     double worstGapMs = 0, firstPresentMs = -1;
     double busyMs = 0, worstBusyMs = 0; // the program's own time per animation frame
     std::string answer;
@@ -161,7 +162,9 @@ void tick() {
         p.renderer->draw(p.list, p.canvasW, p.canvasH, static_cast<int>(p.boxX), static_cast<int>(p.boxY),
                          static_cast<int>(p.boxW), static_cast<int>(p.boxH));
         p.redraw = false;
-        if (p.presents++ == 0) {
+        ++p.presents;
+        if (!p.shown) {
+            p.shown = true;
             p.firstPresentMs = now;
             dulcora_page_event("firstFrame", std::to_string(now).c_str());
         }
@@ -204,7 +207,7 @@ EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
 // Zeroes the pacing figures (a benchmark starts its window).
 EMSCRIPTEN_KEEPALIVE void dulcora_stats_reset() {
     if (!g_page) return;
-    g_page->presents = 1, g_page->ticks = 0, g_page->lateTicks = 0, g_page->worstGapMs = 0;
+    g_page->presents = 0, g_page->ticks = 0, g_page->lateTicks = 0, g_page->worstGapMs = 0;
     g_page->busyMs = 0, g_page->worstBusyMs = 0;
 }
 
