@@ -26,6 +26,7 @@
 #include "engine/render/RenderList.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 using namespace dulcora;
@@ -49,16 +50,31 @@ bool pressable(Driver& d, const std::string& path) {
 }
 
 // Each screen as a child reaches it; false when the game did not get there.
-enum class Screen { Menu, Title, LevelSelect, Shopping };
+enum class Screen { Menu, Title, LevelSelect, Shopping, Recipe3Shopping, Recipe3Baking, Recipe3Decorating };
 
 bool toMenu(Driver& d) {
     bench::toMenu(d);
     return pressable(d, "mv1");
 }
 
-bool reach(Driver& d, Screen s) {
+// Recipe 3's screens are shown directly by label once its title is up.
+bool reachRecipe3(Driver& d, Game& game, const char* label) {
+    d.handle(R"({"cmd":"tap","path":"mv3"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    if (!waitFor(d, [&] { return moduleLabel(d) == "startPage"; }, 1000)) return false;
+    d.handle(R"({"cmd":"advance","ms":1500})");
+    game.moduleMain()->gotoAndStop(label);
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    return moduleLabel(d) == label;
+}
+
+bool reach(Driver& d, Game& game, Screen s) {
     if (!toMenu(d)) return false;
     if (s == Screen::Menu) return true;
+    if (s == Screen::Recipe3Shopping) return reachRecipe3(d, game, "level1");
+    if (s == Screen::Recipe3Baking) return reachRecipe3(d, game, "level8");
+    if (s == Screen::Recipe3Decorating) return reachRecipe3(d, game, "decoPage");
     d.handle(R"({"cmd":"tap","path":"mv1"})");
     d.handle(R"({"cmd":"advance","ms":1100})");
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
@@ -81,6 +97,9 @@ const char* screenName(Screen s) {
     case Screen::Title: return "recipe1-title";
     case Screen::LevelSelect: return "recipe1-levelselect";
     case Screen::Shopping: return "recipe1-shopping";
+    case Screen::Recipe3Shopping: return "recipe3-shopping";
+    case Screen::Recipe3Baking: return "recipe3-baking";
+    case Screen::Recipe3Decorating: return "recipe3-decorating";
     }
     return "?";
 }
@@ -126,7 +145,7 @@ void windowFrame(benchmark::State& state) {
     }
     Game& game = *g.value();
     Driver d(game);
-    if (!reach(d, screen)) {
+    if (!reach(d, game, screen)) {
         state.SkipWithError("the game did not reach the screen");
         return;
     }
@@ -189,6 +208,9 @@ BENCHMARK(windowFrame)
     ->Arg(static_cast<int>(Screen::Title))
     ->Arg(static_cast<int>(Screen::LevelSelect))
     ->Arg(static_cast<int>(Screen::Shopping))
+    ->Arg(static_cast<int>(Screen::Recipe3Shopping))
+    ->Arg(static_cast<int>(Screen::Recipe3Baking))
+    ->Arg(static_cast<int>(Screen::Recipe3Decorating))
     ->Iterations(kFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

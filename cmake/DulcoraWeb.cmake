@@ -53,7 +53,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/WebImageCodec.c
 
 # The services the desktop and the browser share, and the browser's own.
 set(portable_services AdService Analytics LocalStore MemoryStore SaveDialog StoreLinks Web FakeWeb Settings
-    Identifiers FileAssetSource MatomoAnalytics)
+    Identifiers MatomoAnalytics)
 set(services_sources)
 foreach(name IN LISTS portable_services)
   list(APPEND services_sources ${CMAKE_SOURCE_DIR}/src/platform/services/${name}.cpp)

@@ -14,6 +14,7 @@
 #include "CookingPlayThrough.hpp"
 #include "Recipe1Harness.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "recipes/recipe1/CookingSteps.hpp"
 

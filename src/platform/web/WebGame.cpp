@@ -11,11 +11,11 @@
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
-#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/TaskRunner.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "platform/services/MatomoAnalytics.hpp"
 #include "platform/web/FetchWeb.hpp"
+#include "platform/web/PageFiles.hpp"
 #include "platform/web/WebAudioBackend.hpp"
 #include "platform/web/WebServices.hpp"
 #include "platform/web/WebStore.hpp"
@@ -62,7 +62,7 @@ struct Game::Impl {
     std::unique_ptr<WebPrinter> printer;
     std::unique_ptr<WebStoreLinks> links;
     // The page's file system holds the data; a module's sheets decode one per frame.
-    FileAssetSource assets;
+    PageFiles assets;
     PageTaskRunner tasks;
     Platform platform;
     ModuleRegistry modules;
@@ -99,8 +99,8 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     m->stage = std::make_unique<Stage>(m->sound.get(), o.seed == 0 ? 1 : o.seed);
     m->store = std::make_unique<WebStore>();
     m->web = std::make_unique<FetchWeb>();
-    // Adverts are off here as on the desktop; analytics as the settings say, over fetch.
-    m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, o.verbose);
+    // No adverts in a page (as on the desktop); analytics as the settings say, over fetch.
+    m->ads = std::make_unique<NoAdService>();
     const Settings& chosen = m->platform.settings;
     if (chosen.analyticsEnabled) {
         MatomoAnalytics::Options ao;
@@ -204,7 +204,10 @@ Image Game::renderStage() {
     return img;
 }
 
-bool Game::screenshot(const std::string& pngPath) { return writePngFile(renderStage(), pngPath); }
+bool Game::screenshot(const std::string& pngPath) {
+    auto png = encodePng(renderStage());
+    return png && writePageFile(pngPath, *png);
+}
 
 void Game::quit() {
     if (m->ended) return;

@@ -4,7 +4,6 @@
 #include "platform/services/ImageCodec.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,35 +95,12 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageL
     return image;
 }
 
-std::optional<Image> readArtSheet(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    ImageLimits limits;
-    limits.maxBytes = 64u * 1024 * 1024;
-    limits.maxSide = 8192;
-    return decodePng(bytes, limits);
-}
-
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
     if (!consistent(image)) return std::nullopt;
     std::vector<std::uint8_t> out;
     if (!stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4))
         return std::nullopt;
     return out;
-}
-
-bool writePngFile(const Image& image, const std::filesystem::path& path) {
-    const auto bytes = encodePng(image);
-    if (!bytes) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes->data(), 1, bytes->size(), f) == bytes->size();
-    return std::fclose(f) == 0 && ok;
 }
 
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality) {
