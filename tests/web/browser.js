@@ -151,4 +151,41 @@ class GamePage {
   }
 }
 
-module.exports = {launch, GamePage, PHONE, SITE};
+// The desktop program's automation driver (`dulcora --drive`), for pictures to compare with.
+// DULCORA_NATIVE_DRIVER names the program; by default the desktop build's.
+function nativeDriver() {
+  const {spawn} = require('child_process');
+  const os = require('os');
+  const root = path.join(__dirname, '..', '..');
+  const bin = process.env.DULCORA_NATIVE_DRIVER || path.join(root, 'build', 'bin', 'dulcora');
+  if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: build the desktop program (or set DULCORA_NATIVE_DRIVER)`);
+  const store = fs.mkdtempSync(path.join(os.tmpdir(), 'dulcora-native-'));
+  const child = spawn(bin, ['--drive', '--data-dir', store], {stdio: ['pipe', 'pipe', 'inherit']});
+  let buffer = '';
+  const waiting = [];
+  child.stdout.on('data', (chunk) => {
+    buffer += chunk;
+    let nl;
+    while ((nl = buffer.indexOf('\n')) >= 0) {
+      const line = buffer.slice(0, nl);
+      buffer = buffer.slice(nl + 1);
+      waiting.shift()(JSON.parse(line));
+    }
+  });
+  return {
+    store,
+    cmd: (command) => new Promise((resolve) => {
+      waiting.push(resolve);
+      child.stdin.write(JSON.stringify(command) + '\n');
+    }),
+    close: () => new Promise((resolve) => {
+      child.on('exit', () => {
+        fs.rmSync(store, {recursive: true, force: true});
+        resolve();
+      });
+      child.stdin.end();
+    }),
+  };
+}
+
+module.exports = {launch, GamePage, PHONE, SITE, nativeDriver};

@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('path');
 const fs = require('fs');
-const {launch, GamePage, PHONE, SITE} = require('./browser.js');
+const {launch, GamePage, PHONE, SITE, nativeDriver} = require('./browser.js');
 const {serve} = require('./serve.js');
 
 // Pictures of what the tests saw, to look at after a run.
@@ -105,51 +105,69 @@ test('the browser\'s back button opens the pause dialog, and a hidden page pause
   await ctx.close();
 });
 
-test('the menu drawn with WebGL matches the software renderer\'s picture of the same frame', {timeout: 120000}, async (t) => {
+test('the menu drawn with WebGL matches the desktop software renderer\'s picture of the same frame', {timeout: 120000}, async (t) => {
+  // The same first visit, command for command, in the page and in the desktop program.
+  const native = nativeDriver();
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
-  await g.toMenu();
-  await g.advance(2000);
-  await g.page.waitForTimeout(300); // a presented frame
-  assert.equal((await g.cmd({cmd: 'screenshot', path: '/tmp/menu.png'})).ok, true);
-  const shown = await g.page.screenshot({path: shot('menu.png')});
-  const diff = await g.page.evaluate(async (png) => {
-    const soft = new Blob([Module.FS.readFile('/tmp/menu.png')], {type: 'image/png'});
-    const shown = await (await fetch('data:image/png;base64,' + png)).blob();
-    // The stage's box on the canvas, in the screenshot's pixels.
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    const scale = Math.min(c.width / 800, c.height / 600);
-    const k = devicePixelRatio * r.width / c.width;
-    const bw = Math.round(800 * scale) * k, bh = Math.round(600 * scale) * k;
-    const bx = (r.left * devicePixelRatio) + Math.floor((c.width - Math.round(800 * scale)) / 2) * k;
-    const by = (r.top * devicePixelRatio) + Math.floor((c.height - Math.round(600 * scale)) / 2) * k;
-    const pixels = async (blob, crop) => {
-      const img = await createImageBitmap(blob);
-      const cv = new OffscreenCanvas(800, 600);
-      const x = cv.getContext('2d');
-      if (crop) x.drawImage(img, crop[0], crop[1], crop[2], crop[3], 0, 0, 800, 600);
-      else x.drawImage(img, 0, 0);
-      return x.getImageData(0, 0, 800, 600).data;
-    };
-    const a = await pixels(soft), b = await pixels(shown, [bx, by, bw, bh]);
-    let sum = 0, far = 0;
-    for (let i = 0; i < a.length; i += 4) {
-      let worst = 0;
-      for (let k = 0; k < 3; ++k) {
-        const d = Math.abs(a[i + k] - b[i + k]);
-        sum += d;
-        worst = Math.max(worst, d);
-      }
-      if (worst > 64) ++far;
+  try {
+    const both = async (command) => [await g.cmd(command), await native.cmd(command)];
+    await both({cmd: 'advance', ms: 200});
+    assert.equal((await g.touch('mv_terms.btnAgree')).ok, true);
+    assert.equal((await native.cmd({cmd: 'tap', path: 'mv_terms.btnAgree'})).ok, true);
+    // The promotion feed fails in both (no such server), so the splash runs its full length.
+    for (let i = 0; i < 120; ++i) {
+      await both({cmd: 'settle', timeout_ms: 0});
+      await both({cmd: 'advance', ms: 100});
     }
-    return {mean: sum / (800 * 600 * 3), far: far / (800 * 600)};
-  }, shown.toString('base64'));
-  t.diagnostic(`mean difference ${diff.mean.toFixed(3)}, far apart ${(diff.far * 100).toFixed(3)} %`);
-  // Resampling the phone's picture down to the stage softens edges; the pictures agree.
-  assert.ok(diff.mean < 4, `mean difference ${diff.mean.toFixed(2)} per channel`);
-  assert.ok(diff.far < 0.01, `${(diff.far * 100).toFixed(2)} % of pixels far apart`);
-  await ctx.close();
+    const [web, desk] = await both({cmd: 'state'});
+    assert.equal(web.shell.screen, 'home');
+    assert.equal(desk.shell.screen, 'home');
+    assert.equal(web.time_ms, desk.time_ms);
+    const file = path.join(native.store, 'menu.png');
+    assert.equal((await native.cmd({cmd: 'screenshot', path: file})).ok, true);
+    await g.page.waitForTimeout(300); // a presented frame
+    const shown = await g.page.screenshot({path: shot('menu.png')});
+    const diff = await g.page.evaluate(async ([desktop, png]) => {
+      const soft = await (await fetch('data:image/png;base64,' + desktop)).blob();
+      const seen = await (await fetch('data:image/png;base64,' + png)).blob();
+      // The stage's box on the canvas, in the screenshot's pixels.
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      const scale = Math.min(c.width / 800, c.height / 600);
+      const k = devicePixelRatio * r.width / c.width;
+      const bw = Math.round(800 * scale) * k, bh = Math.round(600 * scale) * k;
+      const bx = (r.left * devicePixelRatio) + Math.floor((c.width - Math.round(800 * scale)) / 2) * k;
+      const by = (r.top * devicePixelRatio) + Math.floor((c.height - Math.round(600 * scale)) / 2) * k;
+      const pixels = async (blob, crop) => {
+        const img = await createImageBitmap(blob);
+        const cv = new OffscreenCanvas(800, 600);
+        const x = cv.getContext('2d');
+        if (crop) x.drawImage(img, crop[0], crop[1], crop[2], crop[3], 0, 0, 800, 600);
+        else x.drawImage(img, 0, 0);
+        return x.getImageData(0, 0, 800, 600).data;
+      };
+      const a = await pixels(soft), b = await pixels(seen, [bx, by, bw, bh]);
+      let sum = 0, far = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        let worst = 0;
+        for (let k = 0; k < 3; ++k) {
+          const d = Math.abs(a[i + k] - b[i + k]);
+          sum += d;
+          worst = Math.max(worst, d);
+        }
+        if (worst > 64) ++far;
+      }
+      return {mean: sum / (800 * 600 * 3), far: far / (800 * 600)};
+    }, [fs.readFileSync(file).toString('base64'), shown.toString('base64')]);
+    t.diagnostic(`mean difference ${diff.mean.toFixed(3)}, far apart ${(diff.far * 100).toFixed(3)} %`);
+    // Resampling the phone's picture down to the stage softens edges; the pictures agree.
+    assert.ok(diff.mean < 4, `mean difference ${diff.mean.toFixed(2)} per channel`);
+    assert.ok(diff.far < 0.01, `${(diff.far * 100).toFixed(2)} % of pixels far apart`);
+  } finally {
+    await native.close();
+    await ctx.close();
+  }
 });
 
 test('the store survives a reload, and a second visit plays with the server gone', {timeout: 120000}, async () => {
