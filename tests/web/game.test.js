@@ -272,3 +272,17 @@ test('the promotion feed and its picture come through fetch, and an oversized fe
   assert.ok(!big.asked.some((u) => u.includes('mobile/promo/')), 'no picture is asked for');
   await big.ctx.close();
 });
+
+test('a desktop browser plays by mouse, the stage in the middle of a wide window', {timeout: 60000}, async () => {
+  const ctx = await env.browser.newContext({viewport: {width: 1280, height: 720}});
+  const g = await GamePage.open(ctx, env.url);
+  await g.advance(200);
+  const at = await g.cmd({cmd: 'point', path: 'mv_terms.btnAgree'});
+  const p = await g.toPage(at.x, at.y);
+  await g.page.mouse.move(p.x, p.y);
+  await g.page.mouse.down();
+  await g.page.mouse.up();
+  await g.advance(100);
+  assert.equal((await g.state()).storeFile.agree_privacy, 1);
+  await ctx.close();
+});

@@ -77,8 +77,14 @@ void fitCanvas(Page& p) {
     p.redraw = true;
 }
 
-// Canvas CSS pixels to stage units; a point beside the stage lands on its nearest edge.
-std::pair<double, double> toStage(const Page& p, double cssX, double cssY) {
+// Where the canvas sits in the page's viewport, in CSS pixels.
+EM_JS(double, dulcora_canvas_left, (), { return Module.canvas.getBoundingClientRect().left; });
+EM_JS(double, dulcora_canvas_top, (), { return Module.canvas.getBoundingClientRect().top; });
+
+// A point in the viewport (CSS pixels) to stage units; a point beside the stage lands on its
+// nearest edge, so a finger that slides off still drags along the border.
+std::pair<double, double> toStage(const Page& p, double clientX, double clientY) {
+    double cssX = clientX - dulcora_canvas_left(), cssY = clientY - dulcora_canvas_top();
     double x = (cssX * p.cssToCanvas - p.boxX) / p.boxW * kStageW;
     double y = (cssY * p.cssToCanvas - p.boxY) / p.boxH * kStageH;
     return {std::clamp(x, 0.0, kStageW), std::clamp(y, 0.0, kStageH)};
@@ -90,7 +96,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        auto [x, y] = toStage(p, t.targetX, t.targetY);
+        auto [x, y] = toStage(p, t.clientX, t.clientY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             if (p.finger) continue;
             p.finger = t.identifier;
@@ -110,7 +116,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     Page& p = *g_page;
     if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
-    auto [x, y] = toStage(p, e->targetX, e->targetY);
+    auto [x, y] = toStage(p, e->clientX, e->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         WebAudioBackend::unlock();
         p.game->pointerDown(x, y);
