@@ -286,3 +286,19 @@ test('a desktop browser plays by mouse, the stage in the middle of a wide window
   assert.equal((await g.state()).storeFile.agree_privacy, 1);
   await ctx.close();
 });
+
+test('a browser without WebGL gets a plain message instead of the game', {timeout: 60000}, async () => {
+  const {chromium} = require('playwright-core');
+  const bare = await chromium.launch({executablePath: process.env.DULCORA_CHROMIUM || '/usr/bin/chromium',
+                                      args: ['--no-sandbox', '--disable-3d-apis']});
+  try {
+    const page = await (await bare.newContext(PHONE)).newPage();
+    await page.goto(env.url);
+    await page.waitForSelector('#message:not([hidden])', {timeout: 10000});
+    assert.match(await page.textContent('#message-text'), /needs WebGL/);
+    assert.equal(await page.evaluate(() => typeof window.Module === 'undefined' || !Module._dulcora_start), true,
+                 'the game is not even downloaded');
+  } finally {
+    await bare.close();
+  }
+});
