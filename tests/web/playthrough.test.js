@@ -76,6 +76,11 @@ test('recipe 1 from the notice to the finished cake by touch, its picture downlo
     const g = await GamePage.open(ctx, env.url);
     const label = async () => (await g.query('@module')).label;
     const pressable = (p) => `return d({cmd: 'point', path: ${JSON.stringify(p)}}).ok;`;
+    // Pressable and come to rest (a button that slides in is pressed where it stops).
+    const settled = (p) => `const q = (c) => d(c); const at = q({cmd: 'query', path: ${JSON.stringify(p)}}).x;
+                            q({cmd: 'advance', ms: 100});
+                            return q({cmd: 'query', path: ${JSON.stringify(p)}}).x === at &&
+                                   q({cmd: 'point', path: ${JSON.stringify(p)}}).ok;`;
     const centre = async (p) => {
       const b = (await g.query('@module.' + p)).bounds;
       return {x: b.x + b.w / 2, y: b.y + b.h / 2};
@@ -113,7 +118,7 @@ test('recipe 1 from the notice to the finished cake by touch, its picture downlo
       }
       assert.ok(done, `request ${request} (kind ${kind}) was bought`);
     }
-    assert.ok(await g.waitIn(pressable('@module.nextBtn'), 5000));
+    assert.ok(await g.waitIn(settled('@module.nextBtn'), 5000));
     await g.touch('@module.nextBtn');
     await chooseLevel(2);
 
@@ -157,7 +162,7 @@ test('recipe 1 from the notice to the finished cake by touch, its picture downlo
       }
     }
     assert.ok(await g.waitIn(`const f = d({cmd: 'fields'}).module; return f.checkNum2 === 63 && f.levelNum3 === 1;`, 30000));
-    assert.ok(await g.waitIn(pressable('@module.nextBtn'), 8000));
+    assert.ok(await g.waitIn(settled('@module.nextBtn'), 8000));
     await g.touch('@module.nextBtn');
     assert.ok(await g.waitIn(`return d({cmd: 'query', path: '@module'}).label === 'Levelselect';`, 3000));
     await chooseLevel(3);
