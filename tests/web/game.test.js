@@ -218,12 +218,13 @@ test('a store the browser holds in a broken state reads as empty and is written 
 
 test('the promotion feed and its picture come through fetch, and an oversized feed is refused', {timeout: 120000}, async () => {
   const server = 'https://promo.dulcora.invalid/';
-  const open = async (feed) => {
+  const open = async (feed, {silent = false} = {}) => {
     const ctx = await phone();
     const asked = [];
     await ctx.route(server + '**', async (route) => {
       const url = route.request().url();
       asked.push(url);
+      if (silent) return; // a server that never answers
       const cors = {'Access-Control-Allow-Origin': '*'};
       if (url.endsWith('mobile/dulcora.xml')) return route.fulfill({status: 200, headers: cors, contentType: 'text/xml', body: feed});
       if (url.endsWith('mobile/promo/icecream.png')) {
@@ -271,6 +272,21 @@ test('the promotion feed and its picture come through fetch, and an oversized fe
   assert.equal(b.gTitle, '', 'a feed over its size cap is not read');
   assert.ok(!big.asked.some((u) => u.includes('mobile/promo/')), 'no picture is asked for');
   await big.ctx.close();
+
+  // A server that never answers: the request gives up at its connect limit, and the game
+  // has long gone on to its menu.
+  const mute = await open('', {silent: true});
+  const started = Date.now();
+  let feed;
+  while (Date.now() - started < 12000) {
+    await mute.g.settle(100);
+    feed = (await mute.g.state()).web.find((r) => r.url.endsWith('mobile/dulcora.xml'));
+    if (feed && feed.status !== null) break;
+    await mute.g.page.waitForTimeout(200);
+  }
+  assert.equal(feed && feed.status, 0, 'the feed request ended without an answer');
+  assert.equal((await mute.g.state()).shell.screen, 'home');
+  await mute.ctx.close();
 });
 
 test('a desktop browser plays by mouse, the stage in the middle of a wide window', {timeout: 60000}, async () => {
