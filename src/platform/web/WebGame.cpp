@@ -90,7 +90,11 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     if (std::FILE* f = std::fopen((assets + "/shell/shell.json").c_str(), "rb")) std::fclose(f);
     else return Result::failure(assets + ": the game's art is not there");
 
-    auto settings = loadSettings(o.settingsFile.empty() ? assets + "/settings.json" : o.settingsFile);
+    // Read like every other file of the page (no file streams in the browser build).
+    const std::string settingsPath = o.settingsFile.empty() ? assets + "/settings.json" : o.settingsFile;
+    auto settingsText = m->assets.read(settingsPath);
+    if (!settingsText) return Result::failure(settingsPath + ": cannot be read");
+    auto settings = parseSettings(*settingsText, settingsPath);
     if (auto* err = std::get_if<SettingsError>(&settings)) return Result::failure(err->message);
     m->platform.settings = std::get<Settings>(settings);
     m->platform.dataDir = assets;
