@@ -83,6 +83,12 @@
   };
   window.dulcoraStats = () => JSON.parse(Module.UTF8ToString(Module._dulcora_stats()));
 
+  // A recipe's package that cannot be downloaded must not keep the game waiting for it: the
+  // recipe's loading then fails the way a broken file does, and the menu stays usable.
+  addEventListener('error', (e) => {
+    if (started && /NetworkError for/.test(String(e.message))) Module.dulcoraPending = 0;
+  });
+
   function addScript(src) {
     const s = document.createElement('script');
     s.src = src;

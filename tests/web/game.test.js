@@ -318,3 +318,17 @@ test('a browser without WebGL gets a plain message instead of the game', {timeou
     await bare.close();
   }
 });
+
+test('a recipe whose data cannot be downloaded fails to load with the shell\'s notice, not a hang', {timeout: 60000}, async () => {
+  const ctx = await phone();
+  await ctx.route(/recipe1\.data$/, (route) => route.abort());
+  const g = await GamePage.open(ctx, env.url);
+  await g.toMenu();
+  assert.equal((await g.touch('mv1')).ok, true);
+  await g.advance(1100);
+  assert.equal(await g.settle(10000), 0);
+  await g.advance(500);
+  assert.equal((await g.fields()).shell.queue.state, 'failed');
+  assert.deepEqual(g.errors, ['NetworkError for: recipe1.data']);
+  await ctx.close();
+});
