@@ -18,7 +18,11 @@
   function hasWebGL() {
     try {
       const c = document.createElement('canvas');
-      return !!(c.getContext('webgl') || c.getContext('experimental-webgl'));
+      const gl = c.getContext('webgl') || c.getContext('experimental-webgl');
+      // Only a question: the context goes back at once (browsers allow only a few).
+      const lose = gl && gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return !!gl;
     } catch (e) {
       return false;
     }
