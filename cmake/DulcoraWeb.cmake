@@ -7,11 +7,17 @@
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE MinSizeRel)
 endif()
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz")
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 # Art loading reports a broken file by throwing inside the parser.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fexceptions)
 add_link_options(-fexceptions)
+# The promotion feed is read by walking its elements; pugixml's XPath engine would only add
+# to the download.
+add_compile_definitions(PUGIXML_NO_XPATH)
 
 # Only the headers we name: the whole of /usr/include would bring glibc's in.
 set(DULCORA_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
