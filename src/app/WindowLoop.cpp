@@ -10,10 +10,14 @@
 namespace dulcora {
 
 int runWindow(Game& game, bool fullscreen) {
-    SdlWindow::Options options;
-    options.fullscreen = fullscreen;
+    WindowLoopOptions options;
+    options.window.fullscreen = fullscreen;
+    return runWindow(game, options);
+}
+
+int runWindow(Game& game, const WindowLoopOptions& options) {
     std::string error;
-    auto window = SdlWindow::open(options, &error);
+    auto window = SdlWindow::open(options.window, &error);
     if (!window) {
         std::fprintf(stderr, "dulcora: cannot open the window: %s\n", error.c_str());
         return 1;
@@ -26,6 +30,7 @@ int runWindow(Game& game, bool fullscreen) {
     const Clip* shownModuleAt = nullptr;
     const double frameMs = 1000.0 / 30;
     while (!game.quitRequested()) {
+        if (options.turn) options.turn(*window);
         // Sleep until the next stage frame unless input arrives first.
         double sinceLast = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
         window->pollEvents(static_cast<int>(std::max(1.0, frameMs - sinceLast)));
@@ -63,6 +68,7 @@ int runWindow(Game& game, bool fullscreen) {
         if (stage.takeDirty() || redraw) {
             stage.buildRenderList(list);
             window->present(list);
+            if (options.presented) options.presented(Clock::now());
             redraw = false;
         }
     }

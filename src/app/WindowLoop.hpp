@@ -1,11 +1,25 @@
 #pragma once
 // The desktop loop: a window, real time, real sound, until the player quits.
+#include <chrono>
+#include <functional>
+
+#include "platform/sdl/SdlWindow.hpp"
 
 namespace dulcora {
 
 class Game;
 
+struct WindowLoopOptions {
+    SdlWindow::Options window;
+    // Runs at the top of every turn of the loop, before input is read. The window probe
+    // steers the game from here; the program leaves it empty.
+    std::function<void(SdlWindow&)> turn;
+    // Runs after every present with the time it returned.
+    std::function<void(std::chrono::steady_clock::time_point)> presented;
+};
+
 // Runs the game in a window until it ends; returns the exit code.
 int runWindow(Game& game, bool fullscreen);
+int runWindow(Game& game, const WindowLoopOptions& options);
 
 } // namespace dulcora
