@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 struct Memory {
-    double rssMb = 0, peakMb = 0;
+    double rssMb = 0, peakMb = 0, anonMb = 0, fileMb = 0;
 };
 
 Memory memory() {
@@ -42,6 +42,8 @@ Memory memory() {
     while (std::getline(in, line)) {
         if (line.rfind("VmRSS:", 0) == 0) m.rssMb = std::stod(line.substr(6)) / 1024.0;
         if (line.rfind("VmHWM:", 0) == 0) m.peakMb = std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("RssAnon:", 0) == 0) m.anonMb = std::stod(line.substr(8)) / 1024.0;
+        if (line.rfind("RssFile:", 0) == 0) m.fileMb = std::stod(line.substr(8)) / 1024.0;
     }
     return m;
 }
@@ -108,6 +110,7 @@ struct Run {
     Script script;
     WindowLoopOptions loop;
     std::function<void()> everyTurn;
+    SdlWindow* window = nullptr;
 
     bool pressable(const std::string& path) {
         return driver->handle(nlohmann::json{{"cmd", "point"}, {"path", path}})["ok"] == true;
@@ -140,10 +143,15 @@ struct Run {
         script.then([this] { return !game->moduleMain() && pressable("mv1"); });
     }
     void measureMemory(const std::string& name) {
-        script.then([name] {
+        script.then([this, name] {
+            if (window) std::printf("# %s: %s\n", name.c_str(), window->describeHeld().c_str());
             Memory m = memory();
             figure(name + "_rss_mb", m.rssMb);
             figure(name + "_peak_mb", m.peakMb);
+            // Program and library code (file) against data (anonymous): the GL driver's code
+            // alone is some 57 MB of the first.
+            figure(name + "_anon_mb", m.anonMb);
+            figure(name + "_file_mb", m.fileMb);
             return true;
         });
     }
@@ -160,7 +168,8 @@ struct Run {
         game = std::move(g.value());
         driver = std::make_unique<Driver>(*game);
         script.describe = [this] { return driver->handle(R"({"cmd":"state"})").dump(); };
-        loop.turn = [this](SdlWindow&) {
+        loop.turn = [this](SdlWindow& w) {
+            window = &w;
             if (everyTurn) everyTurn();
             script.turn(*game);
         };

@@ -193,6 +193,7 @@ Game::~Game() {
 
 Stage& Game::stage() { return *m->stage; }
 Shell& Game::shell() { return *m->shell; }
+TaskRunner& Game::tasks() { return m->tasks; }
 ClipPtr Game::shellMain() const { return m->shell->mainClip(); }
 ClipPtr Game::moduleMain() const {
     auto mod = m->shell->module();

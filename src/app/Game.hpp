@@ -16,6 +16,7 @@
 namespace dulcora {
 
 class Shell;
+class TaskRunner;
 
 struct GameOptions {
     bool headless = false;       // virtual clock, recording services, no window or audio device
@@ -37,6 +38,8 @@ public:
 
     Stage& stage();
     Shell& shell();
+    // Where background work runs; its completions are delivered by advance() and pump().
+    TaskRunner& tasks();
     [[nodiscard]] ClipPtr shellMain() const;
     [[nodiscard]] ClipPtr moduleMain() const;
 

@@ -1,5 +1,7 @@
 #include "app/WindowLoop.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,8 +18,14 @@ int runWindow(Game& game, bool fullscreen) {
 }
 
 int runWindow(Game& game, const WindowLoopOptions& options) {
+    // Sheets, textures and their staging copies come and go by the megabyte, on several
+    // threads. Mapped on their own, each goes back to the system the moment it is freed,
+    // instead of staying in the allocator's pools as the process's resident memory.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::string error;
-    auto window = SdlWindow::open(options.window, &error);
+    SdlWindow::Options windowOptions = options.window;
+    if (!windowOptions.tasks) windowOptions.tasks = &game.tasks();
+    auto window = SdlWindow::open(windowOptions, &error);
     if (!window) {
         std::fprintf(stderr, "dulcora: cannot open the window: %s\n", error.c_str());
         return 1;
@@ -26,8 +34,6 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
     auto last = Clock::now();
     RenderList list;
     bool redraw = true;
-    std::weak_ptr<Clip> shownModule;
-    const Clip* shownModuleAt = nullptr;
     const double frameMs = 1000.0 / 30;
     while (!game.quitRequested()) {
         if (options.turn) options.turn(*window);
@@ -54,22 +60,15 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
         last = now;
         game.advance(dt);
         Stage& stage = game.stage();
-        // A module's sheets die with it; a later sheet at the same address must not be
-        // mistaken for one the window already holds as a texture.
-        ClipPtr module = game.moduleMain();
-        bool gone = shownModuleAt && shownModule.expired();
-        if (module.get() != shownModuleAt || gone) {
-            window->releaseTextures();
-            shownModule = module;
-            shownModuleAt = module.get();
-        }
         window->setPointerVisible(stage.pointerVisible());
         window->setHandCursor(stage.handCursor());
         if (stage.takeDirty() || redraw) {
             stage.buildRenderList(list);
-            window->present(list);
-            if (options.presented) options.presented(Clock::now());
-            redraw = false;
+            // Art still being read: the last frame stays up and this one is tried again.
+            redraw = !window->present(list);
+            // A module's art, tables and clips were freed: hand the pages back to the system.
+            if (window->takeArtFreed()) malloc_trim(0);
+            if (!redraw && options.presented) options.presented(Clock::now());
         }
     }
     return 0;

@@ -78,7 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) return fail("cannot create a renderer");
     if (o.path != Path::Software) {
-        impl->geometry = std::make_unique<GeometryRenderer>(impl->renderer);
+        impl->geometry = std::make_unique<GeometryRenderer>(impl->renderer, o.tasks);
         if (!impl->geometry->supported()) impl->geometry.reset();
     }
     impl->path = impl->geometry ? Path::Geometry : Path::Software;
@@ -106,21 +106,27 @@ void SdlWindow::pollEvents(int timeoutMs) {
 
 std::vector<InputEvent> SdlWindow::takeEvents() { return std::exchange(m->queue, {}); }
 
-void SdlWindow::present(const RenderList& list, Image* readBack) {
+bool SdlWindow::present(const RenderList& list, Image* readBack) {
     int w = drawableWidth(), h = drawableHeight();
-    if (w <= 0 || h <= 0) return;
-    if (m->geometry) m->geometry->draw(list, w, h);
-    else m->drawSoftware(list, w, h);
+    if (w <= 0 || h <= 0) return true; // nothing to show it in; not worth another try
+    if (m->geometry) {
+        if (!m->geometry->draw(list, w, h)) return false;
+    } else {
+        m->drawSoftware(list, w, h);
+    }
     if (readBack) {
         *readBack = Image(w, h);
         SDL_RenderReadPixels(m->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, readBack->rgba.data(), w * 4);
     }
     SDL_RenderPresent(m->renderer);
+    return true;
 }
 
 void SdlWindow::releaseTextures() {
     if (m->geometry) m->geometry->release();
 }
+
+bool SdlWindow::takeArtFreed() { return m->geometry && m->geometry->takeArtFreed(); }
 
 void SdlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(m->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m->fullscreen = on;
@@ -150,6 +156,14 @@ int SdlWindow::drawableHeight() const {
 }
 
 SdlWindow::Path SdlWindow::path() const { return m->path; }
+
+std::string SdlWindow::describeHeld() const {
+    if (!m->geometry) return {};
+    GeometryRenderer::Held h = m->geometry->held();
+    auto mb = [](std::size_t b) { return std::to_string(static_cast<double>(b) / (1024.0 * 1024.0)); };
+    return "textures=" + std::to_string(h.textures) + " texture_mb=" + mb(h.textureBytes) +
+           " packed_mb=" + mb(h.packedBytes) + " pixels_mb=" + mb(h.pixelBytes);
+}
 
 std::string SdlWindow::describe() const {
     SDL_RendererInfo info{};

@@ -20,6 +20,10 @@
 #include "platform/sdl/InputEvent.hpp"
 
 namespace dulcora {
+class TaskRunner;
+}
+
+namespace dulcora {
 
 class SdlWindow {
 public:
@@ -30,6 +34,8 @@ public:
         bool fullscreen = false;
         Path path = Path::Auto;
         bool vsync = false;
+        // Where sheet pixels that were let go are read again; null: read in the frame.
+        TaskRunner* tasks = nullptr;
     };
 
     // Opens the window; nullptr when it cannot, with the reason in `error`.
@@ -45,10 +51,13 @@ public:
     [[nodiscard]] std::vector<InputEvent> takeEvents();
 
     // Draws `list` and shows it. With `readBack`, the frame's pixels are copied out first.
-    void present(const RenderList& list, Image* readBack = nullptr);
-    // Forgets the textures made from art sheets; call when a library is unloaded so a new
-    // sheet that happens to reuse the old one's memory is never shown with stale pixels.
+    // False when the frame could not be drawn whole yet (art still being read): the last
+    // frame stays on screen and the caller should try again next frame.
+    bool present(const RenderList& list, Image* readBack = nullptr);
+    // Forgets every texture; they are made again from the sheets as they are drawn.
     void releaseTextures();
+    // True once after sheets the window drew from were destroyed (a module was unloaded).
+    bool takeArtFreed();
 
     void setFullscreen(bool on);
     [[nodiscard]] bool fullscreen() const;
@@ -60,6 +69,9 @@ public:
     [[nodiscard]] int drawableWidth() const;
     [[nodiscard]] int drawableHeight() const;
     [[nodiscard]] Path path() const;
+    // Bytes of art the window holds now: "textures=N texture_mb=.. packed_mb=.. pixels_mb=..",
+    // empty on the software path.
+    [[nodiscard]] std::string describeHeld() const;
     // The path and SDL's renderer name, e.g. "geometry/opengl".
     [[nodiscard]] std::string describe() const;
 
