@@ -195,7 +195,8 @@ int memoryScenario() {
     return r.go();
 }
 
-void intervals(const std::string& name, const std::vector<Clock::time_point>& at, double frameMs) {
+void intervals(const std::string& name, const std::vector<Clock::time_point>& at, double frameMs, int held) {
+    figure(name + "_frames_held", held);
     std::vector<double> gaps;
     for (std::size_t i = 1; i < at.size(); ++i) gaps.push_back(ms(at[i - 1], at[i]));
     figure(name + "_presents", static_cast<double>(at.size()));
@@ -211,17 +212,23 @@ int rhythmScenario(double seconds) {
     Run r;
     std::vector<Clock::time_point> presents;
     bool recording = false;
+    int held = 0;
     r.toMenu();
-    r.script.then([&] { recording = true; return true; });
+    r.script.then([&] {
+        std::printf("# %s\n", r.window ? r.window->describe().c_str() : "?");
+        recording = true;
+        return true;
+    });
     r.script.wait(seconds * 1000);
     r.script.then([&] {
         recording = false;
-        intervals("menu", presents, 1000.0 / 30);
+        intervals("menu", presents, 1000.0 / 30, held);
         return true;
     });
     r.loop.presented = [&](Clock::time_point t) {
         if (recording) presents.push_back(t);
     };
+    r.loop.held = [&] { held += recording; };
     return r.go();
 }
 
@@ -232,6 +239,7 @@ int loadScenario() {
     Run r;
     std::vector<Clock::time_point> presents, turns;
     bool recording = false;
+    int held = 0;
     Clock::time_point tapped;
     r.toMenu();
     r.script.then([&] {
@@ -250,7 +258,7 @@ int loadScenario() {
         std::vector<double> turnGaps;
         for (std::size_t i = 1; i < turns.size(); ++i) turnGaps.push_back(ms(turns[i - 1], turns[i]));
         figure("load_longest_turn_ms", turnGaps.empty() ? 0 : *std::max_element(turnGaps.begin(), turnGaps.end()));
-        intervals("load", presents, 1000.0 / 30);
+        intervals("load", presents, 1000.0 / 30, held);
         return true;
     });
     r.everyTurn = [&] {
@@ -259,6 +267,7 @@ int loadScenario() {
     r.loop.presented = [&](Clock::time_point t) {
         if (recording) presents.push_back(t);
     };
+    r.loop.held = [&] { held += recording; };
     return r.go();
 }
 

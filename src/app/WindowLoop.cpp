@@ -5,11 +5,56 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/Game.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 
 namespace dulcora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Input goes to the game the moment it arrives; the picture waits for the frame.
+void deliver(Game& game, SdlWindow& window, bool& redraw) {
+    for (const auto& ev : window.takeEvents()) {
+        switch (ev.type) {
+        case InputEventType::PointerDown: game.pointerDown(ev.x, ev.y); break;
+        case InputEventType::PointerUp: game.pointerUp(ev.x, ev.y); break;
+        case InputEventType::PointerMove: game.pointerMove(ev.x, ev.y); break;
+        case InputEventType::KeyBack: game.key("back"); break;
+        case InputEventType::KeyMenu: game.key("menu"); break;
+        case InputEventType::Key: game.key("other"); break;
+        case InputEventType::Background: game.lifecycle(false); break;
+        case InputEventType::Foreground: game.lifecycle(true); break;
+        case InputEventType::Exposed: redraw = true; break;
+        case InputEventType::Quit: game.quit(); break;
+        }
+    }
+}
+
+// Waits for `due`, taking input as it comes: whole milliseconds in SDL's event wait, the
+// last fraction of one asleep, so the frame starts on time rather than a millisecond early
+// (and then a whole frame late).
+void waitFor(Clock::time_point due, Game& game, SdlWindow& window, bool& redraw) {
+    for (;;) {
+        auto left = due - Clock::now();
+        if (left <= Clock::duration::zero() || game.quitRequested()) break;
+        auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        if (wholeMs >= 1) {
+            window.pollEvents(static_cast<int>(wholeMs));
+        } else {
+            std::this_thread::sleep_until(due);
+            window.pollEvents(0);
+        }
+        deliver(game, window, redraw);
+    }
+}
+
+} // namespace
+
+WindowLoopOptions::WindowLoopOptions() { window.vsync = true; }
 
 int runWindow(Game& game, bool fullscreen) {
     WindowLoopOptions options;
@@ -30,30 +75,19 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
         std::fprintf(stderr, "dulcora: cannot open the window: %s\n", error.c_str());
         return 1;
     }
-    using Clock = std::chrono::steady_clock;
+    // Frames fall due at fixed times, each a stage frame after the last one due, whatever the
+    // previous frame cost; with vsync the present then lands on the display's next refresh.
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 30));
     auto last = Clock::now();
+    auto due = last + frame;
     RenderList list;
     bool redraw = true;
-    const double frameMs = 1000.0 / 30;
     while (!game.quitRequested()) {
         if (options.turn) options.turn(*window);
-        // Sleep until the next stage frame unless input arrives first.
-        double sinceLast = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
-        window->pollEvents(static_cast<int>(std::max(1.0, frameMs - sinceLast)));
-        for (const auto& ev : window->takeEvents()) {
-            switch (ev.type) {
-            case InputEventType::PointerDown: game.pointerDown(ev.x, ev.y); break;
-            case InputEventType::PointerUp: game.pointerUp(ev.x, ev.y); break;
-            case InputEventType::PointerMove: game.pointerMove(ev.x, ev.y); break;
-            case InputEventType::KeyBack: game.key("back"); break;
-            case InputEventType::KeyMenu: game.key("menu"); break;
-            case InputEventType::Key: game.key("other"); break;
-            case InputEventType::Background: game.lifecycle(false); break;
-            case InputEventType::Foreground: game.lifecycle(true); break;
-            case InputEventType::Exposed: redraw = true; break;
-            case InputEventType::Quit: game.quit(); break;
-            }
-        }
+        waitFor(due, game, *window, redraw);
+        window->pollEvents(0);
+        deliver(game, *window, redraw);
+        if (game.quitRequested()) break;
         auto now = Clock::now();
         // A machine that slept should not replay minutes of game time in one go.
         double dt = std::min(250.0, std::chrono::duration<double, std::milli>(now - last).count());
@@ -66,10 +100,14 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
             stage.buildRenderList(list);
             // Art still being read: the last frame stays up and this one is tried again.
             redraw = !window->present(list);
+            if (!redraw && options.presented) options.presented(Clock::now());
+            if (redraw && options.held) options.held();
             // A module's art, tables and clips were freed: hand the pages back to the system.
             if (window->takeArtFreed()) malloc_trim(0);
-            if (!redraw && options.presented) options.presented(Clock::now());
         }
+        // A frame that ran over takes the next slot still ahead, never a burst to catch up.
+        due += frame;
+        for (now = Clock::now(); due <= now;) due += frame;
     }
     return 0;
 }

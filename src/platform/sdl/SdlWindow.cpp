@@ -168,7 +168,8 @@ std::string SdlWindow::describeHeld() const {
 std::string SdlWindow::describe() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m->renderer, &info);
-    return std::string(m->path == Path::Geometry ? "geometry/" : "software/") + (info.name ? info.name : "?");
+    return std::string(m->path == Path::Geometry ? "geometry/" : "software/") + (info.name ? info.name : "?") +
+           ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "");
 }
 
 } // namespace dulcora

@@ -33,7 +33,7 @@ public:
         int width = 800, height = 600; // window size in points
         bool fullscreen = false;
         Path path = Path::Auto;
-        bool vsync = false;
+        bool vsync = false; // presents wait for the display's refresh, where the driver can
         // Where sheet pixels that were let go are read again; null: read in the frame.
         TaskRunner* tasks = nullptr;
     };
@@ -72,7 +72,7 @@ public:
     // Bytes of art the window holds now: "textures=N texture_mb=.. packed_mb=.. pixels_mb=..",
     // empty on the software path.
     [[nodiscard]] std::string describeHeld() const;
-    // The path and SDL's renderer name, e.g. "geometry/opengl".
+    // The path and SDL's renderer name, e.g. "geometry/opengl vsync".
     [[nodiscard]] std::string describe() const;
 
 private:
