@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/ImageCodec.hpp"
+#include "platform/services/MatomoAnalytics.hpp"
 #include "platform/services/StoreLinks.hpp"
 #include "platform/services/ThreadTaskRunner.hpp"
 #include "recipes/Modules.hpp"
@@ -41,6 +43,14 @@ fs::path programFolder() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
+// The build puts the art in data/ beside bin/; an installed game keeps it in share/dulcora.
+fs::path defaultAssets() {
+    fs::path prefix = programFolder().parent_path();
+    fs::path built = prefix / "data";
+    if (fs::exists(built / "shell" / "shell.json")) return built;
+    return prefix / "share" / "dulcora";
+}
+
 const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
 
 } // namespace
@@ -52,14 +62,17 @@ struct Game::Impl {
     std::unique_ptr<Stage> stage;
     std::unique_ptr<FileStore> store;
     std::unique_ptr<CurlWeb> web;
+    std::unique_ptr<MatomoAnalytics> matomo; // the analytics service, when the settings turn it on
     std::unique_ptr<AdService> ads;
     RecordingAdService* recordingAds = nullptr;
     std::unique_ptr<Analytics> analytics;
     RecordingAnalytics* recordingAnalytics = nullptr;
     std::unique_ptr<SaveDialog> save;
     HeadlessSaveDialog* headlessSave = nullptr;
+    DesktopSaveDialog* desktopSave = nullptr;
     std::unique_ptr<Printer> printer;
     HeadlessPrinter* headlessPrinter = nullptr;
+    DesktopPrinter* desktopPrinter = nullptr;
     std::unique_ptr<StoreLinks> links;
     RecordingStoreLinks* recordingLinks = nullptr;
     FileAssetSource assets;
@@ -74,6 +87,7 @@ struct Game::Impl {
 
     void pollServices() {
         web->poll();
+        analytics->poll();
         save->poll();
         printer->poll();
         links->poll();
@@ -93,7 +107,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     auto m = std::make_unique<Impl>();
     m->options = o;
     const bool verbose = o.verbose;
-    fs::path assets = o.assetsDir.empty() ? programFolder().parent_path() / "data" : fs::path(o.assetsDir);
+    fs::path assets = o.assetsDir.empty() ? defaultAssets() : fs::path(o.assetsDir);
     if (!fs::exists(assets / "shell" / "shell.json"))
         return Result::failure(assets.string() + ": the game's art is not there (build it, or pass --assets)");
 
@@ -104,7 +118,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     m->platform.dataDir = assets.string();
 
     if (o.headless) {
-        auto rec = std::make_unique<RecordingSoundBackend>();
+        auto rec = std::make_unique<RecordingSoundBackend>(soundFileDurationMs);
         m->recorder = rec.get();
         m->sound = std::move(rec);
     } else {
@@ -116,10 +130,25 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
 
     fs::path storeDir = o.storeDir.empty() ? FileStore::defaultFolder().value_or(fs::current_path() / "dulcora")
                                            : fs::path(o.storeDir);
-    m->store = std::make_unique<FileStore>(storeDir);
+    FileStore::Log storeLog;
+    if (verbose) storeLog = [](const std::string& s) { std::fprintf(stderr, "dulcora: local store: %s\n", s.c_str()); };
+    m->store = std::make_unique<FileStore>(storeDir, storeLog);
     CurlWeb::Options webOptions;
     webOptions.verbose = verbose;
     m->web = std::make_unique<CurlWeb>(webOptions);
+    const Settings& chosen = m->platform.settings;
+    if (chosen.analyticsEnabled) {
+        MatomoAnalytics::Options ao;
+        ao.server = chosen.analyticsServer;
+        ao.gameId = chosen.gameId;
+        Stage* stage = m->stage.get();
+        ao.now = [stage] { return stage->now(); };
+        // Its own generator: the game's random numbers must not depend on what is reported.
+        auto rng = std::make_shared<std::minstd_rand>(static_cast<std::uint32_t>(seed));
+        ao.random = [rng] { return static_cast<std::uint32_t>((*rng)()); };
+        if (verbose) ao.log = [](const std::string& s) { std::fprintf(stderr, "dulcora: %s\n", s.c_str()); };
+        m->matomo = std::make_unique<MatomoAnalytics>(*m->web, ao);
+    }
 
     if (o.headless) {
         auto ads = std::make_unique<RecordingAdService>(o.ads != GameOptions::Ads::Unavailable);
@@ -127,7 +156,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
         ads->setLoadsSucceed(o.ads == GameOptions::Ads::Ready);
         m->recordingAds = ads.get();
         m->ads = std::move(ads);
-        auto an = std::make_unique<RecordingAnalytics>(true);
+        auto an = std::make_unique<RecordingAnalytics>(true, m->matomo.get());
         m->recordingAnalytics = an.get();
         m->analytics = std::move(an);
         auto sv = std::make_unique<HeadlessSaveDialog>(o.saveDir.empty() ? std::nullopt
@@ -143,13 +172,23 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
         m->links = std::move(ln);
     } else {
         m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, verbose);
-        m->analytics = std::make_unique<DesktopAnalytics>(m->platform.settings.analyticsEnabled, verbose);
+        if (m->matomo) m->analytics = std::move(m->matomo);
+        else m->analytics = std::make_unique<NullAnalytics>();
+        // The desktop file is named after the app's own package id.
+        const std::string appId = m->platform.settings.gameId;
         DesktopSaveDialog::Options so;
         so.verbose = verbose;
-        m->save = std::make_unique<DesktopSaveDialog>(so);
+        so.appId = appId;
+        auto sv = std::make_unique<DesktopSaveDialog>(so);
+        m->desktopSave = sv.get();
+        m->save = std::move(sv);
         DesktopPrinter::Options po;
         po.verbose = verbose;
-        m->printer = std::make_unique<DesktopPrinter>(po);
+        po.appId = appId;
+        po.printDialog = (programFolder() / "dulcora-print-dialog").string();
+        auto pr = std::make_unique<DesktopPrinter>(po);
+        m->desktopPrinter = pr.get();
+        m->printer = std::move(pr);
         DesktopStoreLinks::Options lo;
         lo.verbose = verbose;
         m->links = std::make_unique<DesktopStoreLinks>(lo);
@@ -192,6 +231,7 @@ Game::~Game() {
 }
 
 Stage& Game::stage() { return *m->stage; }
+const Settings& Game::settings() const { return m->platform.settings; }
 Shell& Game::shell() { return *m->shell; }
 TaskRunner& Game::tasks() { return m->tasks; }
 ClipPtr Game::shellMain() const { return m->shell->mainClip(); }
@@ -234,6 +274,13 @@ void Game::lifecycle(bool foreground) {
     m->stage->runSafePoint();
 }
 
+bool Game::dismissInterstitial() {
+    if (!m->recordingAds || !m->recordingAds->interstitialShowing()) return false;
+    m->recordingAds->fireDismissed();
+    m->stage->runSafePoint();
+    return true;
+}
+
 Image Game::renderStage() {
     m->stage->buildRenderList(m->renderList);
     Image img(800, 600);
@@ -248,10 +295,15 @@ void Game::quit() {
     m->ended = true;
     m->quit = true;
     // A normal end writes the store.
-    if (!m->store->flush()) m->platform.log("the local store could not be written");
+    if (!m->store->flush()) m->platform.log("the local store could not be written: " + m->store->lastError());
 }
 
 bool Game::quitRequested() const { return m->quit; }
+
+void Game::setParentWindow(const std::string& handle) {
+    if (m->desktopSave) m->desktopSave->setParentWindow(handle);
+    if (m->desktopPrinter) m->desktopPrinter->setParentWindow(handle);
+}
 
 json Game::shellFields() const { return m->shell->fields(); }
 
@@ -288,6 +340,7 @@ json Game::stateJson() const {
     out["sounds"] = sounds;
     out["analytics"] = m->recordingAnalytics ? json(m->recordingAnalytics->screenViews()) : json::array();
     out["ads"] = m->recordingAds ? json(m->recordingAds->calls()) : json::array();
+    out["interstitialShowing"] = m->recordingAds && m->recordingAds->interstitialShowing();
     json web = json::array();
     for (const auto& r : m->web->records())
         web.push_back({{"method", r.method}, {"url", r.url}, {"status", r.done ? json(r.status) : json(nullptr)}});

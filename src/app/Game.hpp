@@ -12,6 +12,7 @@
 #include "engine/art/Expected.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/render/Image.hpp"
+#include "platform/services/Settings.hpp"
 
 namespace dulcora {
 
@@ -40,6 +41,7 @@ public:
     Shell& shell();
     // Where background work runs; its completions are delivered by advance() and pump().
     TaskRunner& tasks();
+    [[nodiscard]] const Settings& settings() const;
     [[nodiscard]] ClipPtr shellMain() const;
     [[nodiscard]] ClipPtr moduleMain() const;
 
@@ -57,6 +59,8 @@ public:
     // Returns whether the platform's default action is suppressed.
     bool key(const std::string& which);
     void lifecycle(bool foreground);
+    // Headless: the player closes the interstitial on show. False when none is showing.
+    bool dismissInterstitial();
 
     // What the stage shows now, 800 x 600.
     [[nodiscard]] Image renderStage();
@@ -64,6 +68,8 @@ public:
 
     void quit();
     [[nodiscard]] bool quitRequested() const;
+    // The game's window ("x11:<hex id>"): the desktop's dialogs are put above it.
+    void setParentWindow(const std::string& handle);
 
     [[nodiscard]] nlohmann::json stateJson() const;
     [[nodiscard]] nlohmann::json shellFields() const;

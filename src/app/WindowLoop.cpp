@@ -56,9 +56,10 @@ void waitFor(Clock::time_point due, Game& game, SdlWindow& window, bool& redraw)
 
 WindowLoopOptions::WindowLoopOptions() { window.vsync = true; }
 
-int runWindow(Game& game, bool fullscreen) {
+int runWindow(Game& game, bool fullscreen, bool keepAspect) {
     WindowLoopOptions options;
     options.window.fullscreen = fullscreen;
+    options.window.keepAspect = keepAspect;
     return runWindow(game, options);
 }
 
@@ -75,6 +76,7 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
         std::fprintf(stderr, "dulcora: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    game.setParentWindow(window->portalHandle());
     // Frames fall due at fixed times, each a stage frame after the last one due, whatever the
     // previous frame cost; with vsync the present then lands on the display's next refresh.
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 30));

@@ -1,6 +1,6 @@
 #pragma once
 // What every recipe module is built on: the table of named operations its art calls, the
-// named sound players, screen parts that plug in their own screens, and small helpers for
+// named sound players, the screen parts it lists (ScreenPart.hpp), and small helpers for
 // the timers, tweens, transitions and stage handlers that a module owns (so they all go
 // when the module is unloaded).
 #include <functional>
@@ -12,21 +12,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Stage.hpp"
+#include "recipe_kit/ScreenPart.hpp"
 #include "shell/RecipeModule.hpp"
 
 namespace dulcora {
 
-class ModuleBase;
 
-// One screen family of a module (shopping, cooking, ...): it registers its operations when
-// the module is made and its entry actions when the main clip is built.
-class ScreenPart {
-public:
-    virtual ~ScreenPart() = default;
-    // Attach entry actions to labelled frames of the main clip (addFrameScript).
-    virtual void attach(Clip& main) = 0;
-    // Add this part's plain fields by name.
-    virtual void fields(nlohmann::json& out) const { (void)out; }
+// Sees every tween and transition a module starts, with its clip and where it ends: the
+// play-through traces record motion through this, as the motion itself is not observable.
+struct MotionWatch {
+    std::function<void(const Clip& clip, const std::vector<std::pair<TweenProp, double>>& to, double seconds,
+                       Easing easing)>
+        tween;
+    std::function<void(const Clip& clip, const TransitionParams& params)> transition;
 };
 
 class ModuleBase : public RecipeModule {
@@ -70,6 +68,8 @@ public:
     // Pixel-dissolves a clip away (the screens' entry cover).
     void dissolveOut(const ClipPtr& c, double seconds, int cells, Easing e = Easing::QuadIn);
     void zoomIn(const ClipPtr& c, double seconds, Easing e);
+    // A photo flash in: the clip appears out of a bright flash (quintic ease-out).
+    void flashIn(const ClipPtr& c, double seconds);
     void stageOn(PointerEventType t, const std::string& key, PointerHandler fn);
     void stageOff(PointerEventType t, const std::string& key);
     // A press on `clip` opens the shell's pause dialog (the host's `openExit`). Every screen
@@ -77,6 +77,8 @@ public:
     // dialog once per press however often its screens register it.
     void openExitOn(const ClipPtr& clip);
     [[nodiscard]] double random() { return m_stage->random().next(); }
+    // Set before start() to see the motion from the first screen on.
+    void watchMotion(MotionWatch watch) { m_watch = std::move(watch); }
 
 protected:
     // Called once the module is running, before the main clip is built.
@@ -95,6 +97,7 @@ private:
     Platform* m_platform = nullptr;
     std::shared_ptr<Library> m_library;
     ClipPtr m_main;
+    MotionWatch m_watch;
 };
 
 } // namespace dulcora

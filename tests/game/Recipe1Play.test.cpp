@@ -1,10 +1,13 @@
 // Recipe 1 played through the driver like a child would: from the menu to the finished cake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
+#include "../services/ServicesTestSupport.hpp"
 #include "Harness.hpp"
+#include "platform/services/MatomoAnalytics.hpp"
 #include "recipes/recipe1/Shopping.hpp"
 
 using namespace dulcora;
@@ -90,6 +93,102 @@ TEST(Recipe1Play, MenuTitleLevelSelectShoppingAndBackWithLevelTwoOpen) {
     EXPECT_EQ(h.query("@module.lev3")["frame"], 5);
     json views = h.state()["analytics"];
     EXPECT_EQ(views, json::array({"Menu", "Recipe 1 - Choose", "Recipe 1 - Shopping", "Recipe 1 - Choose"}));
+}
+
+std::vector<std::string> playing(GameHarness& h) {
+    std::vector<std::string> out;
+    const json state = h.state();
+    for (const json& s : state["sounds"]) out.push_back(s["owner"].get<std::string>() + ":" + s["asset"].get<std::string>());
+    return out;
+}
+
+// Back from the background the shell restarts its scene music; the level's own tune then
+// takes over instead of playing on top of it.
+TEST(Recipe1Play, LevelMusicAfterABackgroundTripIsTheOnlyTune) {
+    GameHarness h;
+    openRecipe1(h);
+    toLevelSelect(h);
+    h.cmd({{"cmd", "lifecycle"}, {"event", "background"}});
+    EXPECT_TRUE(playing(h).empty());
+    h.cmd({{"cmd", "lifecycle"}, {"event", "foreground"}});
+    EXPECT_EQ(playing(h), std::vector<std::string>{"shell:snd_recipe1"});
+    chooseLevel(h, 1);
+    const auto tunes = playing(h);
+    EXPECT_EQ(std::count(tunes.begin(), tunes.end(), "shell:snd_recipe1"), 0) << ::testing::PrintToString(tunes);
+    EXPECT_EQ(std::count(tunes.begin(), tunes.end(), "recipe1:bg"), 1) << ::testing::PrintToString(tunes);
+}
+
+// A studio's analytics server on the loopback interface sees the screen views of a play through
+// the menu and recipe 1, in order, with only the tracking fields; with analytics off it sees
+// nothing at all.
+TEST(Recipe1Play, ScreenViewsReachTheStudiosAnalyticsServerOnlyWhenTurnedOn) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "on" : "off");
+        test::LocalServer server;
+        server.route("/stats/matomo.php", {200, ""});
+        TempDir dir;
+        GameOptions o;
+        o.settingsFile = (dir.path / "settings.json").string();
+        std::ofstream(o.settingsFile) << json{{"bannerCode", "b"},
+                                              {"interCode", "i"},
+                                              {"gameId", "com.dulcora.cakes"},
+                                              {"trackingId", "7"},
+                                              {"promoServer", "http://127.0.0.1:9/"},
+                                              {"analyticsEnabled", enabled},
+                                              {"analyticsServer", server.url("/stats/")}}
+                                             .dump();
+        GameHarness h(o);
+        openRecipe1(h);
+        toLevelSelect(h);
+        ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}})["pending"], 0);
+        const json views = h.state()["analytics"];
+        ASSERT_EQ(views, json::array({"Menu", "Recipe 1 - Choose"}));
+        std::vector<std::string> bodies;
+        for (const auto& seen : server.seen()) {
+            EXPECT_EQ(seen.method, "POST");
+            EXPECT_EQ(seen.path, "/stats/matomo.php");
+            bodies.push_back(seen.body);
+        }
+        std::vector<std::string> expected;
+        if (enabled)
+            for (const auto& v : views) {
+                const std::string name = v.get<std::string>();
+                const std::string& body = bodies.size() > expected.size() ? bodies[expected.size()] : std::string();
+                const std::size_t at = body.rfind("&rand=");
+                const std::string rand = at == std::string::npos ? "0" : body.substr(at + 6);
+                expected.push_back(MatomoAnalytics::requestBody("7", "com.dulcora.cakes", name,
+                                                                static_cast<std::uint32_t>(std::stoul(rand))));
+            }
+        EXPECT_EQ(bodies, expected);
+    }
+}
+
+// The second entry of the level select shows the interstitial; the player closes it, and the
+// shell loads the next one, so a later break finds one ready.
+TEST(Recipe1Play, ClosedInterstitialIsReloadedForTheNextBreak) {
+    GameOptions o;
+    o.ads = GameOptions::Ads::Ready;
+    GameHarness h(o);
+    openRecipe1(h);
+    toLevelSelect(h);
+    chooseLevel(h, 1);
+    shop(h);
+    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
+    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
+    ASSERT_TRUE(waitFor(h, [&] { return h.state()["interstitialShowing"] == true; }, 5000));
+    json ads = h.state()["ads"];
+    const auto shown = std::find(ads.begin(), ads.end(), "showInterstitial()");
+    ASSERT_NE(shown, ads.end());
+    EXPECT_EQ(std::find(shown, ads.end(), "loadInterstitial(i)"), ads.end()) << "nothing reloads before the close";
+
+    ASSERT_EQ(h.cmd({{"cmd", "ad"}, {"event", "dismiss"}})["ok"], true);
+    json s = h.state();
+    EXPECT_EQ(s["interstitialShowing"], false);
+    ads = s["ads"];
+    EXPECT_NE(std::find(std::find(ads.begin(), ads.end(), "showInterstitial()"), ads.end(), "loadInterstitial(i)"),
+              ads.end())
+        << "the close reloads the interstitial";
+    EXPECT_EQ(h.cmd({{"cmd", "ad"}, {"event", "dismiss"}})["error"], "no interstitial is showing");
 }
 
 #include <cstdio>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipes/recipe1/Recipe1.hpp"
 #include "shell/Platform.hpp"
@@ -75,7 +76,7 @@ public:
     // The module's looping music now sounding (asset id and volume), if any.
     [[nodiscard]] std::optional<std::pair<std::string, double>> music();
 
-    RecordingSoundBackend sound;
+    RecordingSoundBackend sound{soundFileDurationMs};
     Stage stage;
     RecordingHost host;
     Platform platform;

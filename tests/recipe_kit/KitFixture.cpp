@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -11,16 +15,25 @@ namespace dulcora::test {
 
 using nlohmann::json;
 
+const kit::KitTable& byId(const std::string& name) {
+    static std::map<std::string, kit::KitTable> tables;
+    if (auto it = tables.find(name); it != tables.end()) return it->second;
+    const auto path = std::filesystem::path(DULCORA_SOURCE_DIR) / "tests" / "recipe_kit" / "tables" / (name + ".kit.json");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto t = kit::parseKitTable(path.string(), text);
+    if (!t) throw std::runtime_error(t.error());
+    return tables[name] = t.value();
+}
+
 std::vector<std::string> labelsOf(const kit::KitTable& table) {
-    if (table.moduleId == "recipe1") return {"startpage", "Levelselect", "Level1", "Level2", "Level3", "final"};
-    if (table.moduleId == "recipe2")
+    if (table.moduleId == "calm") return {"startpage", "Levelselect", "Level1", "Level2", "Level3", "final"};
+    if (table.moduleId == "busy")
         return {"startpage", "purchasePage", "page1", "page2", "page3", "page4", "page5", "page6", "page7",
                 "page8", "decoPage", "finalPage"};
     return {"startPage", "selectPage", "level1", "level2", "level3", "level4", "level5", "level6", "level7",
             "level8", "level9", "level10", "decoPage", "finalPage"};
 }
-
-namespace {
 
 // Three 10 x 10 unit drawings with full hit masks, registration at the top-left corner.
 std::string atlas() {
@@ -42,11 +55,11 @@ std::vector<Image> sheets() {
     return {img};
 }
 
-json key(double x, double y, double sx = 1, double sy = 1) {
+json key(double x, double y, double sx, double sy) {
     return json::array({{{"frame", 1}, {"x", x}, {"y", y}, {"scaleX", sx}, {"scaleY", sy}}});
 }
 
-json place(const std::string& symbol, const std::string& name, json keys, int last = 1) {
+json place(const std::string& symbol, const std::string& name, json keys, int last) {
     json p{{"symbol", symbol}, {"frames", {1, last}}, {"keys", std::move(keys)}};
     if (!name.empty()) p["name"] = name;
     return p;
@@ -57,11 +70,13 @@ json button(const std::string& name, Spot s, double side, int lastFrame) {
     return place("box", name, key(s.x - side / 2, s.y - side / 2, side / 10, side / 10), lastFrame);
 }
 
-json symbolWith(int frames, json placements, bool stopAtOne = true) {
+json symbolWith(int frames, json placements, bool stopAtOne) {
     json s{{"frames", frames}, {"layers", json::array({{{"name", "art"}, {"placements", std::move(placements)}}})}};
     if (stopAtOne) s["actions"] = {{"1", json::array({{{"do", "stop"}}})}};
     return s;
 }
+
+namespace {
 
 std::string libraryJson(const kit::KitTable& table) {
     const auto labels = labelsOf(table);
@@ -127,9 +142,23 @@ public:
             RecipeKit& kit = m_m.kit;
             kit.bank().start(kit.cursor());
             kit.cursor().startFollowing();
-            if (kit.table().moduleId == "recipe3") kit.cursor().registerMoveTest();
+            if (kit.table().moduleId == "single") kit.cursor().registerMoveTest();
         });
-        m_m.kit.finish().attach(main);
+        m_m.kit.finish().attach(main, [this] { enterFinish(); });
+    }
+
+    void enterFinish() {
+        RecipeKit& kit = m_m.kit;
+        FinishScreen& finish = kit.finish();
+        finish.arrive();
+        m_m.play(kit.table().finish.musicPlayer);
+        m_m.play(kit.table().finish.entryEffect);
+        m_m.host().showG(true, 19, 410);
+        auto newmenu = m_m.mc("newmenu");
+        kit.cursor().hover(newmenu);
+        m_m.openExitOn(newmenu);
+        finish.enableButtons();
+        finish.registerSaveAndPrint();
     }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
-// A stand-in recipe module for the kit's tests: a small art library made for one module's
-// table (every label of that module, the toggles, the menu button, the tool cursor, the
+// A stand-in recipe module for the kit's tests, on one of the fixture tables in tables/
+// ("calm": two toggles, no hover, the pointer stays; "busy": extra channels, hover growth, a
+// hidden pointer and hiding rules; "single": one toggle for everything): a small art library
+// made for the table (every label of its module, the toggles, the menu button, the tool cursor, the
 // finished-cake clips and a two-colour picture: red above y 300, blue below), a module that
 // owns a RecipeKit and wires it as the module's title and finished-cake screens do, and a
 // host, store, save dialog and printer that record what they are asked. Sounds play on a
@@ -13,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/MemoryStore.hpp"
@@ -58,7 +63,9 @@ struct FakeHost : HostInterface {
 };
 
 // A module built on the kit: its frame 1 is a title that sets the sounds up and starts the
-// tool cursor as the module's title would; its finished-cake label runs the kit's screen.
+// tool cursor as a module's title would; its finished-cake label runs an entry made of the
+// kit's building blocks: arrival, the music, the entry effect, the promotion, the menu button,
+// the buttons enabled, save and print.
 class KitModule : public ModuleBase {
 public:
     explicit KitModule(const kit::KitTable& table);
@@ -90,7 +97,7 @@ public:
 
     const kit::KitTable& table;
     std::filesystem::path saveDir;
-    RecordingSoundBackend backend;
+    RecordingSoundBackend backend{soundFileDurationMs};
     Stage stage;
     FakeHost host;
     HeadlessSaveDialog saveDialog;
@@ -99,6 +106,19 @@ public:
     std::shared_ptr<KitModule> module;
     ClipPtr holder;
 };
+
+// A fixture table by name ("calm", "busy", "single"), read once from tables/<name>.kit.json.
+[[nodiscard]] const kit::KitTable& byId(const std::string& name);
+
+// The fixture art: drawings "red", "blue" and "box" (10 x 10 units, full hit masks) and
+// helpers that place them, for libraries written as JSON in the tests.
+[[nodiscard]] std::string atlas();
+[[nodiscard]] std::vector<Image> sheets();
+[[nodiscard]] nlohmann::json key(double x, double y, double sx = 1, double sy = 1);
+[[nodiscard]] nlohmann::json place(const std::string& symbol, const std::string& name, nlohmann::json keys, int last = 1);
+// A square button of `side` units centred on `s`.
+[[nodiscard]] nlohmann::json button(const std::string& name, Spot s, double side, int lastFrame);
+[[nodiscard]] nlohmann::json symbolWith(int frames, nlohmann::json placements, bool stopAtOne = true);
 
 // The module's main-clip labels, frame 1 first.
 [[nodiscard]] std::vector<std::string> labelsOf(const kit::KitTable& table);

@@ -132,7 +132,7 @@ public:
     [[nodiscard]] std::string dataDir() const { return dataFolder.path().string(); }
 
     ScratchFolder dataFolder; // shell -> the built shell art; recipes/<id> -> the fixture module
-    RecordingSoundBackend sound;
+    RecordingSoundBackend sound{soundFileDurationMs};
     Stage stage{&sound};
     ScratchFolder storeFolder;
     std::unique_ptr<LocalStore> store;

@@ -28,7 +28,9 @@ struct LibraryRegistry {
     std::set<std::string> soundPlayers;
 };
 
-class Library {
+// Clips built from a library keep it alive (they point into its symbols and drawings), so it
+// is always held by a shared pointer: load() and parse() make it so.
+class Library : public std::enable_shared_from_this<Library> {
 public:
     using Done = std::function<void(Expected<std::shared_ptr<Library>>)>;
 

@@ -1,12 +1,17 @@
 #include "platform/sdl/SdlWindow.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <cstdio>
+
+#include <algorithm>
 #include <utility>
 
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/EventTranslator.hpp"
 #include "platform/sdl/GeometryRenderer.hpp"
+#include "platform/sdl/StageFit.hpp"
 
 namespace dulcora {
 
@@ -15,6 +20,7 @@ struct SdlWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     Path path = Path::Software;
     bool fullscreen = false;
+    bool keepAspect = false;
     EventTranslator translator;
     std::vector<InputEvent> queue;
     std::unique_ptr<GeometryRenderer> geometry;
@@ -73,6 +79,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!impl->window) return fail("cannot open the window");
     impl->fullscreen = o.fullscreen;
+    impl->keepAspect = o.keepAspect;
+    impl->translator.setKeepAspect(o.keepAspect);
     Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
@@ -109,7 +117,28 @@ std::vector<InputEvent> SdlWindow::takeEvents() { return std::exchange(m->queue,
 bool SdlWindow::present(const RenderList& list, Image* readBack) {
     int w = drawableWidth(), h = drawableHeight();
     if (w <= 0 || h <= 0) return true; // nothing to show it in; not worth another try
-    if (m->geometry) {
+    if (m->keepAspect) {
+        const StageBox box = fitStage(w, h, true);
+        SDL_Rect stage{static_cast<int>(box.x + 0.5), static_cast<int>(box.y + 0.5), static_cast<int>(box.w + 0.5),
+                       static_cast<int>(box.h + 0.5)};
+        stage.w = std::max(1, std::min(stage.w, w - stage.x));
+        stage.h = std::max(1, std::min(stage.h, h - stage.y));
+        SDL_RenderSetViewport(m->renderer, &stage);
+        bool whole = true;
+        if (m->geometry) whole = m->geometry->draw(list, stage.w, stage.h);
+        else m->drawSoftware(list, stage.w, stage.h);
+        SDL_RenderSetViewport(m->renderer, nullptr);
+        SDL_RenderSetClipRect(m->renderer, nullptr);
+        if (!whole) return false;
+        // The kitchen's cocoa brown frames every scene without drawing the eye.
+        SDL_SetRenderDrawColor(m->renderer, 0x4A, 0x2C, 0x1D, 255);
+        const SDL_Rect border[] = {{0, 0, w, stage.y},
+                                   {0, stage.y + stage.h, w, h - stage.y - stage.h},
+                                   {0, stage.y, stage.x, stage.h},
+                                   {stage.x + stage.w, stage.y, w - stage.x - stage.w, stage.h}};
+        for (const SDL_Rect& r : border)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(m->renderer, &r);
+    } else if (m->geometry) {
         if (!m->geometry->draw(list, w, h)) return false;
     } else {
         m->drawSoftware(list, w, h);
@@ -163,6 +192,20 @@ std::string SdlWindow::describeHeld() const {
     auto mb = [](std::size_t b) { return std::to_string(static_cast<double>(b) / (1024.0 * 1024.0)); };
     return "textures=" + std::to_string(h.textures) + " texture_mb=" + mb(h.textureBytes) +
            " packed_mb=" + mb(h.packedBytes) + " pixels_mb=" + mb(h.pixelBytes);
+}
+
+std::string SdlWindow::portalHandle() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m->window, &info)) return {};
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) {
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "x11:%lx", static_cast<unsigned long>(info.info.x11.window));
+        return handle;
+    }
+#endif
+    return {};
 }
 
 std::string SdlWindow::describe() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: opens at 800x600, resizable, sharp on high-DPI screens, F11 (or the
 // `fullscreen` option) for desktop full screen. The stage is stretched to the window
-// exactly, each direction on its own, no border. Input comes out as plain InputEvents.
+// exactly, each direction on its own, no border; or, with `keepAspect`, shown whole in its own
+// shape with a cocoa border around it. Input comes out as plain InputEvents in stage units.
 //
 // Two ways to draw, picked at open: the geometry path hands every drawing to SDL's renderer
 // (hardware when there is one) as textured quads; the software path paints the frame with
@@ -34,6 +35,8 @@ public:
         bool fullscreen = false;
         Path path = Path::Auto;
         bool vsync = false; // presents wait for the display's refresh, where the driver can
+        // Show-all: the stage keeps its 4:3 shape inside a border instead of being stretched.
+        bool keepAspect = false;
         // Where sheet pixels that were let go are read again; null: read in the frame.
         TaskRunner* tasks = nullptr;
     };
@@ -72,6 +75,9 @@ public:
     // Bytes of art the window holds now: "textures=N texture_mb=.. packed_mb=.. pixels_mb=..",
     // empty on the software path.
     [[nodiscard]] std::string describeHeld() const;
+    // The window as the desktop's portal dialogs name their parent ("x11:<hex id>"); empty
+    // where it cannot be named (Wayland, which would need an exported handle).
+    [[nodiscard]] std::string portalHandle() const;
     // The path and SDL's renderer name, e.g. "geometry/opengl vsync".
     [[nodiscard]] std::string describe() const;
 

@@ -11,4 +11,8 @@ public:
     std::optional<Image> readImage(const std::string& path) override;
 };
 
+// Length of the WAV or Ogg file at `path` in milliseconds, from its two ends only (a sound
+// backend's SoundLength on the desktop); nullopt when it is missing or not a sound.
+[[nodiscard]] std::optional<double> soundFileDurationMs(const std::string& path);
+
 } // namespace dulcora
