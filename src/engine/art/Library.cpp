@@ -493,7 +493,8 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                         const auto& h = d["hit"];
                         def->hitW = intIn(h, "w", 0, 100000, w);
                         def->hitH = intIn(h, "h", 0, 100000, w);
-                        def->hit = decodeRle(str(h, "rle", w), static_cast<std::size_t>(def->hitW) * def->hitH, w);
+                        auto cells = decodeRle(str(h, "rle", w), static_cast<std::size_t>(def->hitW) * def->hitH, w);
+                        def->hit.assign(cells.begin(), cells.end());
                     }
                     lib->m_drawings[name] = std::move(def);
                 }

@@ -246,7 +246,7 @@ GeometryRenderer::DrawingTexture* GeometryRenderer::adopt(const DrawingDef& d, i
         if (!t) return nullptr;
         float u1 = static_cast<float>(d.sw) / static_cast<float>(p.w << level);
         float v1 = static_cast<float>(d.sh) / static_cast<float>(p.h << level);
-        have = &m_drawings.insert(key, {t, p.w, p.h, u1, v1, d.sheet->lifetime(), p.opaque, {}}, m_frame);
+        have = &m_drawings.insert(key, {t, p.w, p.h, level, u1, v1, d.sheet->lifetime(), p.opaque, {}}, m_frame);
     }
     if (have && !p.straight.empty()) have->straight = std::move(p.straight);
     return have;
@@ -587,11 +587,13 @@ GeometryRenderer::Held GeometryRenderer::held() const {
     m_drawings.forEach([&](const DrawingTexture& t) {
         ++h.textures;
         h.textureBytes += static_cast<std::size_t>(t.w) * t.h * 4;
+        if (t.level == 0) h.fullSizeBytes += static_cast<std::size_t>(t.w) * t.h * 4;
         h.pixelBytes += t.straight.size();
     });
     m_processed.forEach([&](const ProcessedTexture& t) {
         ++h.textures;
         h.textureBytes += static_cast<std::size_t>(t.w) * t.h * 4;
+        h.processedBytes += static_cast<std::size_t>(t.w) * t.h * 4;
     });
     for (const auto& [id, src] : m_sources) {
         if (src.packed) h.packedBytes += src.packed->bytes();

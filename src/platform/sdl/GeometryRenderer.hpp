@@ -55,7 +55,8 @@ public:
     // What is held now, in bytes: textures (as uploaded), packed sheets, and pixels kept on
     // the CPU (sheets being packed or read, drawings whose colour work is done here).
     struct Held {
-        std::size_t textures = 0, textureBytes = 0, packedBytes = 0, pixelBytes = 0;
+        std::size_t textures = 0, textureBytes = 0, fullSizeBytes = 0, processedBytes = 0, packedBytes = 0,
+                    pixelBytes = 0;
     };
     [[nodiscard]] Held held() const;
     // True once after the renderer saw sheets it drew from go away (a module was unloaded).
@@ -74,6 +75,7 @@ private:
     struct DrawingTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;    // texels
+        int level = 0;
         float u1 = 1, v1 = 1; // where the drawing's far edges lie in the texture
         std::weak_ptr<const void> sheetLife;
         Box opaque; // texels of the sheet's resolution, from the drawing's corner, all opaque

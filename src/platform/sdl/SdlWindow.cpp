@@ -190,8 +190,9 @@ std::string SdlWindow::describeHeld() const {
     if (!m->geometry) return {};
     GeometryRenderer::Held h = m->geometry->held();
     auto mb = [](std::size_t b) { return std::to_string(static_cast<double>(b) / (1024.0 * 1024.0)); };
-    return "textures=" + std::to_string(h.textures) + " texture_mb=" + mb(h.textureBytes) +
-           " packed_mb=" + mb(h.packedBytes) + " pixels_mb=" + mb(h.pixelBytes);
+    return "textures=" + std::to_string(h.textures) + " texture_mb=" + mb(h.textureBytes) + " (full size " +
+           mb(h.fullSizeBytes) + ", coloured " + mb(h.processedBytes) + ") packed_mb=" + mb(h.packedBytes) +
+           " pixels_mb=" + mb(h.pixelBytes);
 }
 
 std::string SdlWindow::portalHandle() const {
