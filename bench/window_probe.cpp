@@ -4,11 +4,12 @@
 // starts), so one scenario's peak or freed memory does not colour the next.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/window_probe [memory|rhythm|load|all]
-//            [--seconds N] [--runs N]
+//            [--seconds N] [--runs N] [--size WxH]
 //
 // The game runs as the program runs it (desktop services, real clock, SDL's mixer on its
 // dummy driver unless SDL_AUDIODRIVER names one), steered by driver commands from the loop's
-// turn hook. Figures are printed one per line as "name value".
+// turn hook, in a window of the program's own size (800 x 600) unless --size says otherwise.
+// Figures are printed one per line as "name value".
 #include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +105,8 @@ private:
     bool m_failed = false;
 };
 
+int g_width = 800, g_height = 600; // the window, in points
+
 struct Run {
     std::unique_ptr<Game> game;
     std::unique_ptr<Driver> driver;
@@ -166,6 +169,8 @@ struct Run {
             return 1;
         }
         game = std::move(g.value());
+        loop.window.width = g_width;
+        loop.window.height = g_height;
         driver = std::make_unique<Driver>(*game);
         script.describe = [this] { return driver->handle(R"({"cmd":"state"})").dump(); };
         loop.turn = [this](SdlWindow& w) {
@@ -295,9 +300,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
         else {
-            std::fprintf(stderr, "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N]\n");
+            std::fprintf(stderr, "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH]\n");
             return 2;
         }
     }
