@@ -183,6 +183,32 @@ struct Run {
     }
 };
 
+// The floor: an SDL window on the same path with nothing drawn in it, no game at all.
+int bareWindowScenario() {
+    SdlWindow::Options o;
+    o.width = g_width;
+    o.height = g_height;
+    o.path = SdlWindow::Path::Geometry;
+    o.vsync = true;
+    std::string error;
+    auto window = SdlWindow::open(o, &error);
+    if (!window) {
+        std::fprintf(stderr, "window_probe: %s\n", error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < 10; ++i) {
+        window->pollEvents(0);
+        (void)window->takeEvents();
+        (void)window->present(RenderList{});
+    }
+    Memory m = memory();
+    std::printf("# %s\n", window->describe().c_str());
+    figure("bare_window_rss_mb", m.rssMb);
+    figure("bare_window_anon_mb", m.anonMb);
+    figure("bare_window_file_mb", m.fileMb);
+    return 0;
+}
+
 int memoryScenario() {
     Run r;
     r.toMenu();
@@ -314,6 +340,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int failed = 0;
     for (int run = 0; run < runs; ++run) {
+        if (what == "all" || what == "memory") failed += inChild(bareWindowScenario) != 0;
         if (what == "all" || what == "memory") failed += inChild(memoryScenario) != 0;
         if (what == "all" || what == "load") failed += inChild(loadScenario) != 0;
         if (what == "all" || what == "rhythm") failed += inChild([seconds] { return rhythmScenario(seconds); }) != 0;
