@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -29,17 +30,18 @@ Image patterned(int w, int h) {
 
 } // namespace
 
-// A sheet freed and another made where it lived: the address may come back, the id never.
+// A sheet freed and another made where it lived: the address comes back, the id never.
 TEST(Sheet, IdsAreNeverReusedEvenWhereTheAddressIs) {
+    alignas(Sheet) unsigned char room[sizeof(Sheet)];
     std::set<std::uint64_t> ids;
-    std::set<const Sheet*> addresses;
-    bool reused = false;
-    for (int i = 0; i < 64; ++i) {
-        auto s = std::make_unique<Sheet>(Image(4, 4));
-        reused = reused || !addresses.insert(s.get()).second;
+    for (int i = 0; i < 3; ++i) {
+        auto* s = new (room) Sheet(Image(4, 4));
+        EXPECT_EQ(static_cast<void*>(s), static_cast<void*>(room));
         EXPECT_TRUE(ids.insert(s->id()).second) << "id " << s->id() << " came back";
+        std::weak_ptr<const void> life = s->lifetime();
+        s->~Sheet();
+        EXPECT_TRUE(life.expired()) << "caches holding the old sheet see it gone";
     }
-    EXPECT_TRUE(reused) << "the allocator never gave an address twice; the case was not met";
 }
 
 TEST(Sheet, PixelsLetGoAreReadAgainAndNotKept) {
