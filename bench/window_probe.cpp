@@ -4,7 +4,7 @@
 // starts), so one scenario's peak or freed memory does not colour the next.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/window_probe [memory|rhythm|load|all]
-//            [--seconds N] [--runs N] [--size WxH]
+//            [--seconds N] [--runs N] [--size WxH] [--no-vsync]
 //
 // The game runs as the program runs it (desktop services, real clock, SDL's mixer on its
 // dummy driver unless SDL_AUDIODRIVER names one), steered by driver commands from the loop's
@@ -106,6 +106,7 @@ private:
 };
 
 int g_width = 800, g_height = 600; // the window, in points
+bool g_vsync = true;
 
 struct Run {
     std::unique_ptr<Game> game;
@@ -171,6 +172,7 @@ struct Run {
         game = std::move(g.value());
         loop.window.width = g_width;
         loop.window.height = g_height;
+        loop.window.vsync = g_vsync;
         driver = std::make_unique<Driver>(*game);
         script.describe = [this] { return driver->handle(R"({"cmd":"state"})").dump(); };
         loop.turn = [this](SdlWindow& w) {
@@ -264,14 +266,15 @@ int rhythmScenario(double seconds) {
 }
 
 // From the tap on recipe 1's button until its title screen is live and a second more: the
-// longest wait between two turns of the loop (nothing answers the player meanwhile) and
-// between two presents.
+// longest frame (from its start to its present, or to the decision to keep the last picture
+// up), the longest wait between two frame starts, and the spacing of presents.
 int loadScenario() {
     Run r;
     std::vector<Clock::time_point> presents, turns;
     bool recording = false;
     int held = 0;
-    Clock::time_point tapped;
+    double longestWork = 0;
+    Clock::time_point tapped, started;
     r.toMenu();
     r.script.then([&] {
         recording = true;
@@ -288,17 +291,25 @@ int loadScenario() {
         recording = false;
         std::vector<double> turnGaps;
         for (std::size_t i = 1; i < turns.size(); ++i) turnGaps.push_back(ms(turns[i - 1], turns[i]));
-        figure("load_longest_turn_ms", turnGaps.empty() ? 0 : *std::max_element(turnGaps.begin(), turnGaps.end()));
+        figure("load_longest_frame_ms", longestWork);
+        figure("load_longest_turn_gap_ms", turnGaps.empty() ? 0 : *std::max_element(turnGaps.begin(), turnGaps.end()));
         intervals("load", presents, 1000.0 / 30, held);
         return true;
     });
     r.everyTurn = [&] {
-        if (recording) turns.push_back(Clock::now());
+        started = Clock::now();
+        if (recording) turns.push_back(started);
     };
     r.loop.presented = [&](Clock::time_point t) {
-        if (recording) presents.push_back(t);
+        if (!recording) return;
+        presents.push_back(t);
+        longestWork = std::max(longestWork, ms(started, t));
     };
-    r.loop.held = [&] { held += recording; };
+    r.loop.held = [&] {
+        if (!recording) return;
+        ++held;
+        longestWork = std::max(longestWork, ms(started, Clock::now()));
+    };
     return r.go();
 }
 
@@ -326,10 +337,11 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--no-vsync") g_vsync = false;
         else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
         else {
-            std::fprintf(stderr, "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH]\n");
+            std::fprintf(stderr, "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH] [--no-vsync]\n");
             return 2;
         }
     }

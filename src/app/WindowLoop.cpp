@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "app/Game.hpp"
@@ -79,37 +80,51 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
     game.setParentWindow(window->portalHandle());
     // Frames fall due at fixed times, each a stage frame after the last one due, whatever the
     // previous frame cost; with vsync the present then lands on the display's next refresh.
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 30));
-    auto last = Clock::now();
-    auto due = last + frame;
+    // Game time moves by whole stage frames from deadline to deadline, not by the jitter of
+    // the wake-up: a turn a fraction short of a frame would otherwise show no new frame, and
+    // the next one two.
+    const double frameMs = 1000.0 / 30;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(frameMs));
+    auto due = Clock::now() + frame;
+    double gameMs = frameMs; // game time the coming frame brings
+    // A frame kept back for its art is tried again soon, between frames, without moving
+    // game time: the picture need not wait for the next deadline once the art is made.
+    std::optional<Clock::time_point> retryAt;
     RenderList list;
     bool redraw = true;
     while (!game.quitRequested()) {
+        waitFor(retryAt ? std::min(due, *retryAt) : due, game, *window, redraw);
         if (options.turn) options.turn(*window);
-        waitFor(due, game, *window, redraw);
         window->pollEvents(0);
         deliver(game, *window, redraw);
         if (game.quitRequested()) break;
-        auto now = Clock::now();
-        // A machine that slept should not replay minutes of game time in one go.
-        double dt = std::min(250.0, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-        game.advance(dt);
+        bool frameDue = Clock::now() >= due;
+        if (frameDue) game.advance(gameMs);
+        else game.pump();
         Stage& stage = game.stage();
         window->setPointerVisible(stage.pointerVisible());
         window->setHandCursor(stage.handCursor());
         if (stage.takeDirty() || redraw) {
             stage.buildRenderList(list);
-            // Art still being read: the last frame stays up and this one is tried again.
+            // Art still being made: the last picture stays up and this one is tried again.
             redraw = !window->present(list);
             if (!redraw && options.presented) options.presented(Clock::now());
             if (redraw && options.held) options.held();
             // A module's art, tables and clips were freed: hand the pages back to the system.
             if (window->takeArtFreed()) malloc_trim(0);
         }
-        // A frame that ran over takes the next slot still ahead, never a burst to catch up.
+        retryAt.reset();
+        if (redraw) retryAt = Clock::now() + std::chrono::milliseconds(4);
+        if (!frameDue) continue;
+        // A frame that ran late is followed at once, to keep to the schedule. One that fell
+        // more than a frame behind (a busy machine, one that slept) starts the schedule again
+        // and brings the time that passed, but never minutes of it in one go.
         due += frame;
-        for (now = Clock::now(); due <= now;) due += frame;
+        gameMs = frameMs;
+        if (auto now = Clock::now(); due + frame < now) {
+            gameMs = std::min(250.0, std::chrono::duration<double, std::milli>(now - due).count() + frameMs);
+            due = now;
+        }
     }
     return 0;
 }

@@ -12,10 +12,10 @@ class Game;
 struct WindowLoopOptions {
     WindowLoopOptions(); // the window with vsync where the driver offers it
     SdlWindow::Options window;
-    // Runs at the top of every turn of the loop, before input is read. The window probe
-    // steers the game from here; the program leaves it empty.
+    // Runs at the start of every frame, once its deadline came, before the game moves on. The
+    // window probe steers the game from here; the program leaves it empty.
     std::function<void(SdlWindow&)> turn;
-    // Runs after every present with the time it returned.
+    // Runs after every present with the time it returned (the frame's work ends there).
     std::function<void(std::chrono::steady_clock::time_point)> presented;
     // Runs when a frame was not shown because art for it was still being made.
     std::function<void()> held;
