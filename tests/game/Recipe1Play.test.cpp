@@ -71,6 +71,16 @@ void shop(GameHarness& h) {
     }
 }
 
+// From the menu through the shopping level and its next button, back to the level select.
+void shopAndGoBack(GameHarness& h) {
+    openRecipe1(h);
+    toLevelSelect(h);
+    chooseLevel(h, 1);
+    shop(h);
+    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
+    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
+}
+
 } // namespace
 
 TEST(Recipe1Play, MenuTitleLevelSelectShoppingAndBackWithLevelTwoOpen) {
@@ -169,12 +179,7 @@ TEST(Recipe1Play, ClosedInterstitialIsReloadedForTheNextBreak) {
     GameOptions o;
     o.ads = GameOptions::Ads::Ready;
     GameHarness h(o);
-    openRecipe1(h);
-    toLevelSelect(h);
-    chooseLevel(h, 1);
-    shop(h);
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
-    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
+    shopAndGoBack(h);
     ASSERT_TRUE(waitFor(h, [&] { return h.state()["interstitialShowing"] == true; }, 5000));
     json ads = h.state()["ads"];
     const auto shown = std::find(ads.begin(), ads.end(), "showInterstitial()");
@@ -323,12 +328,7 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     o.saveDir = saved.path.string();
     o.printPage = std::make_pair(576, 756);
     GameHarness h(o);
-    openRecipe1(h);
-    toLevelSelect(h);
-    chooseLevel(h, 1);
-    shop(h);
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
-    h.tap("@module.nextBtn");
+    shopAndGoBack(h);
     chooseLevel(h, 2);
     DriverCook{h}.play();
     ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 8000));

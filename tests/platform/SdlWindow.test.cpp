@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "TestImages.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
@@ -80,6 +82,9 @@ TEST_P(SdlWindowPaths, KeptAspectDrawsTheStageInItsShapeInsideABorder) {
         GTEST_SKIP() << "this renderer cannot draw premultiplied geometry: " << w->describe();
     ASSERT_EQ(w->drawableWidth(), 1000);
     ASSERT_EQ(w->drawableHeight(), 600);
+    // The desktop's dialogs are put above the game by this name of its window.
+    if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
+        EXPECT_EQ(w->portalHandle().rfind("x11:", 0), 0u) << w->portalHandle();
     PreviewScene scene;
     Image shown;
     w->present(scene.list, &shown);

@@ -194,15 +194,21 @@ KitWorld::KitWorld(const kit::KitTable& t, std::optional<PageSize> page)
         return SoftwareRenderer().renderToImage(list);
     };
     module = std::make_shared<KitModule>(t);
-    auto lib = Library::parse("kit.json", libraryJson(t), atlas(), sheets(), module->registry());
+    holder = startModule(stage, *module, host, platform, libraryJson(t));
+}
+
+ClipPtr startModule(Stage& stage, ModuleBase& module, HostInterface& host, Platform& platform,
+                    const std::string& libraryJson) {
+    auto lib = Library::parse("fixture.json", libraryJson, atlas(), sheets(), module.registry());
     if (!lib) {
         ADD_FAILURE() << lib.error();
-        return;
+        return nullptr;
     }
-    holder = stage.makeClip(kModuleOwner);
+    ClipPtr holder = stage.makeClip(kModuleOwner);
     stage.root()->addChild(holder);
     ModuleContext ctx{stage, kModuleOwner, host, platform, lib.value()};
-    module->start(ctx, holder);
+    module.start(ctx, holder);
+    return holder;
 }
 
 KitWorld::~KitWorld() {

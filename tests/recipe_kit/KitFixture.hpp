@@ -18,9 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/HeadlessPrinter.hpp"
-#include "platform/services/HeadlessSaveDialog.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/headless/HeadlessPrinter.hpp"
+#include "platform/headless/HeadlessSaveDialog.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/RecipeKit.hpp"
 #include "shell/Platform.hpp"
@@ -119,6 +119,12 @@ public:
 // A square button of `side` units centred on `s`.
 [[nodiscard]] nlohmann::json button(const std::string& name, Spot s, double side, int lastFrame);
 [[nodiscard]] nlohmann::json symbolWith(int frames, nlohmann::json placements, bool stopAtOne = true);
+
+// Parses `libraryJson` with the fixture art for `module` and starts it on `stage` in a fresh
+// holder (owner kModuleOwner), which it returns; null, with a test failure, when the library
+// does not parse.
+ClipPtr startModule(Stage& stage, ModuleBase& module, HostInterface& host, Platform& platform,
+                    const std::string& libraryJson);
 
 // The module's main-clip labels, frame 1 first.
 [[nodiscard]] std::vector<std::string> labelsOf(const kit::KitTable& table);

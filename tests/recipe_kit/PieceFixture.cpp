@@ -1,17 +1,13 @@
 #include "PieceFixture.hpp"
 
-#include <cstdio>
+#include "../common/RecordingHost.hpp"
 
 namespace dulcora::test {
 
 using nlohmann::json;
 
 namespace {
-std::string num(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", v);
-    return b;
-}
+std::string num(double v) { return shortNumber(v); }
 } // namespace
 
 json boxAt(const std::string& name, double x, double y, double w, double h) {
@@ -42,15 +38,7 @@ PieceWorld::PieceWorld(json clips, json symbols, const std::function<void(PieceM
                        {"actions", {{"1", json::array({{{"do", "stop"}}})}, {"2", json::array({{{"do", "stop"}}})}}},
                        {"layers", json::array({{{"name", "all"}, {"placements", clips}}})}};
     json lib{{"format", 1}, {"root", "main"}, {"symbols", symbols}};
-    auto library = Library::parse("pieces.json", lib.dump(), atlas(), sheets(), module->registry());
-    if (!library) {
-        ADD_FAILURE() << library.error();
-        return;
-    }
-    holder = stage.makeClip(kModuleOwner);
-    stage.root()->addChild(holder);
-    ModuleContext ctx{stage, kModuleOwner, host, platform, library.value()};
-    module->start(ctx, holder);
+    holder = startModule(stage, *module, host, platform, lib.dump());
 }
 
 PieceWorld::~PieceWorld() {

@@ -1,3 +1,4 @@
+#include "platform/desktop/DesktopAdService.hpp"
 #include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ServicesTestSupport.hpp"
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 using namespace dulcora;

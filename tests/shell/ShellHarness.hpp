@@ -17,10 +17,10 @@
 #include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/FakeWeb.hpp"
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/services/LocalStore.hpp"
 #include "platform/services/StoreLinks.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 #include "shell/Shell.hpp"
 
 namespace dulcora::test {

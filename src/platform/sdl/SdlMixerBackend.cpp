@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 
 namespace dulcora {
 
