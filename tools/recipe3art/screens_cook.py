@@ -507,7 +507,7 @@ def step8(symbols, main):
                               18: (330, 300, None), 20: (600, 190, door)})
     f = 10
     main.layer("step 8", P("r3Oven", "ovenMc", [f, f], 600, 280), P("r3Clock", "clockmc", [f, f], 430, 190),
-               P("r3BakeBoard", "bakeMc", [f, f], 320, 410),
+               P("r3BakeBoard", "bakeMc", [f, f], 320, 422),
                *[P("r3CakePan%d" % n, "cakePan%d" % n, [f, f], 230 + (n - 1) * 80, 530) for n in range(1, 8)],
                P("r3SkipBtn", "skipBut", [f, f], 758, 446),
                *step_common(main, f, None, "L", (250, 130), "r3Hint8", "r3Ctrl7", "ctrlMc7"))
