@@ -267,7 +267,7 @@ def step3(symbols, main):
                 (34, "revealOut_foodMc3", False)],
                [(15, "startFunc03"), (34, "steptwo7")])
     symbols["r3Ctrl2"].act(15, call("revealIn_foodMc3"), sound("effectsound")).act(31, sound("giftsound1"))
-    hint(symbols, "r3Hint3", {7: (170, 400, None), 8: (430, 300, None)})
+    hint(symbols, "r3Hint3", {7: (170, 444, None), 8: (430, 300, None)})  # the eggs' arrow clear of the shelf
     f = 5
     main.layer("step 3", P("r3_wall_shelf_long", None, [f, f], 170, S3_SHELF), P("r3BigBowl", "mainItem2", [f, f], 430, 420),
                P("r3EggBox", "foodMc1", [f, f], 170, 470),
