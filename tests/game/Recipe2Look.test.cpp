@@ -3,6 +3,9 @@
 //
 //     DULCORA_LOOK_DIR=/tmp/look2 build/bin/game_tests --gtest_filter='Recipe2Look.*'
 //
+// DULCORA_LOOK_ASSETS=DIR plays it on another built art folder (to picture the art before a
+// change at the same moments).
+//
 // The play is the one the end-to-end test plays; this player also takes a picture every
 // `kEveryMs` of game time, one while each dragged thing is half way, one right after each
 // press and a few while spreading. Names start with a running number, so the folder sorts in
@@ -128,6 +131,8 @@ TEST(Recipe2Look, PicturesOfEveryScreenAsAChildPlaysIt) {
     TempDir saves;
     GameOptions o;
     o.saveDir = saves.path.string();
+    // Another built art folder, to picture an older drawing of the same moments.
+    if (const char* art = std::getenv("DULCORA_LOOK_ASSETS")) o.assetsDir = art;
     GameHarness h(o);
     std::filesystem::create_directories(dir);
     h.toMenu();
