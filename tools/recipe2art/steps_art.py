@@ -58,7 +58,11 @@ def step1(A, TOOLS, ARROW):
     for p in PACKS:
         pack_art(A, *p)
     A.svg("r2_cutline", (-50, -74, 100, 20), '<path d="M -44 -64 L 44 -64" stroke="#C2185B" stroke-width="4" stroke-dasharray="8 6" stroke-linecap="round"/>')
-    A.sym(FS, "r2CutLine", 20, [layer("l", pl("r2_cutline", keys=[key(1, alpha=1, ease="quadInOut"), key(10, alpha=0.3, ease="quadInOut"), key(20, alpha=1)]))])
+    # a bright arrow runs along the line again and again: swipe this way
+    A.svg("r2_swipe_arrow", (-22, -16, 44, 32), f'<path d="M -18 -6 L 2 -6 L 2 -14 L 18 0 L 2 14 L 2 6 L -18 6 Z" {paint("#FFE15A",3,"#D9A23A")}/>')
+    A.sym(FS, "r2CutLine", 20, [layer("l", pl("r2_cutline", keys=[key(1, alpha=1, ease="quadInOut"), key(10, alpha=0.3, ease="quadInOut"), key(20, alpha=1)])),
+                                layer("arrow", pl("r2_swipe_arrow", keys=[key(1, x=-40, y=-86, alpha=0.4, ease="quadOut"), key(8, alpha=1, ease="linear"),
+                                                                          key(18, x=40, alpha=1, ease="quadIn"), key(20, x=46, alpha=0)]))])
     A.svg("r2_puff", (-40, -30, 80, 60), '<circle cx="-16" cy="0" r="14" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="6" cy="-8" r="17" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="20" cy="6" r="12" fill="#FFFFFF" fill-opacity="0.9"/>')
     A.sym(FS, "r2Puff", 25, [layer("p", pl("r2_puff", frames=(1, 24), keys=[key(1, y=-70, scaleX=0.3, scaleY=0.3, alpha=1, ease="quadOut"), key(24, y=-120, scaleX=1.3, scaleY=1.3, alpha=0)]))],
           actions={25: [STOP]})
