@@ -61,7 +61,7 @@ def step1(A, TOOLS, ARROW):
     # a bright arrow runs along the line again and again: swipe this way
     A.svg("r2_swipe_arrow", (-22, -16, 44, 32), f'<path d="M -18 -6 L 2 -6 L 2 -14 L 18 0 L 2 14 L 2 6 L -18 6 Z" {paint("#FFE15A",3,"#D9A23A")}/>')
     A.sym(FS, "r2CutLine", 20, [layer("l", pl("r2_cutline", keys=[key(1, alpha=1, ease="quadInOut"), key(10, alpha=0.3, ease="quadInOut"), key(20, alpha=1)])),
-                                layer("arrow", pl("r2_swipe_arrow", keys=[key(1, x=-40, y=-86, alpha=0.4, ease="quadOut"), key(8, alpha=1, ease="linear"),
+                                layer("arrow", pl("r2_swipe_arrow", keys=[key(1, x=-40, y=-86, alpha=0.9, ease="quadOut"), key(8, alpha=1, ease="linear"),
                                                                           key(18, x=40, alpha=1, ease="quadIn"), key(20, x=46, alpha=0)]))])
     A.svg("r2_puff", (-40, -30, 80, 60), '<circle cx="-16" cy="0" r="14" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="6" cy="-8" r="17" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="20" cy="6" r="12" fill="#FFFFFF" fill-opacity="0.9"/>')
     A.sym(FS, "r2Puff", 25, [layer("p", pl("r2_puff", frames=(1, 24), keys=[key(1, y=-70, scaleX=0.3, scaleY=0.3, alpha=1, ease="quadOut"), key(24, y=-120, scaleX=1.3, scaleY=1.3, alpha=0)]))],
@@ -93,7 +93,7 @@ def step1(A, TOOLS, ARROW):
 
 
 BOWL_COLOURS = [ROSE, "#BFE8B8", BUTTER]
-HEAPS = ["#FFFFFF", "#F4F8FF", "#FFF3C4"]
+HEAPS = ["#FFFFFF", "#F4F8FF", "#FFFDF5"]  # white powders, so they show in the butter-yellow bowl too
 
 
 def bowl_art(A):
@@ -703,10 +703,10 @@ def step8(A, TOOLS, ARROW):
     half = ("r2_sponge_half", {"y": 20})
     plate("r2Plate1", 5, {2: ("r2_sponge_half", {"y": 10}), 3: half, 4: half})
     A.sym(FS, "r2TwoHalves", 1, [layer("h", pl("r2_sponge_half", y=30), pl("r2_sponge_half", y=0))])
-    plate("r2Plate2", 3, {2: ("r2_spatula_jam", {"rotation": -70, "y": 10, "x": -40})})
+    plate("r2Plate2", 3, {2: ("r2_spatula_jam", {"rotation": -45, "y": 10, "x": -10})})
     plate("r2Plate3", 4, {2: ("r2_berry_bowl", {"y": 6})})
     plate("r2Plate4", 3, {2: ("r2_piping_bag", {"y": -10, "rotation": -40})})
-    plate("r2Plate5", 3, {1: ("r2_spatula", {"rotation": -70, "y": 10, "x": -40}), 2: ("r2_spatula_cream", {"rotation": -70, "y": 10, "x": -40})})
+    plate("r2Plate5", 3, {1: ("r2_spatula", {"rotation": -45, "y": 10, "x": -10}), 2: ("r2_spatula_cream", {"rotation": -45, "y": 10, "x": -10})})
     plate("r2Plate6", 3, {2: ("r2_berry_bowl", {"y": 6})})
     plate("r2Plate7", 3, {2: ("r2_petal_bowl", {"y": 6})})
     plate("r2Plate8", 3, {2: ("r2_sieve", {"y": 0})})
