@@ -307,8 +307,9 @@ def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), 
             if kind == "egg":
                 # the egg cracks on the rim: two shell halves fly apart and the yolk drops in
                 for half, dx, rot in (("r2_egg_shell_left", -34, -50), ("r2_egg_shell_right", 34, 50)):
-                    ps_item.append(pl(half, frames=(s + 11, s + 20), keys=[key(s + 11, x=10, y=-70, rotation=0, alpha=1, ease="quadOut"),
-                                                                         key(s + 20, x=10 + dx, y=-96, rotation=rot, alpha=0)]))
+                    ps_item.append(pl(half, frames=(s + 11, s + 20), keys=[key(s + 11, x=10, y=-70, rotation=0, scaleX=1.4, scaleY=1.4, alpha=1, ease="quadOut"),
+                                                                         key(s + 17, x=10 + dx, y=-92, rotation=rot, alpha=1, ease="quadIn"),
+                                                                         key(s + 20, y=-80, alpha=0)]))
                 ps_item.append(pl("r2_egg_yolk", frames=(s + 11, e), keys=[key(s + 11, x=10, y=-64, scaleX=0.4, scaleY=0.4, ease="quadIn"),
                                                                           key(s + 15, x=0, y=-14, scaleX=0.5, scaleY=0.5, ease="bounceOut"),
                                                                           key(min(s + 22, e), scaleX=0.8, scaleY=0.8)]))
