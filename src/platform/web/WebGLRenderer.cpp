@@ -89,25 +89,6 @@ unsigned compile(GLenum type, const char* source) {
     return s;
 }
 
-constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-
-// A cheap identity for a sheet's pixels, so a new sheet at a freed sheet's address is seen.
-std::uint64_t fingerprint(const Image& img) {
-    std::uint64_t h = kFnvOffset;
-    auto mix = [&h](const void* p, std::size_t n) {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * kFnvPrime;
-    };
-    mix(&img.width, sizeof img.width);
-    mix(&img.height, sizeof img.height);
-    std::size_t pixels = img.rgba.size() / 4;
-    if (pixels == 0) return h;
-    std::size_t step = std::max<std::size_t>(1, pixels / 1024);
-    for (std::size_t i = 0; i < pixels; i += step) mix(&img.rgba[i * 4], 4);
-    return h;
-}
-
 bool sameMatrix(const std::optional<ColorMatrix>& a, const std::optional<ColorMatrix>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || a->m == b->m;
@@ -173,19 +154,15 @@ void WebGLRenderer::release() {
     m_sheets.clear();
 }
 
-WebGLRenderer::Sheet* WebGLRenderer::sheet(const Image& image) {
-    auto it = m_sheets.find(&image);
+WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
+    auto it = m_sheets.find(sheet.id());
     if (it != m_sheets.end()) {
-        Sheet& s = it->second;
-        if (s.lastFrame == m_frame) return &s;
-        if (s.data == image.rgba.data() && s.w == image.width && s.h == image.height &&
-            s.fingerprint == fingerprint(image)) {
-            s.lastFrame = m_frame;
-            return &s;
-        }
-        glDeleteTextures(1, &s.texture);
-        m_sheets.erase(it);
+        it->second.lastFrame = m_frame;
+        return &it->second;
     }
+    std::shared_ptr<const Image> pixels = sheet.pixels();
+    if (!pixels) return nullptr;
+    const Image& image = *pixels;
     if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return nullptr;
     flush(); // the batch so far draws from the texture bound before this upload
     GLuint t = 0;
@@ -211,8 +188,12 @@ WebGLRenderer::Sheet* WebGLRenderer::sheet(const Image& image) {
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     }
-    Sheet& s = m_sheets[&image];
-    s = {t, image.rgba.data(), image.width, image.height, fingerprint(image), m_frame};
+    pixels.reset();
+    // The texture holds the picture now; the heap copy comes back from the sheet's file when
+    // the software renderer (the saved or printed picture) asks for it.
+    sheet.releasePixels();
+    SheetTexture& s = m_sheets[sheet.id()];
+    s = {t, sheet.lifetime(), !sheet.keepsPixels(), m_frame};
     return &s;
 }
 
@@ -269,7 +250,7 @@ void WebGLRenderer::emit(unsigned texture, const std::optional<ColorMatrix>& mat
 void WebGLRenderer::item(const RenderItem& it) {
     if (!it.drawing) return;
     const DrawingDef& d = *it.drawing;
-    const Image* img = d.sheet;
+    const Sheet* img = d.sheet;
     if (!img || d.sw <= 0 || d.sh <= 0 || d.sx < 0 || d.sy < 0 || d.sx + d.sw > img->width ||
         d.sy + d.sh > img->height || d.local.empty())
         return;
@@ -295,7 +276,7 @@ void WebGLRenderer::item(const RenderItem& it) {
     }
     if (box.empty()) return;
 
-    Sheet* s = sheet(*img);
+    SheetTexture* s = texture(*img);
     if (!s) return;
     const Rect& l = d.local;
     Point p[4] = {t.apply({l.x, l.y}), t.apply({l.right(), l.y}), t.apply({l.right(), l.bottom()}),
@@ -367,10 +348,13 @@ void WebGLRenderer::draw(const RenderList& list, int canvasW, int canvasH, int x
     m_vertices.clear();
     for (const RenderItem& item : list.items) this->item(item);
     flush();
+    // A released sheet's texture stays while the sheet lives: making it again would mean
+    // decoding the sheet's file in a frame.
     std::erase_if(m_sheets, [&](auto& e) {
-        bool old = m_frame - e.second.lastFrame > kKeepFrames;
-        if (old) glDeleteTextures(1, &e.second.texture);
-        return old;
+        SheetTexture& s = e.second;
+        bool drop = s.life.expired() || (!s.released && m_frame - s.lastFrame > kKeepFrames);
+        if (drop) glDeleteTextures(1, &s.texture);
+        return drop;
     });
 }
 

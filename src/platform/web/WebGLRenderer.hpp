@@ -2,10 +2,11 @@
 // The browser's drawing path on WebGL (the GLES2 subset, so WebGL 1 does): each drawing is a
 // textured quad, batched while the sheet, the mask and the colour matrix stay the same.
 // Sheets are uploaded once, premultiplied, and blended as premultiplied colour as on the
-// desktop; the colour work (matrix on the straight colour, then the colour transform, each
+// desktop; a sheet that can read its pixels again lets them go once uploaded; the colour work (matrix on the straight colour, then the colour transform, each
 // clamped) runs in the fragment shader, so a tint or a flash costs no texture of its own.
 // Masks and dissolve cells are scissor boxes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -30,11 +31,10 @@ public:
     void release();
 
 private:
-    struct Sheet {
+    struct SheetTexture {
         unsigned texture = 0;
-        const std::uint8_t* data = nullptr;
-        int w = 0, h = 0;
-        std::uint64_t fingerprint = 0;
+        std::weak_ptr<const void> life; // the sheet's: expired once it is gone
+        bool released = false;          // the sheet let its pixels go after the upload
         std::uint64_t lastFrame = 0;
     };
     struct Box {
@@ -42,7 +42,7 @@ private:
         [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
         bool operator==(const Box&) const = default;
     };
-    Sheet* sheet(const Image& image);
+    SheetTexture* texture(const Sheet& sheet);
     void item(const RenderItem& item);
     void emit(unsigned texture, const std::optional<ColorMatrix>& matrix, const Box& scissor, const float* quad,
               const float* mul, const float* off);
@@ -53,7 +53,7 @@ private:
     int m_uFastTex = -1, m_uFastView = -1;
     bool m_usingFast = false;
     std::uint64_t m_frame = 0;
-    std::unordered_map<const Image*, Sheet> m_sheets;
+    std::unordered_map<std::uint64_t, SheetTexture> m_sheets; // by Sheet::id()
     // The stage's box on the canvas, and the canvas in pixels.
     int m_canvasW = 0, m_canvasH = 0;
     double m_ox = 0, m_oy = 0, m_sx = 1, m_sy = 1;
