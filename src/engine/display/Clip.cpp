@@ -430,8 +430,8 @@ void Clip::addChild(const ClipPtr& c) { addChildAt(c, m_children.size()); }
 void Clip::addChildAt(const ClipPtr& c, std::size_t index) {
     if (!c || c.get() == this) return;
     // careful: `c` may be one of m_children's own elements, which the erase below overwrites;
-    // from here on only `keep` names the clip.
-    ClipPtr keep = c;
+    // from here on only `keep` names the clip (so the copy is needed, whatever tidy thinks).
+    ClipPtr keep = c; // NOLINT(performance-unnecessary-copy-initialization)
     if (keep->m_parent == this) {
         auto it = std::find(m_children.begin(), m_children.end(), keep);
         m_children.erase(it);
@@ -457,7 +457,7 @@ void Clip::removeChild(const ClipPtr& c) {
     auto it = std::find(m_children.begin(), m_children.end(), c);
     if (it == m_children.end()) return;
     // careful: `c` may be the very element erased here; `keep` holds and names the clip after it.
-    ClipPtr keep = c;
+    ClipPtr keep = c; // NOLINT(performance-unnecessary-copy-initialization)
     m_children.erase(it);
     keep->detach();
     if (Stage* s = stagePtr()) s->childRemoved(*keep);
