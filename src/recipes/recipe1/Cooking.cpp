@@ -145,6 +145,9 @@ void Cooking::addVerbs() {
         }
         m_run.makePressable("itemsMc.a1", false);
     });
+    m_run.verb(cook::kCheer, [this](const steps::Instr&) {
+        if (auto chef = mc("mod2"); chef && chef->frameOfLabel("cheer")) chef->gotoAndPlay("cheer");
+    });
     m_run.verb(cook::kComplete, [this](const steps::Instr&) {
         m_m.levelNum3 = 1;
         removeHandlers();
@@ -220,7 +223,10 @@ void Cooking::moveFun001(const PointerEvent&) {
     auto hot = m_m.kit().cursor().hitMc();
     if (!hot) return;
     if (!m_swipe.done() && swipeTool() && m_swipe.move(*hot)) swipeDone();
-    if (m_run.tool() == cook::kToolCream) m_rub.move(*hot);
+    // Once the cream is being spread the rubbing hint has said what it had to, and it would
+    // hide the cream: it steps away until the guide is shown anew.
+    if (m_run.tool() == cook::kToolCream && m_rub.move(*hot))
+        if (auto hint = mc("lineMc.rubHint")) hint->setVisible(false);
 }
 
 // The press rows, by the pressed clip.

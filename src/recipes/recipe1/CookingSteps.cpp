@@ -50,7 +50,7 @@ StepTable makeSteps() {
         {{56, 58, 60}, {next("plateMc"), next("plateMc01"), guide(32), pressableOn("plateMc")}},
         {{57, 59}, {guide(33), pressableOn("cream")}},
         {{61}, {slide("plateMc", 1200), later(1200, "st_Fun2")}},
-        {{62}, {sound("finishsound"), play("sst_Mc"), bubble(16), later(4000, "st_Fun2")}},
+        {{62}, {sound("finishsound"), play("sst_Mc"), bubble(16), call(kCheer), later(4000, "st_Fun2")}},
         {{63}, {call(kComplete), slide("nextBtn", 753)}},
     });
 }

@@ -34,6 +34,10 @@ void FinalScreen::enter() {
     // Pressable as a whole with the hand, like every other button of this module.
     finish.enableButtons();
     finish.registerSaveAndPrint();
+    // A flash and a tick over the save button once the picture is in its file.
+    finish.onSaved([this] {
+        if (auto tick = mc("savedMc")) tick->gotoAndPlay(2);
+    });
 }
 
 } // namespace dulcora
