@@ -2,6 +2,7 @@
 stand with six places for decorations, the panel of six categories with its scrolling
 strip, the category buttons, and the finished-cake screen's buttons and banner."""
 import math
+import re
 from r2lib import *
 from items import berry
 
@@ -117,6 +118,15 @@ def room(A):
           + shine(-120, -60, 8, 36, 0, 0.4), pixel_scale=1)
 
 
+def fit_in_slot(A, drawing, room_w=94, room_h=62):
+    """The decoration as big as its slot allows, centred in it: drawn for the whole cake, a
+    ring of little berries at a fixed small scale read as a few dots."""
+    vb = re.search(r'viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) ([\d.]+)"', A.svgs[drawing])
+    x, y, w, h = (float(v) for v in vb.groups())
+    k = min(room_w / w, room_h / h, 1.0)
+    return pl(drawing, x=round(-(x + w / 2) * k, 2), y=round(-(y + h / 2) * k, 2), scaleX=round(k, 3), scaleY=round(k, 3))
+
+
 def build(A):
     room(A)
     decs = decorations()
@@ -139,24 +149,31 @@ def build(A):
                                layer("drop area", hit_rect(A, -170, -290, 340, 300, name="hitMc"))])
     A.sym(F, "r2FinalCook", 40, [layer("pose", pl("r2CookCheer"))])
     A.sym(F, "r2Picture", 1, [layer("room", pl("r2_party_bg")),
-                              layer("cook", pl("r2FinalCook", name="modelMc", x=225, y=590, mouse=False)),
+                              layer("cook", pl("r2FinalCook", name="modelMc", x=252, y=590, scaleX=0.92, scaleY=0.92, mouse=False)),
                               layer("cake", pl("r2MainCake", name="mainCake", x=470, y=440))])
     # the panel: a window onto the strip of the category shown, arrows and the clear button
-    A.svg("r2_panel", (-70, 60, 140, 470),
-          f'<rect x="-64" y="66" width="128" height="458" rx="24" {paint(CREAM,5,RASP)}/>'
+    # the panel's top stays below the sound toggles; its foot makes room for a taller clear button
+    A.svg("r2_panel", (-70, 66, 140, 478),
+          f'<rect x="-64" y="72" width="128" height="466" rx="24" {paint(CREAM,5,RASP)}/>'
           f'<rect x="-52" y="{SLOT-44}" width="104" height="{3*GAP+8}" rx="14" fill="#FCE4EE" stroke="{ROSE}" stroke-width="3"/>', pixel_scale=1)
     for k in range(1, 7):
         A.svg(f"r2_panel_title{k}", (-60, -16, 120, 32), text(0, 9, CATS[k - 1], 20, RASP))
-    A.svg("r2_slot", (-38, -38, 76, 76), f'<rect x="-36" y="-36" width="72" height="72" rx="14" {paint("#FCE4EE",3,ROSE)}/>')
-    A.svg("r2_arrow_btn", (-34, -26, 68, 52),
-          f'<rect x="-32" y="-24" width="64" height="48" rx="16" {paint(RASP,3.5)}/><path d="M -14 -6 L 0 10 L 14 -6" fill="none" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
-    A.svg("r2_clear_btn", (-54, -26, 108, 52),
-          f'<rect x="-52" y="-24" width="104" height="48" rx="20" {paint(LEAF,3.5)}/>' + text(0, 8, "Clear", 22, WHITE))
+    # a tile as wide as the strip's window, with a little cake top for the decoration to sit on
+    A.svg("r2_slot", (-50, -38, 100, 76), f'<rect x="-48" y="-36" width="96" height="72" rx="14" {paint("#FCE4EE",3,ROSE)}/>'
+          f'<ellipse cx="0" cy="8" rx="42" ry="14" fill="#F9C6D8" stroke="#E0A0B8" stroke-width="2.5"/>')
+    A.svg("r2_arrow_btn", (-40, -30, 80, 60),
+          f'<rect x="-38" y="-28" width="76" height="56" rx="18" {paint(RASP,3.5)}/><path d="M -16 -7 L 0 11 L 16 -7" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
+    A.svg("r2_clear_btn", (-54, -30, 108, 60),
+          f'<rect x="-52" y="-28" width="104" height="56" rx="22" {paint(LEAF,3.5)}/>' + text(0, 8, "Clear", 24, WHITE))
+    # the clear button takes a press over a full 64 units of height, more than it shows; the
+    # arrow, between the strip's window and the clear button, as much as it shows
+    A.sym(F, "r2ArrowBtn", 1, [layer("press area", hit_rect(A, -42, -28, 84, 56)), layer("b", pl("r2_arrow_btn"))])
+    A.sym(F, "r2ClearBtn", 1, [layer("press area", hit_rect(A, -55, -32, 110, 64)), layer("b", pl("r2_clear_btn"))])
     panel_ps = []
     for k in range(1, 7):
         icons = [pl(f"r2DecoIcon{k}_{f}", name=f"decoMc{f}", x=0, y=SLOT - HOME[k - 1] + GAP * (f - 1) + (HOME[k - 1] - (HOME[k - 1])) ) for f in range(1, 7)]
         for f in range(1, 7):
-            A.sym(F, f"r2DecoIcon{k}_{f}", 1, [layer("slot", pl("r2_slot")), layer("d", pl(f"r2_deco{k}_{f}", x=0, y=14 if k == 5 else (0 if k != 6 else -8), scaleX={3: 0.22, 6: 0.22, 5: 0.55}.get(k, 0.3), scaleY={3: 0.22, 6: 0.22, 5: 0.55}.get(k, 0.3)))])
+            A.sym(F, f"r2DecoIcon{k}_{f}", 1, [layer("slot", pl("r2_slot")), layer("d", fit_in_slot(A, f"r2_deco{k}_{f}"))])
         A.sym(F, f"r2Strip{k}", 1, [layer("icons", *icons)])
         panel_ps.append(pl(f"r2Strip{k}", name="decoslideMc", frames=(k, k), y=HOME[k - 1]))
     acts = {k: [call("buttontrue"), {"do": "set", "prop": "visible", "value": False, "target": "arrowClip2"}] for k in range(1, 7)}
@@ -166,9 +183,9 @@ def build(A):
         layer("title", *[pl(f"r2_panel_title{k}", frames=(k, k), y=110) for k in range(1, 7)]),
         layer("window", hit_rect(A, -52, SLOT - 44, 104, 3 * GAP + 8, name="stripWindow", frames=(1, 6))),
         layer("strip", *panel_ps, mask="stripWindow"),
-        layer("arrows", pl("r2_arrow_btn", name="arrowClip1", frames=(1, 6), y=SLOT + 3 * GAP - 14),
-              pl("r2_arrow_btn", name="arrowClip2", frames=(1, 6), y=SLOT + 3 * GAP - 14, scaleY=-1)),
-        layer("clear", pl("r2_clear_btn", name="clearBut", frames=(1, 6), y=490)),
+        layer("arrows", pl("r2ArrowBtn", name="arrowClip1", frames=(1, 6), y=SLOT + 3 * GAP - 8),
+              pl("r2ArrowBtn", name="arrowClip2", frames=(1, 6), y=SLOT + 3 * GAP - 8, scaleY=-1)),
+        layer("clear", pl("r2ClearBtn", name="clearBut", frames=(1, 6), y=504)),
     ], actions=acts)
     # category buttons, flown in by the screen's sequencer
     # each category's button shows one big, plain picture of what it holds
@@ -203,7 +220,7 @@ def build(A):
         A.sym(F, n.replace("r2_btn_", "r2Btn"), 1, [layer("b", pl(n))])
     A.svg("r2_dd1", (-220, -50, 440, 100),
           f'<path d="M -200 -34 L 200 -34 L 186 0 L 200 34 L -200 34 L -186 0 Z" {paint(ROSE,5,RASP)}/>'
-          + text(0, 12, "Ta-da! Your cake is ready!", 30, WHITE, stroke=RASP, sw=4))
+          + text(0, 11, "Ta-da! Your cake is ready!", 26, WHITE, stroke=RASP, sw=4))
     return [
         layer("deco room and cake", pl("r2Picture", name="bgMc", frames=(11, 12))),
         layer("deco panel", pl("r2Panel", name="panneldecoMc", frames=(11, 11), x=65, y=0)),

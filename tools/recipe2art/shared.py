@@ -72,8 +72,11 @@ def cook(A):
     pose("r2CookPoint", "r2_cook_head", ("r2_cook_arm", 14, 10), ("r2_cook_arm_point", -110, -120))
     pose("r2CookCheer", "r2_cook_head_cheer", ("r2_cook_arm", 150, 165), ("r2_cook_arm", -150, -165), hop=True)
     # the step screens' cook: 1 pointing, 2 cheering, 3 idle
-    A.sym(F, "r2StepCook", 3, [layer("pose", pl("r2CookPoint", frames=(1, 1)), pl("r2CookCheer", frames=(2, 2)),
-                                     pl("r2CookIdle", frames=(3, 3)))], actions={1: [STOP]})
+    # the step screens' cook stands a little smaller and to the right of its place, so the
+    # goods and plates the steps bring in beside it are not drawn over its apron
+    at = dict(x=32, scaleX=0.86, scaleY=0.86)
+    A.sym(F, "r2StepCook", 3, [layer("pose", pl("r2CookPoint", frames=(1, 1), **at), pl("r2CookCheer", frames=(2, 2), **at),
+                                     pl("r2CookIdle", frames=(3, 3), **at))], actions={1: [STOP]})
 
 
 def controls(A):

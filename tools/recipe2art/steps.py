@@ -31,7 +31,8 @@ def shared(A):
           + "".join(f'<path d="M {x} 392 L {x-40} 600" stroke="#E8B890" stroke-width="3"/>' for x in range(40, 900, 110)),
           pixel_scale=1)
     # the instruction card: one card per look, the words of each step on it
-    for kind, colour in (("do", ROSE), ("done", LEAF)):
+    # the badge's white words need a deep fill to be read: raspberry, and a deep leaf green
+    for kind, colour in (("do", RASP), ("done", "#3E8E3A")):
         A.svg(f"r2_text_card_{kind}", (-230, -40, 460, 80),
               f'<rect x="-224" y="-34" width="448" height="68" rx="24" {paint(CREAM,4,RASP)}/>'
               f'<rect x="-216" y="-26" width="120" height="52" rx="18" fill="{colour}"/>', pixel_scale=1)

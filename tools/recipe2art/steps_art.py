@@ -58,7 +58,11 @@ def step1(A, TOOLS, ARROW):
     for p in PACKS:
         pack_art(A, *p)
     A.svg("r2_cutline", (-50, -74, 100, 20), '<path d="M -44 -64 L 44 -64" stroke="#C2185B" stroke-width="4" stroke-dasharray="8 6" stroke-linecap="round"/>')
-    A.sym(FS, "r2CutLine", 20, [layer("l", pl("r2_cutline", keys=[key(1, alpha=1, ease="quadInOut"), key(10, alpha=0.3, ease="quadInOut"), key(20, alpha=1)]))])
+    # a bright arrow runs along the line again and again: swipe this way
+    A.svg("r2_swipe_arrow", (-22, -16, 44, 32), f'<path d="M -18 -6 L 2 -6 L 2 -14 L 18 0 L 2 14 L 2 6 L -18 6 Z" {paint("#FFE15A",3,"#D9A23A")}/>')
+    A.sym(FS, "r2CutLine", 20, [layer("l", pl("r2_cutline", keys=[key(1, alpha=1, ease="quadInOut"), key(10, alpha=0.3, ease="quadInOut"), key(20, alpha=1)])),
+                                layer("arrow", pl("r2_swipe_arrow", keys=[key(1, x=-40, y=-86, alpha=0.9, ease="quadOut"), key(8, alpha=1, ease="linear"),
+                                                                          key(18, x=40, alpha=1, ease="quadIn"), key(20, x=46, alpha=0)]))])
     A.svg("r2_puff", (-40, -30, 80, 60), '<circle cx="-16" cy="0" r="14" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="6" cy="-8" r="17" fill="#FFFFFF" fill-opacity="0.9"/><circle cx="20" cy="6" r="12" fill="#FFFFFF" fill-opacity="0.9"/>')
     A.sym(FS, "r2Puff", 25, [layer("p", pl("r2_puff", frames=(1, 24), keys=[key(1, y=-70, scaleX=0.3, scaleY=0.3, alpha=1, ease="quadOut"), key(24, y=-120, scaleX=1.3, scaleY=1.3, alpha=0)]))],
           actions={25: [STOP]})
@@ -89,7 +93,7 @@ def step1(A, TOOLS, ARROW):
 
 
 BOWL_COLOURS = [ROSE, "#BFE8B8", BUTTER]
-HEAPS = ["#FFFFFF", "#F4F8FF", "#FFF3C4"]
+HEAPS = ["#FFFFFF", "#F4F8FF", "#FFFDF5"]  # white powders, so they show in the butter-yellow bowl too
 
 
 def bowl_art(A):
@@ -221,7 +225,26 @@ def ingredient_drawings(A):
     A.svg("r2_ing_syrup_empty", (-26, -60, 52, 106),
           f'<path d="M -18 -36 L 18 -36 L 20 40 Q 20 44 16 44 L -16 44 Q -20 44 -20 40 Z" fill="#FFF0F5" stroke="#7E0F3B" stroke-width="3.5"/>')
     A.svg("r2_drop", (-8, -10, 16, 22), f'<path d="M 0 -9 Q 8 4 0 10 Q -8 4 0 -9 Z" {paint(RASP,2)}/>')
+    A.svg("r2_egg_shell_left", (-16, -20, 18, 40), f'<path d="M 0 -17 Q -13 -17 -13 2 Q -13 17 0 17 L -4 10 L 1 4 L -4 -3 L 1 -9 Z" {paint("#FFF6EA",3,"#C9A98A")}/>')
+    A.svg("r2_egg_shell_right", (-2, -20, 18, 40), f'<path d="M 0 -17 Q 13 -17 13 2 Q 13 17 0 17 L -4 10 L 1 4 L -4 -3 L 1 -9 Z" {paint("#FFF6EA",3,"#C9A98A")}/>')
     A.svg("r2_egg_yolk", (-24, -14, 48, 28), '<ellipse cx="0" cy="0" rx="22" ry="12" fill="#FFFFFF" stroke="#E8DCC8" stroke-width="2"/><circle cx="0" cy="0" r="8" fill="#FFC83D" stroke="#E0A020" stroke-width="2"/>')
+
+
+STREAMS = {"r2_ing_sugar": ("#FFFFFF", "#9CB8CC"), "r2_ing_flour": ("#FFFFFF", "#D8CFC4"), "r2_ing_cream": ("#FFF8EE", "#C9A98A"),
+           "r2_ing_punnet": (RASP, "#7E0F3B")}
+
+
+def pour_stream(A, item):
+    """The falling stream of a poured ingredient: its own colour, berries for the punnet."""
+    fill, edge = STREAMS.get(item, ("#FFFFFF", "#C9A98A"))
+    name = f"r2_bowl_stream_{item[7:]}"
+    if name not in A.svgs:
+        if item == "r2_ing_punnet":
+            body = "".join(items.berry(x, y, 9) for x, y in ((-2, 8), (4, 34), (-4, 60), (3, 86)))
+        else:
+            body = f'<rect x="-8" y="0" width="16" height="96" rx="8" fill="{fill}" stroke="{edge}" stroke-width="2.5"/>'
+        A.svg(name, (-14, -4, 28, 104), body)
+    return name
 
 
 def batter(A, name, colour):
@@ -247,7 +270,10 @@ def make_ingredient(A, sym, looks, frames):
             ps.append(pl(f"{sym}In{f}", frames=(f, f)))
         elif drawing:
             ps.append(pl(drawing, frames=(f, f)))
-    A.sym(FS, sym, frames, [layer("look", *ps)], actions={f: [STOP] for f in range(1, frames + 1)})
+    # a small lemon or a flat carton still takes a child's press all round it
+    shown = [f for f in range(1, frames + 1) if looks.get(f)]
+    press = [hit_disc(A, 0, -4, 100, 100, frames=(f, f)) for f in shown]
+    A.sym(FS, sym, frames, [layer("press area", *press), layer("look", *ps)], actions={f: [STOP] for f in range(1, frames + 1)})
 
 
 def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), front=0):
@@ -264,12 +290,29 @@ def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), 
         ps_batter.append(pl(f"r2_batter_{after[1:]}", frames=(first, e), keys=[
             key(first, y=4 if not before else -6, scaleX=0.8 if not before else 1, scaleY=0.8 if not before else 1, ease="quadInOut"),
             key(e, y=-6, scaleX=1, scaleY=1)]))
-        if kind in ("drop", "pour", "egg"):
-            tilt = -100 if kind == "pour" else 0
-            ps_item.append(pl(item, frames=(s, s + 14), keys=[key(s, x=30, y=-180, rotation=0, alpha=1, ease="quadIn"),
-                                                             key(s + 10, x=10, y=-70, rotation=tilt, alpha=1), key(s + 14, y=-40, alpha=0)]))
+        if kind == "pour":
+            # tipped over the bowl, it holds while a stream of what it holds runs in
+            ps_item.append(pl(item, frames=(s, s + 24), keys=[key(s, x=30, y=-180, rotation=0, alpha=1, ease="quadOut"),
+                                                             key(s + 8, x=40, y=-110, rotation=-100, alpha=1), key(s + 20, rotation=-100, alpha=1, ease="quadIn"),
+                                                             key(s + 24, x=70, y=-150, rotation=-40, alpha=0)]))
+            stream = pour_stream(A, item)
+            ps_item.insert(0, pl(stream, frames=(s + 8, s + 21), keys=[key(s + 8, x=30, y=-90, scaleY=0.1, alpha=1, ease="quadOut"), key(s + 12, scaleY=1),
+                                                                       key(s + 18, scaleY=1, alpha=1, ease="quadIn"), key(s + 21, y=-20, scaleY=0.3, alpha=0)]))
+        elif kind in ("drop", "egg"):
+            fall = [key(s, x=30, y=-180, rotation=0, alpha=1, ease="quadIn"), key(s + 10, x=10, y=-70, rotation=0, alpha=1)]
+            if kind == "drop":
+                ps_item.append(pl(item, frames=(s, s + 14), keys=fall + [key(s + 14, y=-40, alpha=0)]))
+            else:
+                ps_item.append(pl(item, frames=(s, s + 10), keys=fall))
             if kind == "egg":
-                ps_item.append(pl("r2_egg_yolk", frames=(s + 12, e), keys=[key(s + 12, x=0, y=-14, scaleX=0.4, scaleY=0.4, ease="bounceOut"), key(min(s + 20, e), scaleX=0.8, scaleY=0.8)]))
+                # the egg cracks on the rim: two shell halves fly apart and the yolk drops in
+                for half, dx, rot in (("r2_egg_shell_left", -34, -50), ("r2_egg_shell_right", 34, 50)):
+                    ps_item.append(pl(half, frames=(s + 11, s + 20), keys=[key(s + 11, x=10, y=-70, rotation=0, scaleX=1.4, scaleY=1.4, alpha=1, ease="quadOut"),
+                                                                         key(s + 17, x=10 + dx, y=-92, rotation=rot, alpha=1, ease="quadIn"),
+                                                                         key(s + 20, y=-80, alpha=0)]))
+                ps_item.append(pl("r2_egg_yolk", frames=(s + 11, e), keys=[key(s + 11, x=10, y=-64, scaleX=0.4, scaleY=0.4, ease="quadIn"),
+                                                                          key(s + 15, x=0, y=-14, scaleX=0.5, scaleY=0.5, ease="bounceOut"),
+                                                                          key(min(s + 22, e), scaleX=0.8, scaleY=0.8)]))
             if e - s > 40:
                 sweeps = (e - s - 22) // 8
                 ps_tool.append(pl("r2_spoon", frames=(s + 18, e - 2), keys=[key(s + 18, x=-40, y=-10, rotation=-25, ease="quadInOut"),
@@ -281,6 +324,15 @@ def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), 
             ps_item.append(pl(item, frames=(s, s + 44), keys=[key(s, x=30, y=-240, rotation=0, alpha=1, ease="quadOut"), key(s + 8, rotation=170),
                                                              key(s + 38, rotation=170, alpha=1, ease="quadIn"), key(s + 44, rotation=60, alpha=0)]))
         elif kind == "mixer":
+            # the whisks beat a swirl into the batter that grows and turns while they run
+            turns = (e - 10 - (s + 8)) // 6
+            swirl = [key(s + 8 + 6 * i, y=-6, scaleX=(0.3 + 0.7 * i / turns) * (1 if i % 2 else -1), scaleY=0.3 + 0.7 * i / turns,
+                         alpha=0.3 + 0.6 * i / turns, ease="linear") for i in range(turns + 1)]
+            swirl_name = f"r2_batter_swirl_{after[1:]}"
+            if swirl_name not in A.svgs:
+                A.svg(swirl_name, (-90, -20, 180, 40), '<path d="M -70 0 Q -60 -14 -20 -12 Q 30 -10 40 0 Q 44 8 10 8 Q -24 6 -20 -2 Q -14 -6 6 -4 M 70 0 Q 60 12 24 12" '
+                      f'fill="none" stroke="{deeper(after, 0.82)}" stroke-width="6" stroke-linecap="round"/>')
+            ps_tool.append(pl(swirl_name, frames=(s + 8, e), keys=swirl + [key(e, alpha=0)]))
             n = (e - s - 16) // 2
             ps_tool.append(pl("r2_ing_mixer", frames=(s, e - 2), keys=[key(s, x=20, y=-170, ease="quadOut"), key(s + 8, x=0, y=-60),
                                                                        *[key(s + 8 + 2 * i, x=-3 if i % 2 else 3, y=-62 if i % 2 else -58) for i in range(1, n)],
@@ -321,7 +373,8 @@ def mixer_looks(entry, staged, ready, held, after):
     return {entry: None, staged: ("r2_ing_mixer", "staged"), ready: ("r2_ing_mixer", "ready"), held: None, after: ("r2_ing_mixer", "plain")}
 
 
-POS = [(100, 410), (130, 530), (600, 500)]
+# the goods left and right of the bowl; the right ones stand clear of the cook
+POS = [(100, 410), (130, 530), (545, 500)]
 
 
 def bowl_step(A, TOOLS, n, bowl, ingredients, bowl_args, front, tools):
@@ -332,7 +385,7 @@ def bowl_step(A, TOOLS, n, bowl, ingredients, bowl_args, front, tools):
     ps = [pl(f"r2Bowl{n}", name=bowl, frames=frame_of(n), x=330, y=470)]
     for i, (name, looks, frames) in enumerate(ingredients):
         make_ingredient(A, f"r2Ing{n}_{i+1}", looks, frames)
-        x, y = POS[i] if i < 3 else (600, 400)
+        x, y = POS[i] if i < 3 else (545, 400)
         ps.append(pl(f"r2Ing{n}_{i+1}", name=name, frames=frame_of(n), x=x, y=y))
     TOOLS.update(tools)
     return ps
@@ -397,7 +450,7 @@ def step4(A, TOOLS, ARROW):
     ], actions={1: [STOP], 2: [STOP], 3: [STOP], 20: [snd("meltsound")], 90: [STOP, call("cookFunx_13")]})
     ps = bowl_step(A, TOOLS, 4, "fullbowlMc1", ings, args, 2, {9: "r2_ing_egg", 10: "r2_ing_flour", 11: "r2_ing_rosewater_open", 12: "r2_ing_mixer", 13: "r2HeldBowl"})
     # step 4 lays its goods out along the counter: the eggs and flour left, the rosewater and mixer right
-    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (590, 410), (610, 530)]):
+    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (540, 400), (550, 530)]):
         p["keys"] = [{"x": x, "y": y}]
     ps.append(pl("r2Pan", name="panMc01", frames=frame_of(4), x=-400, y=480))
     return [layer("step4", *ps)]
@@ -485,13 +538,17 @@ def step5(A, TOOLS, ARROW):
     tin = lambda fill: [pl("r2_tin_back"), pl(fill) if fill else None, pl("r2_tin_front")]
     A.sym(FS, "r2TinBatter", 1, [layer("t", *tin("r2_tin_batter"))])
     A.sym(FS, "r2TinSponge", 1, [layer("t", *[p for p in tin("r2_tin_sponge") if p])])
+    A.files[FS]["r2TinSponge"]["layers"][0]["placements"][1]["keys"] = [{"frame": 1, "color": [0.97, 0.86, 0.72, 1, 0, 0, 0, 0]}]
     # the sponge rising while the oven bakes, then a nudge to its parent: baked
+    # the sponge rises from pale batter colour to a golden crust
+    PALE = [1, 0.92, 0.92, 1, 12, 10, 10, 0]
+    GOLDEN = [0.97, 0.86, 0.72, 1, 0, 0, 0, 0]
     count = {5: [snd("toy3sound")], 159: [snd("toy3sound")], 170: [STOP, nxt("parent")]}
     for f in (20, 40, 60, 79, 97, 115, 135):
         count[f] = [snd("pointsound")]
     A.sym(FS, "r2Baking", 170, [layer("glow", pl("r2_oven_window_glow", keys=[key(1, x=0, y=5, alpha=0.4, ease="quadInOut"), key(40, alpha=1, ease="quadInOut"), key(80, alpha=0.6, ease="quadInOut"), key(120, alpha=1, ease="quadInOut"), key(170, alpha=0.7)])),
                                layer("tin", pl("r2_tin_back", y=50)),
-                               layer("rising", pl("r2_tin_batter", frames=(1, 60), y=46), pl("r2_tin_sponge", frames=(61, 170), keys=[key(61, y=50, scaleY=0.4, ease="quadOut"), key(150, y=46, scaleY=1)])),
+                               layer("rising", pl("r2_tin_batter", frames=(1, 60), y=46), pl("r2_tin_sponge", frames=(61, 170), keys=[key(61, y=50, scaleY=0.4, color=PALE, ease="quadOut"), key(150, y=46, scaleY=1, color=GOLDEN)])),
                                layer("front", pl("r2_tin_front", y=50)),
                                layer("light", pl("r2_oven_light_on", x=-90, y=-167))],
           actions=count)
@@ -521,6 +578,11 @@ def step5(A, TOOLS, ARROW):
     layers[0] = layer("body", pl("r2_oven_body", frames=(1, 1)), pl("r2OvenIn", frames=(2, 2)), pl("r2_oven_body", frames=(3, 18)))
     layers[3]["placements"][0]["frames"] = [1, 1]
     layers[3]["placements"].append(door((3, 3), [key(3, **closed)]))
+    # the glowing hints go above the door, which hid them, and the closed door's window
+    # shows the tin inside before baking and the baked sponge after
+    layers[4]["placements"] += [pl("r2TinBatter", frames=(9, 9), y=50), pl("r2TinSponge", frames=(11, 13), y=50),
+                                pl("r2_oven_window_glow", frames=(11, 13), y=5, alpha=0.45)]
+    layers.append(layers.pop(2))
     acts = {f: [STOP] for f in range(1, 20)}
     for f in (4, 8, 14, 18):
         acts[f].append(snd("waveopensound"))
@@ -549,8 +611,14 @@ def step5(A, TOOLS, ARROW):
         layer("sparkle", pl("r2Burst", frames=(46, 60), y=-60)),
     ], actions={1: [STOP], 2: [STOP], 3: [STOP], 7: [snd("dooropensound")], 16: [snd("toy3sound")], 23: [STOP], 24: [STOP],
                 28: [snd("meltsound")], 60: [STOP, call("cookFunq_15")]})
-    A.sym(FS, "r2Knife", 4, [layer("place", pl("r2_tool_place", frames=(1, 4), y=10)), layer("glow", pl("r2Glow", frames=(3, 3), y=-50)),
-                             layer("k", pl("r2_knife_flat", frames=(1, 1), y=0), pl("r2_knife", frames=(2, 3), y=10, rotation=90))], actions={f: [STOP] for f in range(1, 5)})
+    # the knife lies left of its place, so it is not drawn over the cook beside it, and a
+    # press anywhere round the thin blade takes it
+    kx = -110
+    A.sym(FS, "r2Knife", 4, [layer("press area", hit_disc(A, kx, 6, 160, 80, frames=(1, 4))),
+                             layer("place", pl("r2_tool_place", frames=(1, 4), x=kx, y=10)),
+                             layer("glow", pl("r2Glow", frames=(3, 3), x=kx, y=6, scaleX=1.3, scaleY=0.7)),
+                             layer("k", pl("r2_knife_flat", frames=(1, 1), x=kx, y=0), pl("r2_knife", frames=(2, 3), x=kx - 60, y=10, rotation=90))],
+          actions={f: [STOP] for f in range(1, 5)})
     TOOLS[14] = ("r2TinBatter", {})
     TOOLS[15] = "r2_glove"
     TOOLS[16] = ("r2TinSponge", {})
@@ -636,22 +704,28 @@ def step8(A, TOOLS, ARROW):
     half = ("r2_sponge_half", {"y": 20})
     plate("r2Plate1", 5, {2: ("r2_sponge_half", {"y": 10}), 3: half, 4: half})
     A.sym(FS, "r2TwoHalves", 1, [layer("h", pl("r2_sponge_half", y=30), pl("r2_sponge_half", y=0))])
-    plate("r2Plate2", 3, {2: ("r2_spatula_jam", {"rotation": -70, "y": 10, "x": -40})})
+    plate("r2Plate2", 3, {2: ("r2_spatula_jam", {"rotation": -45, "y": 10, "x": -10})})
     plate("r2Plate3", 4, {2: ("r2_berry_bowl", {"y": 6})})
     plate("r2Plate4", 3, {2: ("r2_piping_bag", {"y": -10, "rotation": -40})})
-    plate("r2Plate5", 3, {1: ("r2_spatula", {"rotation": -70, "y": 10, "x": -40}), 2: ("r2_spatula_cream", {"rotation": -70, "y": 10, "x": -40})})
+    plate("r2Plate5", 3, {1: ("r2_spatula", {"rotation": -45, "y": 10, "x": -10}), 2: ("r2_spatula_cream", {"rotation": -45, "y": 10, "x": -10})})
     plate("r2Plate6", 3, {2: ("r2_berry_bowl", {"y": 6})})
     plate("r2Plate7", 3, {2: ("r2_petal_bowl", {"y": 6})})
     plate("r2Plate8", 3, {2: ("r2_sieve", {"y": 0})})
     # plate 1 carries both halves first
     A.files[FS]["r2Plate1"]["layers"][1]["placements"][1] = pl("r2TwoHalves", frames=(2, 2), y=-4)
+    # the plates stop beside the cook: what they carry is drawn left of their place
+    for i in range(1, 9):
+        for lay in A.files[FS][f"r2Plate{i}"]["layers"]:
+            for p in lay["placements"]:
+                for k in p.setdefault("keys", [{"frame": p.get("frames", [1])[0]}]):
+                    k["x"] = k.get("x", 0) - 50
     TOOLS.update({24: ("r2_sponge_half", {"y": 10}), 25: ("r2_spatula_jam", {"y": 136}), 26: ("r2_berry_bowl", {"rotation": -30}),
                   27: ("r2_piping_bag", {"y": -44}), 28: ("r2_sponge_half", {"y": 10}), 29: ("r2_spatula_cream", {"y": 136}),
                   30: ("r2_berry_bowl", {"rotation": -30}), 31: ("r2_petal_bowl", {"rotation": -30}), 32: ("r2_sieve", {"rotation": -20})})
     # hints: 8 over the jam, 9 over the whole cake; 11 the next button
     ARROW[8] = [("r2HintArrow", {"x": CAKE_X, "y": LAYER_Y[2] - 60, "mouse": False})]
     ARROW[9] = [("r2HintArrow", {"x": CAKE_X, "y": LAYER_Y[6] - 70, "mouse": False})]
-    ARROW[11] = [("r2NextBtn", {"name": "nn01", "x": 672, "y": 520})]
+    ARROW[11] = [("r2NextBtn", {"name": "nn01", "x": 545, "y": 530})]  # on the counter, clear of the cook
     plates = [pl(f"r2Plate{i}", name=f"plate{i}", frames=frame_of(8), x=1400, y=470) for i in range(1, 9)]
     return [layer("step8", pl("r2Building", name="decoMc", frames=frame_of(8), x=-600), *plates,
                   pl("r2SparkleE", name="starmcc", frames=frame_of(8), x=CAKE_X, y=380, mouse=False))]

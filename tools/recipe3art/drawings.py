@@ -123,13 +123,40 @@ def _():
             b.append('<rect x="%d" y="128" width="26" height="42" rx="8" %s/>' % (x, fs("#FFFFFF", 2.5, "#B9A38C")))
             b.append('<rect x="%d" y="146" width="20" height="20" rx="5" fill="%s"/>' % (x + 3, c))
             b.append('<rect x="%d" y="122" width="30" height="10" rx="4" %s/>' % (x - 2, fs(BUTTER, 2.5)))
-    # counter
-    b.append('<rect x="0" y="430" width="800" height="26" %s/>' % fs(WOOD, 4))
-    b.append('<rect x="0" y="454" width="800" height="146" fill="%s"/>' % COUNTER)
+    b += counter()
+    return svg((0, 0, 800, 600), "\n".join(b), pixel_scale=True)
+
+
+def counter():
+    b = ['<rect x="0" y="430" width="800" height="26" %s/>' % fs(WOOD, 4),
+         '<rect x="0" y="454" width="800" height="146" fill="%s"/>' % COUNTER]
     for i in range(0, 800, 160):
         b.append('<rect x="%d" y="470" width="140" height="110" rx="10" fill="none" stroke="#E0AE84" stroke-width="4"/>' % (i + 10))
         b.append('<circle cx="%d" cy="490" r="6" fill="%s"/>' % (i + 80, deeper(COUNTER, 0.8)))
-    return svg((0, 0, 800, 600), "\n".join(b), pixel_scale=True)
+    return b
+
+
+@draw("r3_counter_front")
+def _():
+    # the kitchen's counter alone, drawn again in front of a cook who stands behind it
+    return svg((0, 428, 800, 172), "\n".join(counter()), pixel_scale=True)
+
+
+def wall_shelf(w):
+    # a wooden shelf on the wall; origin at the middle of its board's top
+    b = ['<path d="M%g,12 L%g,40 L%g,12 Z" %s/>' % (x - 10, x, x + 10, fs(deeper(WOOD, 0.85), 3)) for x in (-w / 2 + 30, w / 2 - 30)]
+    b.append('<rect x="%g" y="0" width="%g" height="14" rx="5" %s/>' % (-w / 2, w, fs(WOOD, 3)))
+    return svg((-w / 2 - 3, -3, w + 6, 46), "\n".join(b))
+
+
+@draw("r3_wall_shelf")
+def _():
+    return wall_shelf(230)
+
+
+@draw("r3_wall_shelf_long")
+def _():
+    return wall_shelf(310)
 
 
 @draw("r3_bg_hub")

@@ -611,6 +611,16 @@ def _():
     return svg((-116, -4, 232, 42), "\n".join(b))
 
 
+@draw("r3_mini_cake")
+def _():
+    # a little pink-iced cake with a white top, for the sprinkles and drips to sit on; plain,
+    # so that every colour put on it stands out
+    b = ['<rect x="-29" y="-14" width="58" height="34" rx="6" %s/>' % fs("#F8D7E3", 3, "#C98BA6"),
+         '<path d="M-22,6 Q0,12 22,6" stroke="#FFFFFF" stroke-width="3" fill="none" opacity="0.7"/>',
+         '<rect x="-29" y="-16" width="58" height="8" rx="4" fill="#FFFFFF" stroke="#C8C8C8" stroke-width="2"/>']
+    return svg((-32, -19, 64, 42), "\n".join(b))
+
+
 @draw("r3_deco_slot")
 def _():
     return svg((-40, -40, 80, 80), '<rect x="-36" y="-36" width="72" height="72" rx="18" %s/>' % fs("#FFFFFF", 4, "#D8B89A"))

@@ -1,12 +1,26 @@
 """The nine cooking steps of the rainbow cake (frames 4 to 12 of the main clip)."""
 import math
+import re
 
-from drawings import RAINBOW
+from drawings import D, RAINBOW
 from lib import P, K, Sym, stop, call, sound, goto, tint
 from screens_front import HUB_XY
 
 CREAM_BATTER = "#FFE49E"
 FLOUR = "#FFE9B8"
+# the tops of the wall shelves the upper ingredients of steps 2, 3 and 4 stand on
+S2_SHELF, S3_SHELF, S4_SHELF = 338, 346, 350
+# the whirl that shows the batter being stirred: a deeper shade of it, so it shows on it
+STIR = "#D9A441"
+# the golden-brown top of a baked layer, laid over its colour
+CRUST, CRUST_ALPHA = "#D9A05B", 0.35
+
+
+def on_shelf(drawing, item_y, shelf_top):
+    """The art's drop inside its clip at item_y so that it stands on a wall shelf whose board's
+    top is at shelf_top (the viewBox keeps a few units of margin under the drawing)."""
+    x, y, w, h = (float(v) for v in re.search(r'viewBox="([^"]+)"', D[drawing]()).group(1).split())
+    return round(shelf_top - item_y - (y + h) + 3)
 
 
 def takeable(symbols, name, art, emptied=None):
@@ -48,11 +62,14 @@ def cook_out(pos, fast=False):
 
 
 def hint(symbols, name, frames):
-    """arrowMc1 of one step: frame -> (arrow x, y, hit zone x, y, zone scale) or None."""
+    """arrowMc1 of one step: frame -> (arrow x, y, hit zone (x, y, scale) or None[, turn]).
+    The arrow points down; a turn of -90 makes it point right."""
     s = Sym(28)
     arrows, zones = [], []
-    for f, (ax, ay, hit) in frames.items():
-        arrows.append(P("r3HintBob", frames=[f, f], x=ax, y=ay, mouse=False))
+    for f, spec in frames.items():
+        ax, ay, hit = spec[:3]
+        turn = spec[3] if len(spec) > 3 else 0
+        arrows.append(P("r3HintBob", frames=[f, f], x=ax, y=ay, rotation=turn, mouse=False))
         if hit:
             hx, hy, sc = hit
             zones.append(P("r3HitZoneClip", "hitMc1", [f, f], hx, hy, scale=sc))
@@ -121,7 +138,7 @@ def step_common(main, f, cook_pose_frames, bubble_side, bubble_xy, hint_sym, con
 
 def step2(symbols, main):
     for i, d in enumerate(["r3_food_flour", "r3_food_sugar", "r3_food_milk", "r3_food_butter"], start=1):
-        takeable(symbols, "r3S2Item%d" % i, [P(d)])
+        takeable(symbols, "r3S2Item%d" % i, [P(d, y=on_shelf(d, 290, S2_SHELF) if i <= 2 else 0)])
     bm = Sym(1).layer("switch", P("r3Switch", "onMc1", x=0, y=50))
     symbols["r3BlenderMc"] = bm
     bl = Sym(1).layer("base", P("r3_blender_base")).layer("mc", P("r3BlenderMc", "mc"))
@@ -146,7 +163,7 @@ def step2(symbols, main):
             P("r3_stream", frames=[93, 129], keys=[K(93, "quadOut", x=0, y=-220, scaleX=0.9, scaleY=0.1, tint="#FFFFFF"),
                                                     K(100, scaleY=1.3), K(122, "quadIn", scaleY=1.3), K(129, y=-100, scaleY=0.1)]),
             P("r3_food_butter", frames=[134, 170], keys=[K(134, "linear", x=0, y=-96, scale=0.6), K(170, y=-90, scale=0.2, alpha=0)]))
-    j.layer("whirl", P("r3_swirl", frames=[135, 245], keys=[K(135, "linear", x=0, y=-96, rotation=0, scale=0.8),
+    j.layer("whirl", P("r3_swirl", frames=[135, 245], keys=[K(135, "linear", x=0, y=-96, rotation=0, scale=0.8, tint=STIR),
                                                            K(232, "quadOut", rotation=4320, scale=0.9), K(245, rotation=4500, alpha=0)]),
             *[P("r3_drop", frames=[140 + k * 18, 156 + k * 18], keys=[K(140 + k * 18, "quadOut", x=(-1) ** k * 20, y=-150, scale=0.5, tint=CREAM_BATTER),
                                                                    K(156 + k * 18, y=-200, alpha=0)]) for k in range(5)])
@@ -170,7 +187,7 @@ def step2(symbols, main):
     symbols["r3Ctrl1"].act(15, call("revealIn_itemMc4"), sound("effectsound")).act(31, sound("giftsound1"))
     hint(symbols, "r3Hint2", {2: (400, 150, None), 27: (400, 366, (400, 402, 1.1))})
     f = 4
-    main.layer("step 2", P("r3MixerLoop", "mixsudCtrl", [f, f]),
+    main.layer("step 2", P("r3MixerLoop", "mixsudCtrl", [f, f]), P("r3_wall_shelf", None, [f, f], 645, S2_SHELF),
                P("r3Jug", "mainItem1", [f, f], 400, 352),
                P("r3S2Item1", "itemMc1", [f, f], 590, 290), P("r3S2Item2", "itemMc2", [f, f], 700, 290),
                P("r3S2Item3", "itemMc3", [f, f], 590, 420), P("r3S2Item4", "itemMc4", [f, f], 700, 420),
@@ -206,7 +223,7 @@ def big_bowl(symbols):
     pl.append(P("r3_food_butter", frames=[306, 340], keys=[K(306, "linear", x=0, y=-30, scale=0.6), K(340, y=-20, scale=0.2, alpha=0)]))
     b.layer("pours", *pl)
     b.layer("stir", P("r3_swirl", frames=[60, 427], keys=[
-        K(60, "linear", x=0, y=-8, rotation=0, scale=0.7, alpha=0.9), K(205, rotation=1440), K(206, "linear", rotation=1440),
+        K(60, "linear", x=0, y=-8, rotation=0, scale=0.7, alpha=0.9, tint=STIR), K(205, rotation=1440), K(206, "linear", rotation=1440),
         K(305, rotation=2400), K(307, "linear", rotation=2400), K(417, "quadOut", rotation=8000), K(427, rotation=8200, alpha=0.3)]))
     b.layer("front", P("r3_bowl_front", frames=[1, 427]))
     b.layer("blender", P("r3StandMixer", "blender", [206, 427], keys=[K(206, "quintOut", x=0, y=-260, alpha=0), K(222, x=0, y=0, alpha=1),
@@ -242,7 +259,7 @@ def step3(symbols, main):
         box.act(f, stop())
     symbols["r3EggBox"] = box
     for i, d in ((2, "r3_food_sugar"), (3, "r3_food_vanilla"), (4, "r3_food_powder")):
-        takeable(symbols, "r3S3Food%d" % i, [P(d)])
+        takeable(symbols, "r3S3Food%d" % i, [P(d, y=on_shelf(d, 300, S3_SHELF))])
     controller(symbols, "r3Ctrl2", 34,
                [(3, "revealIn_foodMc1", True), (6, "revealIn_foodMc2", False), (9, "revealIn_mainItem2", True),
                 (12, "revealIn_foodMc4", False), (20, "revealOut_foodMc1", True), (23, "revealOut_foodMc2", False),
@@ -250,9 +267,9 @@ def step3(symbols, main):
                 (34, "revealOut_foodMc3", False)],
                [(15, "startFunc03"), (34, "steptwo7")])
     symbols["r3Ctrl2"].act(15, call("revealIn_foodMc3"), sound("effectsound")).act(31, sound("giftsound1"))
-    hint(symbols, "r3Hint3", {7: (170, 400, None), 8: (430, 300, None)})
+    hint(symbols, "r3Hint3", {7: (170, 444, None), 8: (430, 300, None)})  # the eggs' arrow clear of the shelf
     f = 5
-    main.layer("step 3", P("r3BigBowl", "mainItem2", [f, f], 430, 420),
+    main.layer("step 3", P("r3_wall_shelf_long", None, [f, f], 170, S3_SHELF), P("r3BigBowl", "mainItem2", [f, f], 430, 420),
                P("r3EggBox", "foodMc1", [f, f], 170, 470),
                P("r3S3Food2", "foodMc2", [f, f], 70, 300), P("r3S3Food3", "foodMc3", [f, f], 170, 300),
                P("r3S3Food4", "foodMc4", [f, f], 270, 300),
@@ -261,7 +278,7 @@ def step3(symbols, main):
 
 def step4(symbols, main):
     for i, d in ((1, "r3_food_flour"), (2, "r3_food_milk"), (3, "r3_food_butter")):
-        takeable(symbols, "r3S4Item%d" % i, [P(d)])
+        takeable(symbols, "r3S4Item%d" % i, [P(d, y=on_shelf(d, 300, S4_SHELF) if i <= 2 else 0)])
     controller(symbols, "r3Ctrl3", 31,
                [(3, "revealIn_itemMc1", True), (6, "revealIn_itemMc2", False), (9, "revealIn_mainItem3", True),
                 (20, "revealOut_itemMc1", True), (23, "revealOut_itemMc2", False), (26, "revealOut_mainItem3", True),
@@ -270,7 +287,7 @@ def step4(symbols, main):
     symbols["r3Ctrl3"].act(12, call("revealIn_itemMc3")).act(28, sound("giftsound1"))
     hint(symbols, "r3Hint4", {8: (440, 250, None), 28: (325, 324, (325, 360, 1.1))})
     f = 6
-    main.layer("step 4", P("r3MixerLoop", "mixsudCtrl", [f, f]),
+    main.layer("step 4", P("r3MixerLoop", "mixsudCtrl", [f, f]), P("r3_wall_shelf", None, [f, f], 670, S4_SHELF),
                P("r3BigBowl", "mainItem3", [f, f], 440, 420),
                P("r3S4Item1", "itemMc1", [f, f], 620, 300), P("r3S4Item2", "itemMc2", [f, f], 720, 300),
                P("r3S4Item3", "itemMc3", [f, f], 670, 430),
@@ -308,7 +325,7 @@ def step5(symbols, main):
     hint(symbols, "r3Hint5", {11: (350, 310, None), 10: (620, 310, None)})
     f = 7
     main.layer("step 5", P("r3BatterBowl", "bowlMc1", [f, f], 350, 450), P("r3SecondBowl", "bowlMc2", [f, f], 620, 450),
-               P("r3S5Spoon", "spoonMc", [f, f], 490, 290),
+               P("r3S5Spoon", "spoonMc", [f, f], 490, 404),  # leaning on the counter between the bowls
                *step_common(main, f, None, "L", (250, 150), "r3Hint5", "r3Ctrl4", "ctrlMc4"))
 
 
@@ -332,6 +349,10 @@ def step6(symbols, main):
                                                                    K(end - 6, x=90, y=-170, rotation=-20, alpha=0)]))
         a.layer("drops", *[P("r3_drop", frames=[14 + k * 5, 24 + k * 5], keys=[K(14 + k * 5, "quadIn", x=10 + (k % 2) * 6, y=-90, tint=c),
                                                                            K(24 + k * 5, y=-24, alpha=0.2)]) for k in range(6)])
+        # a thin stream of colour from the bottle's mouth into the batter while it pours
+        a.layer("stream", P("r3_stream", frames=[13, mark], keys=[K(13, "quadOut", x=10, y=-84, scaleX=0.55, scaleY=0.05, tint=c),
+                                                                 K(17, scaleY=0.5), K(mark - 4, "quadIn", scaleY=0.5),
+                                                                 K(mark, y=-34, scaleY=0.05)]))
         a.layer("swirl", P("r3_swirl", frames=[snd, end], keys=[K(snd, "linear", y=-26, scale=0.6, rotation=0, tint=c),
                                                                K(end, rotation=900, alpha=0)]))
         a.act(1, stop()).act(snd, sound("dressupsound")).act(mark, call("colourEmptied"))
@@ -349,9 +370,9 @@ def step6(symbols, main):
     rows += [(30, "revealOut_bowlMc", True), (34, cook_out(6), False)]
     controller(symbols, "r3Ctrl5", 38, rows, [(24, "startFunc05"), (38, "stepfive15")])
     symbols["r3Ctrl5"].act(24, call("revealIn_paintMc7"), sound("effectsound")).act(34, sound("giftsound1"))
-    hint(symbols, "r3Hint6", {9: (380, 210, None)})
+    hint(symbols, "r3Hint6", {9: (380, 274, None)})
     f = 8
-    main.layer("step 6", P("r3ColourBowls", "bowlMc", [f, f], 380, 330),
+    main.layer("step 6", P("r3ColourBowls", "bowlMc", [f, f], 380, 394),
                *[P("r3Paint%d" % n, "paintMc%d" % n, [f, f], 60 + (n - 1) * 76, 500) for n in range(1, 8)],
                *step_common(main, f, None, "R", (560, 140), "r3Hint6", "r3Ctrl5", "ctrlMc5"))
 
@@ -386,9 +407,9 @@ def step7(symbols, main):
     rows += [(30, "revealOut_panMc", True), (34, cook_out(4), False)]
     controller(symbols, "r3Ctrl6", 38, rows, [(24, "startFunc06"), (38, "stepsix15")])
     symbols["r3Ctrl6"].act(24, call("revealIn_colorCake7"), sound("effectsound")).act(34, sound("giftsound1"))
-    hint(symbols, "r3Hint7", {10: (470, 220, None)})
+    hint(symbols, "r3Hint7", {10: (470, 290, None)})
     f = 9
-    main.layer("step 7", P("r3Pans", "panMc", [f, f], 470, 330),
+    main.layer("step 7", P("r3Pans", "panMc", [f, f], 470, 400),
                *[P("r3Batter%d" % n, "colorCake%d" % n, [f, f], 250 + (n - 1) * 82, 500) for n in range(1, 8)],
                *step_common(main, f, None, "L", (250, 150), "r3Hint7", "r3Ctrl6", "ctrlMc6"))
 
@@ -418,11 +439,15 @@ def step8(symbols, main):
         rise = Sym(120)
         rise.layer("batter", P("r3_pan_baked", frames=[1, 120], keys=[K(1, "quadInOut", x=0, y=-12, scaleX=0.8, scaleY=0.35, tint=c),
                                                                       K(120, y=-16, scaleX=0.8, scaleY=0.8, tint=c)]))
+        # and its top turns golden brown as it bakes
+        rise.layer("crust", P("r3_pan_baked", frames=[1, 120], keys=[K(1, "quadIn", x=0, y=-12, scaleX=0.8, scaleY=0.35, tint=CRUST, alpha=0),
+                                                                     K(120, y=-16, scaleX=0.8, scaleY=0.8, tint=CRUST, alpha=CRUST_ALPHA)]))
         rise.act(120, stop())
         symbols["r3PanRise%d" % n] = rise
         mc = Sym(4)
         mc.layer("art", P("r3_pan", frames=[1, 3], scale=0.8), P("r3PanRise%d" % n, None, [1, 1]),
-                 P("r3_pan_baked", frames=[2, 3], y=-14, scale=0.8, tint=c))
+                 P("r3_pan_baked", frames=[2, 3], y=-14, scale=0.8, tint=c),
+                 P("r3_pan_baked", frames=[2, 3], y=-14, scale=0.8, tint=CRUST, alpha=CRUST_ALPHA))
         for f in range(1, 5):
             mc.act(f, stop())
         symbols["r3PanBakeMc%d" % n] = mc
@@ -478,13 +503,13 @@ def step8(symbols, main):
     symbols["r3Ctrl7"].act(24, call("revealIn_cakePan7"), sound("effectsound")).act(38, sound("giftsound1"))
     door = (600, 300, 2.6)
     hint(symbols, "r3Hint8", {12: (600, 190, door), 13: (470, 440, None), 14: (600, 200, (600, 330, 1.8)),
-                              15: (660, 90, (660, 160, 1.1)), 21: (660, 90, (660, 160, 1.1)), 19: (600, 250, None),
+                              15: (632, 160, (660, 160, 1.1), -90), 21: (632, 160, (660, 160, 1.1), -90), 19: (600, 250, None),
                               18: (330, 300, None), 20: (600, 190, door)})
     f = 10
     main.layer("step 8", P("r3Oven", "ovenMc", [f, f], 600, 280), P("r3Clock", "clockmc", [f, f], 430, 190),
-               P("r3BakeBoard", "bakeMc", [f, f], 320, 410),
+               P("r3BakeBoard", "bakeMc", [f, f], 320, 422),
                *[P("r3CakePan%d" % n, "cakePan%d" % n, [f, f], 230 + (n - 1) * 80, 530) for n in range(1, 8)],
-               P("r3SkipBtn", "skipBut", [f, f], 750, 530),
+               P("r3SkipBtn", "skipBut", [f, f], 758, 446),
                *step_common(main, f, None, "L", (250, 130), "r3Hint8", "r3Ctrl7", "ctrlMc7"))
 
 
@@ -533,7 +558,7 @@ def step9(symbols, main):
     symbols["r3Ctrl10"].act(15, sound("giftsound1"))
     hint(symbols, "r3Hint9", {23: (700, 340, (700, 430, 1.6))})
     f = 11
-    pos = {1: (280, 370), 2: (280, 470), 3: (280, 370), 4: (280, 470), 5: (280, 370), 6: (280, 470), 7: (280, 370)}
+    pos = {1: (280, 416), 2: (280, 470), 3: (280, 416), 4: (280, 470), 5: (280, 416), 6: (280, 470), 7: (280, 416)}
     main.layer("step 9", P("r3Table", "tableMc", [f, f], 309, 528),
                P("r3KnifeFlat", "knifeMc", [f, f], 520, 575),
                P("r3CakeStand", "mainCakeMc", [f, f], 520, 470),
@@ -580,16 +605,18 @@ def step10(symbols, main):
     pl.act(1, stop()).act(2, stop())
     symbols["r3Plate"] = pl
     bg = Sym(3)
-    bg.layer("art", P("r3_bg_kitchen", frames=[1, 3]), P("r3_veil", frames=[2, 3], scale=40))
+    bg.layer("art", P("r3_bg_kitchen", frames=[1, 3]))
     for f in (1, 2, 3):
         bg.act(f, stop())
     symbols["r3StepBackdrop"] = bg
     hint(symbols, "r3Hint10", {25: (250, 350, (250, 420, 2.0))})
     f = 12
+    common = step_common(main, f, None, "L", (250, 150), "r3Hint10")
     main.layer("step 10", P("r3StepBackdrop", "backgroundMc", [f, f]),
                P("r3Plate", "plateMc1", [f, f], 250, 430), P("r3KnifeSpot", "knifeMc1", [f, f], 250, 530),
                P("r3CutCake", "mainCake2", [f, f], 520, 480), P("r3CutLine", "lineMc", [f, f], 520, 480),
-               *step_common(main, f, None, "L", (250, 150), "r3Hint10"),
+               # the veil dims the cook too, but not the hub button, which still works
+               *common[:-1], P("r3Veil", "veilMc", [f, f], mouse=False), common[-1],
                P("r3Panel", "pannelClip1", [f, f], 400, 300))
 
 

@@ -1,6 +1,8 @@
 """The shared clips, the title, the select hub, the screen cover, the shopping, the decorating
 and the finished-cake screen of the rainbow cake."""
-from drawings import RAINBOW, deeper
+import re
+
+from drawings import D, RAINBOW, deeper
 from drawings_items import FOODS, WRONGS
 from lib import P, K, Sym, stop, call, sound, goto, stills, tint
 
@@ -81,7 +83,9 @@ def scene(symbols):
     s = Sym(1)
     s.layer("backdrop", P("r3_bg_kitchen"))
     # the cook of the title and the finished cake cheers
-    s.layer("cook", P("r3CookBounce", "modelMc", x=232, y=190, scale=0.85))
+    # the cook stands behind the counter, her feet hidden by its front
+    s.layer("cook", P("r3CookBounce", "modelMc", x=232, y=246, scale=0.85))
+    s.layer("counter", P("r3_counter_front"))
     s.layer("table", P("r3Table", "tableclip", x=187, y=442))
     s.layer("cake", P("r3MainCake", "mainCake", x=268, y=470))
     symbols["r3Table"] = Sym(1).layer("art", P("r3_table"))
@@ -107,6 +111,18 @@ def deco_item(s, k):
     if s == 4:
         return [P("r3_deco_drip", tint=c, scale=0.35)]
     return [P("r3_deco_rosette", tint=c, scale=1.6)]
+
+
+def deco_choice(s, k):
+    """Decoration k of set s as shown on its button: sprinkles and drips sit on a little cake,
+    so that a thin line of colour reads as what it is."""
+    c = SIX[k - 1]
+    if s == 3:
+        return [P("r3_mini_cake", y=6), P("r3_deco_sprinkles", tint=c, y=-8, scale=0.3),
+                P("r3_deco_sprinkles", tint=c, y=-3, scale=0.26, rotation=10)]
+    if s == 4:
+        return [P("r3_mini_cake", y=6), P("r3_deco_drip", tint=c, y=-8, scale=0.29)]
+    return deco_item(s, k)
 
 
 def deco_on_cake(s, k):
@@ -173,7 +189,7 @@ def tool_cursor(symbols):
         frames[46 + n_] = [P("r3_bottle", tint=c), P("r3_bottle_label")]
         frames[53 + n_] = [P("r3_jug", tint="#FFFFFF"), P("r3_jug_glass_fill", y=6, tint=c)]
         frames[60 + n_] = [P("r3_pan"), P("r3_pan_fill", y=-18, tint=c)]
-        frames[67 + n_] = [P("r3_pan"), P("r3_pan_baked", y=-18, tint=c)]
+        frames[67 + n_] = [P("r3_pan"), P("r3_pan_baked", y=-18, tint=c), P("r3_pan_baked", y=-18, tint="#D9A05B", alpha=0.35)]
         frames[74 + n_] = [P("r3_layer", tint=c)]
     frames[84] = [P("r3_piping_bag", rotation=-20)]
     frames[85] = [P("r3Knife", "knife1")]
@@ -218,7 +234,7 @@ def hub(symbols, main):
                 P("r3_trolley_front", y=10, scale=0.6)],
             2: [P("r3_bowl_back", y=-6, scale=0.7), P("r3_batter", y=-4, scale=0.7, tint=RAINBOW[2]),
                 P("r3_bowl_front", y=-6, scale=0.7)],
-            3: [P("r3_rainbow_cake", x=-91, y=40, scale=0.7), P("r3_deco_star", y=-118, scale=1.0)]}
+            3: [P("r3_rainbow_cake", x=-72, y=54, scale=0.55), P("r3_deco_star", x=0, y=-62, scale=0.8)]}
     for n in (1, 2, 3):
         s = Sym(3)
         s.layer("card", P("r3_hub_card", frames=[1, 1]), P("r3_hub_card", frames=[3, 3]),
@@ -256,6 +272,7 @@ def hub(symbols, main):
 
 SHELF_Y = 58
 SLOT_ROWS = (SHELF_Y + 68, SHELF_Y + 178, SHELF_Y + 288)
+BOARD_BELOW_SLOT = 36  # the top of the board under each slot row
 
 
 def shop_slots():
@@ -272,6 +289,13 @@ FOOD_SLOTS = [0, 7, 10, 14, 3, 19, 22, 5, 17]
 WRONG_SLOTS = [s for s in range(24) if s not in FOOD_SLOTS]
 
 
+def on_board(drawing):
+    """How far to move a drawing down (or up) from its slot so that it stands on the shelf
+    board below the slot instead of floating in the middle of the gap."""
+    x, y, w, h = (float(v) for v in re.search(r'viewBox="([^"]+)"', D[drawing]()).group(1).split())
+    return round(BOARD_BELOW_SLOT - (y + h) + 3)
+
+
 def shopping(symbols, main):
     slots = shop_slots()
     shelf = Sym(1)
@@ -281,23 +305,25 @@ def shopping(symbols, main):
         x, y = slots[FOOD_SLOTS[i - 1]]
         items.append(P("r3Food%d" % i, "foodMc_%d" % i, x=x, y=y))
         s = Sym(3)
-        s.layer("glow", P("r3Pulse", frames=[3, 3], scale=0.7))
-        s.layer("art", P("r3_food_" + f, frames=[1, 1]), P("r3_food_" + f, frames=[3, 3]),
-                P("r3_food_" + f, frames=[2, 2], alpha=0.0))
+        dy = on_board("r3_food_" + f)
+        s.layer("glow", P("r3Pulse", frames=[3, 3], y=dy, scale=0.7))
+        s.layer("art", P("r3_food_" + f, frames=[1, 1], y=dy), P("r3_food_" + f, frames=[3, 3], y=dy),
+                P("r3_food_" + f, frames=[2, 2], y=dy, alpha=0.0))
         s.act(1, stop()).act(2, stop()).act(3, stop())
         symbols["r3Food%d" % i] = s
     for j, w in enumerate(WRONGS, start=1):
         x, y = slots[WRONG_SLOTS[j - 1]]
         items.append(P("r3Wrong%d" % j, "wrongitem_%d" % j, x=x, y=y))
         s = Sym(2)
-        s.layer("art", P("r3_wrong_" + w, frames=[1, 1]), P("r3_wrong_" + w, frames=[2, 2], alpha=0.0))
+        dy = on_board("r3_wrong_" + w)
+        s.layer("art", P("r3_wrong_" + w, frames=[1, 1], y=dy), P("r3_wrong_" + w, frames=[2, 2], y=dy, alpha=0.0))
         s.act(1, stop()).act(2, stop())
         symbols["r3Wrong%d" % j] = s
     shelf.layer("goods", *items)
     symbols["r3Shelf"] = shelf
 
     bg = Sym(3)
-    bg.layer("art", P("r3_bg_shop", frames=[1, 3]), P("r3_veil", frames=[3, 3], scale=40))
+    bg.layer("art", P("r3_bg_shop", frames=[1, 3]))
     bg.act(1, stop()).act(2, stop()).act(3, stop())
     symbols["r3ShopBackdrop"] = bg
 
@@ -356,6 +382,7 @@ def shopping(symbols, main):
                P("r3ShelfArrow", "bgArrow", [3, 3], 740, 520),
                P("r3ShopHint", "arrowMc1", [3, 3]),
                P("r3WrongMark", "wrongMc", [3, 3], 420, 470),
+               P("r3Veil", "veilMc", [3, 3], mouse=False),
                P("r3Panel", "pannelClip1", [3, 3], 400, 300),
                P("r3HubBtn", "menuBut", [3, 3], *HUB_XY))
     # the cook thinks of what to buy next
@@ -372,6 +399,12 @@ def common_step_clips(symbols):
     panel.act(1, stop()).act(2, stop())
     symbols["r3Panel"] = panel
     symbols["r3NextBtn"] = btn("r3_btn_green", "r3_icon_next")
+    # the dimming under a completion panel, over everything on the screen but the panel and
+    # the module's buttons: frame 1 clear, then a short fade to dim
+    veil = Sym(12)
+    veil.layer("art", P("r3_veil", frames=[2, 12], keys=[K(2, "quadOut", scale=40, alpha=0), K(12, scale=40, alpha=1)]))
+    veil.act(1, stop()).act(12, stop())
+    symbols["r3Veil"] = veil
 
 
 # --- decorating and the finished cake ----------------------------------------------------------
@@ -391,26 +424,34 @@ def decorating(symbols, main):
             y = 90 + ((k - 1) // 2) * 110
             grid.append(P("r3DecoChoice%d_%d" % (st, k), "decoMc%d" % k, [st, st], x, y))
     panel.layer("choices", *grid)
-    panel.layer("arrows", P("r3StripArrow", "arrowClip1", [1, 1], 125, 22),
-                P("r3StripArrow", "arrowClip2", [1, 1], 125, 358, rotation=180))
-    panel.layer("clear", P("r3ClearBtn", "clearBut", [1, 5], 125, 402, scale=0.8))
+    # the strip's arrows are round buttons a finger can hit; on the strip's set the clear button
+    # moves aside for them; only one of the two shows at a time, so they share a place below the strip
+    panel.layer("arrows", P("r3StripArrowUp", "arrowClip1", [1, 1], 72, 388),
+                P("r3StripArrowDown", "arrowClip2", [1, 1], 72, 388))
+    panel.layer("clear", P("r3ClearBtn", "clearBut", [1, 5], keys=[K(1, x=180, y=388, scale=0.8), K(2, x=125, y=402, scale=0.8)]))
     panel.act(1, stop(), call("decoStrip"))
     for f in range(2, 6):
         panel.act(f, stop(), call("buttontrue"))
     symbols["r3DecoPanel"] = panel
-    symbols["r3StripArrow"] = Sym(1).layer("art", P("r3_strip_arrow"))
+    white = [0, 0, 0, 1, 255, 255, 255, 0]
+    symbols["r3StripArrowUp"] = Sym(1).layer("art", P("r3_btn_orange", scale=0.8), P("r3_strip_arrow", y=-3, scale=0.72, color=white))
+    symbols["r3StripArrowDown"] = Sym(1).layer("art", P("r3_btn_orange", scale=0.8),
+                                               P("r3_strip_arrow", y=3, scale=0.72, rotation=180, color=white))
     symbols["r3ClearBtn"] = btn("r3_btn_blue", "r3_icon_clear")
     for st in range(1, 6):
         for k in range(1, 7):
             s = Sym(1)
             s.layer("slot", P("r3_deco_slot", scale=1.1))
-            s.layer("art", *deco_item(st, k))
+            s.layer("art", *deco_choice(st, k))
             symbols["r3DecoChoice%d_%d" % (st, k)] = s
         c = Sym(1)
         c.layer("tab", P("r3_cat_tab"))
-        grow = {1: 0.75, 2: 0.75, 3: 1.5, 4: 1.9, 5: 0.9}[st]
+        # each picture stays inside its 72-unit tab
+        grow = {1: 0.75, 2: 0.75, 3: 1.0, 4: 1.0, 5: 0.9}[st]
+        lower = 8 if st == 2 else 0  # the candle's flame inside the tab too
         c.layer("art", *[dict(p, keys=[dict(p["keys"][0], scaleX=p["keys"][0].get("scaleX", 1) * grow,
-                                             scaleY=p["keys"][0].get("scaleY", 1) * grow)]) for p in deco_item(st, 1 if st != 3 else 5)])
+                                             scaleY=p["keys"][0].get("scaleY", 1) * grow,
+                                             y=p["keys"][0].get("y", 0) * grow + lower)]) for p in deco_choice(st, 1 if st != 3 else 5)])
         symbols["r3CatBtn%d" % st] = c
     seq = Sym(16)
     for f, n in ((3, 1), (6, 2), (9, 3), (12, 4), (16, 5)):

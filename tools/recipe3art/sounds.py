@@ -76,9 +76,19 @@ def music():
         {"i": "lead", "pattern": "F5:0.5 A5:0.5 C6:1 A5:1 G5:0.5 F5:0.5 G5:2 A5:0.5 Bb5:0.5 C6:1 A5:1 F5:1 G5:3 -:1 F5:0.5 A5:0.5 C6:1 D6:1 C6:0.5 A5:0.5 G5:2 E5:1 G5:1 F5:3 -:1"},
         {"i": "bell", "pattern": "-:1 C6:1 -:1 C6:1 -:1 D6:1 -:1 C6:1 -:1 C6:1 -:1 A5:1 -:1 Bb5:1 -:1 C6:1 -:1 C6:1 -:1 D6:1 -:1 Bb5:1 -:1 A5:1 -:4"},
         {"i": "bass", "pattern": "F2:1 C3:1 F2:1 C3:1 C3:1 G2:1 C3:1 G2:1 F2:1 C3:1 F2:1 A2:1 C3:1 G2:1 C3:1 E3:1 Bb2:1 F3:1 Bb2:1 F3:1 C3:1 G2:1 C3:1 G2:1 F2:1 C3:1 F2:1 A2:1 F2:2 C3:2"}]}
-    # music 3, shopping and decorating: bouncy in G
-    out["bg2"] = {"loop": True, "gain": 0.6, "tempo": 128, "instruments": MUSIC_INST, "tracks": [
-        {"i": "lead", "pattern": "G5:0.5 B5:0.5 D6:0.5 B5:0.5 C6:1 A5:1 B5:0.5 G5:0.5 A5:0.5 F#5:0.5 G5:2 E5:0.5 G5:0.5 C6:0.5 G5:0.5 B5:1 G5:1 A5:0.5 B5:0.5 A5:0.5 F#5:0.5 G5:2"},
-        {"i": "bell", "pattern": "-:0.5 D6:0.5 -:0.5 D6:0.5 -:0.5 E6:0.5 -:0.5 E6:0.5 -:0.5 D6:0.5 -:0.5 C6:0.5 -:0.5 B5:0.5 -:0.5 B5:0.5 -:0.5 C6:0.5 -:0.5 C6:0.5 -:0.5 D6:0.5 -:0.5 D6:0.5 -:0.5 C6:0.5 -:0.5 A5:0.5 -:0.5 B5:0.5 -:0.5 G5:0.5"},
-        {"i": "bass", "pattern": "G2:1 D3:1 C3:1 A2:1 G2:1 D3:1 G2:1 B2:1 C3:1 G2:1 G2:1 D3:1 D3:1 A2:1 G2:1 D3:1"}]}
+    # music 3, shopping and decorating: gently bouncy in G, six phrases of eight beats; the
+    # last phrase ends on the dominant, which leads back into the first
+    chords = ["G", "C", "G", "D", "C", "G", "D", "D", "G", "C", "C", "D"]
+    root = {"G": ("G2", "D3", "G4", "D6"), "C": ("C3", "G2", "E4", "E6"), "D": ("D3", "A2", "F#4", "F#6")}
+    out["bg2"] = {"loop": True, "gain": 0.6, "tempo": 108, "instruments": MUSIC_INST, "tracks": [
+        {"i": "lead", "pattern": " ".join([
+            "G5:1 B5:1 D6:1 B5:1 C6:1 A5:1 B5:2",
+            "G5:1 B5:1 D6:1 E6:1 D6:1 B5:1 A5:2",
+            "C6:1 E6:1 D6:1 B5:1 A5:1 C6:1 B5:2",
+            "A5:1 F#5:1 G5:1 A5:1 B5:1 A5:1 G5:1 F#5:1",
+            "G5:1 B5:1 D6:1 B5:1 C6:1 A5:1 B5:2",
+            "E5:1 G5:1 C6:1 B5:1 A5:1 F#5:1 D5:2"])},
+        {"i": "bell", "pattern": " ".join("-:2 %s:2" % root[c][3] for c in chords)},
+        {"i": "pad", "pattern": " ".join("%s:4" % root[c][2] for c in chords)},
+        {"i": "bass", "pattern": " ".join("%s:2 %s:2" % root[c][:2] for c in chords)}]}
     return out

@@ -26,6 +26,7 @@ public:
         op("steptwo_2", [this] {
             m_m.play("giftsound");
             if (auto bg = mc("backgroundMc")) bg->gotoAndStop(2);
+            m_m.veil(true);
             m_m.flyIn(mc("pannelClip1"), 2);
         });
         dropRows();
@@ -49,6 +50,7 @@ private:
         if (auto b = mc("dreamMc1")) b->gotoAndStop("end");
         if (auto line = mc("lineMc")) line->setVisible(false);
         startFunc11();
+        m_m.veil(false);
         if (auto panel = mc("pannelClip1")) {
             panel->setVisible(false);
             panel->gotoAndStop(1);
@@ -84,6 +86,7 @@ private:
         if (pressed(e, "pannelClip1.nextBut1")) {
             m_m.play("rollsound1");
             if (auto bg = mc("backgroundMc")) bg->gotoAndStop(1);
+            m_m.veil(false);
             m_m.flyOut(mc("pannelClip1"), 2, 0.6);
             removeHandlers();
             m_m.selectNo2 = 1;

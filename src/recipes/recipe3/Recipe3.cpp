@@ -75,6 +75,15 @@ void Recipe3::guardedOp(const std::string& name, const std::string& label, std::
     });
 }
 
+void Recipe3::veil(bool on) {
+    if (auto v = mc("veilMc")) {
+        if (on)
+            v->gotoAndPlay(2);
+        else
+            v->gotoAndStop(1);
+    }
+}
+
 void Recipe3::flyIn(const ClipPtr& c, int from, double s, Easing e) {
     if (c) transition(c, params(TransitionType::Fly, TransitionDirection::In, s, e, from));
 }

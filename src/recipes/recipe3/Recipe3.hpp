@@ -49,6 +49,8 @@ public:
     void fadeIn(const ClipPtr& c, double s, Easing e);
     void fadeOut(const ClipPtr& c, double s, Easing e);
 
+    // Dims the whole screen under a completion panel (`on`), or clears it again.
+    void veil(bool on);
     // Plays the screen cover from frame 2; it leads on by the routing of its frame 47.
     void playCover();
     // Prepares a thing the player may take later: a button taking presses as a whole, with

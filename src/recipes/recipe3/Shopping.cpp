@@ -43,6 +43,7 @@ private:
             cursor.enable(shelfItem(food(i)));
             if (auto item = mc("tralleyMc.item_" + std::to_string(i))) item->setVisible(false);
         }
+        m_m.veil(false);
         if (auto panel = mc("pannelClip1")) {
             panel->setVisible(false);
             panel->gotoAndStop(2);
@@ -93,6 +94,7 @@ private:
         } else if (t == mc("pannelClip1.nextBut2")) {
             m_m.play("rollsound1");
             if (auto bg = mc("backgroundMc")) bg->gotoAndStop(1);
+            m_m.veil(false);
             m_m.flyOut(mc("pannelClip1"), 2, 0.6);
             leave(1);
         } else if (t == mc("menuBut")) {
@@ -174,6 +176,7 @@ private:
     void purchaseOne2() {
         m_m.play("giftsound");
         if (auto bg = mc("backgroundMc")) bg->gotoAndStop(3);
+        m_m.veil(true);
         m_m.flyIn(mc("pannelClip1"), 2);
     }
 
