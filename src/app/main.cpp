@@ -64,8 +64,7 @@ std::string parse(int argc, char** argv, Args& a) {
             return true;
         };
         std::string val;
-        if (s == "--drive") a.drive = true;
-        else if (s == "--headless") a.drive = true;
+        if (s == "--drive" || s == "--headless") a.drive = true;
         else if (s == "--fullscreen") a.fullscreen = true;
         else if (s == "--keep-aspect") a.keepAspect = true;
         else if (s == "--verbose") a.game.verbose = true;

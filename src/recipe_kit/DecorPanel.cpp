@@ -88,7 +88,7 @@ void DecorPanel::scrollDown() {
     const int i = page();
     const int last = static_cast<int>(m_layout.pages.size()) - 1;
     if (i < 0 || i >= last) return;
-    moveStrip(m_layout.pages[static_cast<std::size_t>(i + 1)]);
+    moveStrip(m_layout.pages[static_cast<std::size_t>(i) + 1]);
     if (i == 0) switchButton(arrow(m_layout.upButton), true);
     if (i + 1 == last) switchButton(arrow(m_layout.downButton), false);
 }

@@ -66,10 +66,10 @@ Timers::Id ModuleBase::setInterval(double ms, std::function<void()> fn) {
     return m_stage->timers().setInterval(m_owner, m_stage->now(), ms, std::move(fn));
 }
 
-Tweens::Id ModuleBase::tweenTo(const ClipPtr& c, std::vector<std::pair<TweenProp, double>> to, double seconds, Easing e,
-                               std::function<void()> done) {
+Tweens::Id ModuleBase::tweenTo(const ClipPtr& c, const std::vector<std::pair<TweenProp, double>>& to, double seconds,
+                               Easing e, std::function<void()> done) {
     if (m_watch.tween && c) m_watch.tween(*c, to, seconds, e);
-    return m_stage->tweens().to(m_owner, c, std::move(to), seconds, e, std::move(done));
+    return m_stage->tweens().to(m_owner, c, to, seconds, e, std::move(done));
 }
 
 void ModuleBase::transition(const ClipPtr& c, TransitionParams p, std::function<void()> done) {

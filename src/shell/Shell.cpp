@@ -188,11 +188,11 @@ void Shell::exitGame() {
 
 ClipPtr Shell::named(const std::string& name) const { return m_main ? m_main->child(name) : nullptr; }
 
-void Shell::tweenTo(const ClipPtr& clip, std::vector<std::pair<TweenProp, double>> targets, double seconds,
+void Shell::tweenTo(const ClipPtr& clip, const std::vector<std::pair<TweenProp, double>>& targets, double seconds,
                     Easing easing, std::function<void()> done) {
     if (!clip) return;
     m_stage.tweens().stopOn(clip.get());
-    m_stage.tweens().to(0, clip, std::move(targets), seconds, easing, std::move(done));
+    m_stage.tweens().to(0, clip, targets, seconds, easing, std::move(done));
 }
 
 nlohmann::json Shell::fields() const {

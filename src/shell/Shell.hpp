@@ -170,7 +170,7 @@ private:
 
     // Starts a tween on `clip`, first stopping any other tween on it: a new tween of a clip
     // takes over from an older one, as a reopened dialog must start over from scale 0.
-    void tweenTo(const ClipPtr& clip, std::vector<std::pair<TweenProp, double>> targets, double seconds,
+    void tweenTo(const ClipPtr& clip, const std::vector<std::pair<TweenProp, double>>& targets, double seconds,
                  Easing easing, std::function<void()> done = {});
 
     Stage& m_stage;

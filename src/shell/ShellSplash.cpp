@@ -27,7 +27,7 @@ void Shell::enterSplash() {
     std::weak_ptr<ActionHost> alive = m_self;
     const std::string& server = m_platform.settings.promoServer;
     if (m_platform.web && !server.empty())
-        m_platform.web->getXml(server + "mobile/dulcora.xml", [this, alive](XmlAnswer a) {
+        m_platform.web->getXml(server + "mobile/dulcora.xml", [this, alive](const XmlAnswer& a) {
             if (!alive.expired()) xmlLoaded(a);
         });
     m_waitSec = 0;
@@ -39,7 +39,7 @@ void Shell::enterSplash() {
 void Shell::loadPage(const std::string& address) {
     if (!m_platform.web || address.empty()) return;
     std::weak_ptr<ActionHost> alive = m_self;
-    m_platform.web->post(address, "", [this, alive](TextAnswer a) {
+    m_platform.web->post(address, "", [this, alive](const TextAnswer& a) {
         if (!alive.expired() && !a.outcome.ok()) m_platform.log("launch ping failed: " + a.outcome.detail);
     });
 }

@@ -62,7 +62,7 @@ void Clip::setRotation(double v) { m_pose.rotation = v; markCodePose(); }
 void Clip::setAlpha(double v) { m_pose.alpha = std::clamp(v, 0.0, 1.0); markCodePose(); }
 void Clip::setColorTransform(const ColorTransform& c) { m_pose.color = c; m_codePosed = true; touch(); }
 void Clip::setVisible(bool v) { if (m_visible != v) { m_visible = v; touch(); } }
-void Clip::setFilter(std::optional<ColorMatrix> f) { m_filter = std::move(f); touch(); }
+void Clip::setFilter(std::optional<ColorMatrix> f) { m_filter = f; touch(); }
 
 void Clip::setOverlay(const TransitionOverlay& o, bool active) {
     m_overlay = o;
@@ -429,16 +429,18 @@ void Clip::addChild(const ClipPtr& c) { addChildAt(c, m_children.size()); }
 
 void Clip::addChildAt(const ClipPtr& c, std::size_t index) {
     if (!c || c.get() == this) return;
-    auto keep = c;
-    if (c->m_parent == this) {
-        auto it = std::find(m_children.begin(), m_children.end(), c);
+    // careful: `c` may be one of m_children's own elements, which the erase below overwrites;
+    // from here on only `keep` names the clip (so the copy is needed, whatever tidy thinks).
+    ClipPtr keep = c; // NOLINT(performance-unnecessary-copy-initialization)
+    if (keep->m_parent == this) {
+        auto it = std::find(m_children.begin(), m_children.end(), keep);
         m_children.erase(it);
-    } else if (c->m_parent) {
-        c->m_parent->releaseChild(c);
+    } else if (keep->m_parent) {
+        keep->m_parent->releaseChild(keep);
     }
     index = std::min(index, m_children.size());
-    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), c);
-    c->attach(this);
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    keep->attach(this);
 }
 
 // A timeline child moved elsewhere by code: its placement must not rebuild it while its
@@ -454,10 +456,11 @@ void Clip::releaseChild(const ClipPtr& c) {
 void Clip::removeChild(const ClipPtr& c) {
     auto it = std::find(m_children.begin(), m_children.end(), c);
     if (it == m_children.end()) return;
-    auto keep = c;
+    // careful: `c` may be the very element erased here; `keep` holds and names the clip after it.
+    ClipPtr keep = c; // NOLINT(performance-unnecessary-copy-initialization)
     m_children.erase(it);
-    c->detach();
-    if (Stage* s = stagePtr()) s->childRemoved(*c);
+    keep->detach();
+    if (Stage* s = stagePtr()) s->childRemoved(*keep);
 }
 
 void Clip::removeChildren() {

@@ -268,7 +268,7 @@ void Stage::collect(const Clip& c, const Affine& parent, const ColorTransform& p
         it.dissolve = c.dissolve();
         if (!it.dissolve)
             for (const Clip* p = c.parent(); p && !it.dissolve; p = p->parent()) it.dissolve = p->dissolve();
-        out.items.push_back(std::move(it));
+        out.items.push_back(it);
     }
     for (const auto& ch : c.children()) collect(*ch, m, ct, filter, clip, out, false);
 }

@@ -99,7 +99,8 @@ void composeCells(const TransitionOverlay& a, const TransitionOverlay& b, Transi
         for (int c = 0; c < out.across; ++c) {
             bool inA = cellShown(a, sampleCell(c, out.across, a.across), sampleCell(r, out.down, a.down));
             bool inB = cellShown(b, sampleCell(c, out.across, b.across), sampleCell(r, out.down, b.down));
-            out.shownCells[static_cast<std::size_t>(r * out.across + c)] = inA && inB ? 1 : 0;
+            const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(out.across) + c;
+            out.shownCells[cell] = inA && inB ? 1 : 0;
         }
 }
 

@@ -39,9 +39,10 @@ Tweens::Id Tweens::start(OwnerId owner, const std::shared_ptr<Clip>& clip, std::
 }
 
 Tweens::Id Tweens::to(OwnerId owner, const std::shared_ptr<Clip>& clip,
-                      std::vector<std::pair<TweenProp, double>> targets, double seconds, Easing easing,
+                      const std::vector<std::pair<TweenProp, double>>& targets, double seconds, Easing easing,
                       std::function<void()> done) {
     std::vector<TweenTrack> tracks;
+    tracks.reserve(targets.size());
     for (auto [p, v] : targets) tracks.push_back({p, clip ? get(*clip, p) : 0, v});
     return start(owner, clip, std::move(tracks), seconds, easing, std::move(done));
 }

@@ -28,7 +28,7 @@ public:
     Id start(OwnerId owner, const std::shared_ptr<Clip>& clip, std::vector<TweenTrack> tracks, double seconds,
              Easing easing, std::function<void()> done = {});
     // From the clip's current values to `targets`.
-    Id to(OwnerId owner, const std::shared_ptr<Clip>& clip, std::vector<std::pair<TweenProp, double>> targets,
+    Id to(OwnerId owner, const std::shared_ptr<Clip>& clip, const std::vector<std::pair<TweenProp, double>>& targets,
           double seconds, Easing easing, std::function<void()> done = {});
     void stop(Id id);
     // Stops every tween running on `clip`.

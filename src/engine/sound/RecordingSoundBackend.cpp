@@ -57,7 +57,8 @@ std::optional<double> wavDurationMs(const std::vector<std::uint8_t>& head, std::
             std::uint64_t room = fileSize > at + 8 ? fileSize - (at + 8) : 0;
             std::uint64_t bytes = std::min<std::uint64_t>(size, room);
             bool plain = format == 1 || format == 3 || format == 0xFFFE;
-            double frames = (!plain && factFrames) ? *factFrames : static_cast<double>(bytes / blockAlign);
+            const std::uint64_t wholeFrames = bytes / blockAlign; // a cut-off last frame does not play
+            double frames = (!plain && factFrames) ? *factFrames : static_cast<double>(wholeFrames);
             return frames * 1000.0 / rate;
         }
         at += 8 + static_cast<std::size_t>(size) + (size & 1);

@@ -22,7 +22,7 @@ using SoundLength = std::function<std::optional<double>(const std::string& path)
 
 // How much of each end of a sound file the length is read from: more than any Ogg page, and
 // than any sane WAV header.
-constexpr std::size_t kSoundProbeBytes = 64 * 1024;
+constexpr std::size_t kSoundProbeBytes = std::size_t{64} * 1024;
 // Length of a WAV or Ogg (Vorbis or Opus) sound from its first and last kSoundProbeBytes
 // (or all of it, when shorter) and its size; nullopt when it is not a well-formed sound of
 // either kind.

@@ -120,12 +120,14 @@ ChildResult runChild(const std::vector<std::string>& argv, std::stop_token stop,
     if (options.captureOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0)
         return {};
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
     const std::vector<std::string> entries = environmentWith(options.environment);
     std::vector<char*> environment;
+    environment.reserve(entries.size() + 1);
     for (const std::string& entry : entries)
         environment.push_back(const_cast<char*>(entry.c_str()));
     environment.push_back(nullptr);

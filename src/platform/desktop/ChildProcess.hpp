@@ -10,11 +10,11 @@
 namespace dulcora {
 
 struct ChildOptions {
-    bool captureOutput = false;            // collect stdout (else it goes to /dev/null)
-    std::size_t maxOutput = 64 * 1024;     // bytes of stdout kept; the rest is read and dropped
-    bool killOnStop = true;                // on a stop request: SIGTERM the child, or leave it running
-    bool newSession = false;               // detach from our terminal and process group
-    std::vector<std::string> environment;  // "NAME=value" entries set on top of ours
+    bool captureOutput = false;                     // collect stdout (else it goes to /dev/null)
+    std::size_t maxOutput = std::size_t{64} * 1024; // bytes of stdout kept; the rest is read and dropped
+    bool killOnStop = true;                         // on a stop request: SIGTERM the child, or leave it running
+    bool newSession = false;                        // detach from our terminal and process group
+    std::vector<std::string> environment;           // "NAME=value" entries set on top of ours
 };
 
 struct ChildResult {

@@ -56,7 +56,7 @@ struct CurlWeb::Transfer {
 
 CurlWeb::CurlWeb() : CurlWeb(Options{}) {}
 
-CurlWeb::CurlWeb(Options options) : m_options(std::move(options))
+CurlWeb::CurlWeb(Options options) : m_options(options)
 {
     initCurlOnce();
     m_multi = curl_multi_init();
@@ -143,9 +143,9 @@ RequestId CurlWeb::start(const std::string& method, const std::string& url, std:
     return id;
 }
 
-RequestId CurlWeb::failAtStart(Transfer& transfer, WebOutcome outcome)
+RequestId CurlWeb::failAtStart(Transfer& transfer, const WebOutcome& outcome)
 {
-    m_ready.push_back(completionFor(transfer, std::move(outcome)));
+    m_ready.push_back(completionFor(transfer, outcome));
     return transfer.id;
 }
 
@@ -190,11 +190,11 @@ void CurlWeb::finish(Transfer& transfer, int curlCode)
     } else {
         outcome = {WebFailure::Network, status, transfer.error[0] ? transfer.error : curl_easy_strerror(code)};
     }
-    m_ready.push_back(completionFor(transfer, std::move(outcome)));
+    m_ready.push_back(completionFor(transfer, outcome));
     m_transfers.erase(transfer.id); // destroys `transfer`
 }
 
-CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, WebOutcome outcome)
+CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome& outcome)
 {
     // The record gets the final outcome: a 200 carrying bad XML is a failure too.
     switch (transfer.kind) {

@@ -39,10 +39,10 @@ private:
 
     RequestId start(const std::string& method, const std::string& url, std::unique_ptr<Transfer> transfer,
                     const std::string* postBody = nullptr);
-    RequestId failAtStart(Transfer& transfer, WebOutcome outcome);
+    RequestId failAtStart(Transfer& transfer, const WebOutcome& outcome);
     void finish(Transfer& transfer, int curlCode);
     void settle(RequestId id, const WebOutcome& outcome);
-    [[nodiscard]] Completion completionFor(Transfer& transfer, WebOutcome outcome);
+    [[nodiscard]] Completion completionFor(Transfer& transfer, const WebOutcome& outcome);
 
     Options m_options;
     void* m_multi = nullptr; // the CURLM handle, kept opaque so callers need no curl header

@@ -20,7 +20,7 @@ std::optional<Image> readArtSheet(const std::string& path)
         bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
     ImageLimits limits;
-    limits.maxBytes = 64u * 1024 * 1024;
+    limits.maxBytes = std::size_t{64} * 1024 * 1024;
     limits.maxSide = 8192;
     return decodePng(bytes, limits);
 }

@@ -46,8 +46,12 @@ public:
         a = clamp255(a * m_mul[3] + m_off[3]);
         if (a <= 0) return 0;
         float k = a / 255.0f;
+        // The channels are clamped to 0..255, where adding 0.5 and truncating rounds right, and
+        // it is the rounding the SSE2 path does: lround would part from it in the last bit.
+        // NOLINTBEGIN(bugprone-incorrect-roundings)
         auto ch = [&](float v, int i) { return static_cast<std::uint32_t>(clamp255(v * m_mul[i] + m_off[i]) * k + 0.5f); };
         return ch(r, 0) | (ch(g, 1) << 8) | (ch(b, 2) << 16) | (static_cast<std::uint32_t>(a + 0.5f) << 24);
+        // NOLINTEND(bugprone-incorrect-roundings)
     }
 
 #if defined(__SSE2__)

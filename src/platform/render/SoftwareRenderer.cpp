@@ -116,7 +116,8 @@ struct Row {
     int y1 = static_cast<int>(std::clamp<i64>(vi + 1, 0, j.sh - 1));
     const std::uint8_t* r0 = j.sheet + static_cast<std::ptrdiff_t>(y0) * j.stride;
     const std::uint8_t* r1 = j.sheet + static_cast<std::ptrdiff_t>(y1) * j.stride;
-    return filter(load(r0 + x0 * 4), load(r0 + x1 * 4), load(r1 + x0 * 4), load(r1 + x1 * 4), u, v);
+    const std::ptrdiff_t c0 = x0 * std::ptrdiff_t{4}, c1 = x1 * std::ptrdiff_t{4};
+    return filter(load(r0 + c0), load(r0 + c1), load(r1 + c0), load(r1 + c1), u, v);
 }
 
 // Inside, all four taps are known to be in the rectangle.
@@ -185,11 +186,12 @@ std::pair<int, int> interiorRun(const Job& j, const Row& r) {
     double lo = 0, hi = r.count;
     auto narrow = [&](i64 start, i64 step, int size) {
         double limit = (size - 1) * 65536.0;
+        const double from = static_cast<double>(start), by = static_cast<double>(step);
         if (step == 0) {
-            if (start < 0 || start >= limit) hi = lo;
+            if (start < 0 || from >= limit) hi = lo;
             return;
         }
-        double t1 = -static_cast<double>(start) / step, t2 = (limit - start) / step;
+        double t1 = -from / by, t2 = (limit - from) / by;
         if (step < 0) std::swap(t1, t2);
         lo = std::max(lo, std::ceil(t1));
         hi = std::min(hi, std::ceil(t2));

@@ -32,8 +32,10 @@ struct ProcessedKey {
     ColorTransform color;
     std::optional<ColorMatrix> matrix;
 
-    // Bit for bit, so a NaN matches itself and never makes a new entry every frame.
+    // Bit for bit, so a NaN matches itself and never makes a new entry every frame (which is
+    // why the doubles are compared as bytes, on purpose).
     bool operator==(const ProcessedKey& o) const {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (!(drawing == o.drawing) || std::memcmp(&color, &o.color, sizeof color) != 0) return false;
         if (matrix.has_value() != o.matrix.has_value()) return false;
         return !matrix || std::memcmp(matrix->m.data(), o.matrix->m.data(), sizeof(double) * matrix->m.size()) == 0;

@@ -28,8 +28,8 @@ void EventTranslator::lifecycle(bool background, std::vector<InputEvent>& out) {
 bool EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     const StageBox box = fitStage(m_w, m_h, m_keepAspect);
     // Fingers come as fractions of the window.
-    auto fingerX = [&](float fx) { return box.stageX(fx * m_w); };
-    auto fingerY = [&](float fy) { return box.stageY(fy * m_h); };
+    auto fingerX = [&](float fx) { return box.stageX(fx * static_cast<float>(m_w)); };
+    auto fingerY = [&](float fy) { return box.stageY(fy * static_cast<float>(m_h)); };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

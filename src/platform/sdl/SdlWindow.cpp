@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/render/SoftwareRenderer.hpp"
@@ -119,8 +120,8 @@ bool SdlWindow::present(const RenderList& list, Image* readBack) {
     if (w <= 0 || h <= 0) return true; // nothing to show it in; not worth another try
     if (m->keepAspect) {
         const StageBox box = fitStage(w, h, true);
-        SDL_Rect stage{static_cast<int>(box.x + 0.5), static_cast<int>(box.y + 0.5), static_cast<int>(box.w + 0.5),
-                       static_cast<int>(box.h + 0.5)};
+        auto px = [](double v) { return static_cast<int>(std::lround(v)); };
+        SDL_Rect stage{px(box.x), px(box.y), px(box.w), px(box.h)};
         stage.w = std::max(1, std::min(stage.w, w - stage.x));
         stage.h = std::max(1, std::min(stage.h, h - stage.y));
         SDL_RenderSetViewport(m->renderer, &stage);

@@ -13,7 +13,7 @@
 namespace dulcora {
 
 struct ImageLimits {
-    std::size_t maxBytes = 4 * 1024 * 1024; // encoded size
+    std::size_t maxBytes = std::size_t{4} * 1024 * 1024; // encoded size
     int maxSide = 2048;                     // pixels, each of width and height
 };
 

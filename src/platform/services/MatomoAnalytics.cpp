@@ -66,7 +66,7 @@ void MatomoAnalytics::sendNext()
     const std::uint32_t rand = m_options.random ? m_options.random() : 0;
     std::weak_ptr<MatomoAnalytics*> alive = m_alive;
     m_web.post(endpoint(), requestBody(m_siteId, m_options.gameId, m_queue.front(), rand),
-               [alive](TextAnswer answer) {
+               [alive](const TextAnswer& answer) {
                    if (auto self = alive.lock(); self && *self)
                        (*self)->finished(answer);
                });

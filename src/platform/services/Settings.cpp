@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::array<const char*, 5> textKeys = {"bannerCode", "interCode", "gameId", "trackingId", "promoServer"};
 constexpr std::array<const char*, 2> flagKeys = {"adsEnabled", "analyticsEnabled"};
-constexpr std::uintmax_t maxSettingsBytes = 64 * 1024;
+constexpr std::uintmax_t maxSettingsBytes = std::uintmax_t{64} * 1024;
 
 SettingsError keyError(const std::string& source, const std::string& key, const std::string& what)
 {

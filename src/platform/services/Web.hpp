@@ -68,9 +68,9 @@ struct WebRecord {
 struct WebLimits {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
-    std::size_t maxTextBytes = 64 * 1024;
-    std::size_t maxXmlBytes = 64 * 1024;
-    std::size_t maxImageBytes = 4 * 1024 * 1024;
+    std::size_t maxTextBytes = std::size_t{64} * 1024;
+    std::size_t maxXmlBytes = std::size_t{64} * 1024;
+    std::size_t maxImageBytes = std::size_t{4} * 1024 * 1024;
     int maxImageSide = 2048;
 };
 

@@ -2,6 +2,8 @@
 // the nine right goods go into the bag, the nine wrong ones come back with a gentle "no";
 // the shopping list shows itself for six seconds, then waits behind its card button. The
 // ninth purchase brings the next button, which closes the cover on the way to step 1.
+#include <cmath>
+
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -171,7 +173,7 @@ private:
         if (auto door = shop(nth("glassMc", n))) door->gotoAndPlay(16);
         if (auto item = shop(nth("objMc", n))) item->setMouseEnabled(false);
         // 1 and 5 come half as often as 2, 3 and 4, as rounding a spread of 1 to 5 gives.
-        int praise = static_cast<int>(1 + 4 * m_m.random() + 0.5);
+        int praise = static_cast<int>(std::floor(1 + 4 * m_m.random() + 0.5));
         m_m.show("bgClip.bubbleMc", praise);
         m_m.show("bgClip.model01", 1);
         if (auto sparkle = shop("bagMc.starAnim")) sparkle->gotoAndPlay(2);

@@ -90,7 +90,7 @@ private:
             if (!hit->buttonMode() || hf == 1) return;
             m_m.play("rollsound1");
             const int of = oven ? oven->currentFrame() : 0;
-            if (of == 1 && hf == 12) {
+            if (of == 1 && hf == 12) { // NOLINT(bugprone-branch-clone): one branch per step; 12 and 20 both open it
                 oven->gotoAndPlay(2);
             } else if (of == 16 && hf == 15) {
                 if (auto sw = mc("ovenMc.onBut")) sw->gotoAndStop(2);

@@ -127,7 +127,7 @@ private:
     void coverRoute() {
         const std::string label = m_m.currentLabel();
         auto main = m_m.main();
-        if (label == kR3Title) {
+        if (label == kR3Title) { // NOLINT(bugprone-branch-clone): one branch per screen; two lead to the hub
             main->gotoAndStop(kR3Hub);
         } else if (label == kR3Hub) {
             auto open = [this](const char* name) {

@@ -116,6 +116,23 @@ TEST_F(TimelineTest, InstanceMovedToAnotherParentIsNotDuplicatedWhileItsSpanGoes
     EXPECT_EQ(keep->parent(), holder.get());
 }
 
+// The clip may be passed as its parent's own list entry, which the removal shifts or reorders.
+TEST(ChildListTest, ChildPassedAsItsParentsOwnEntryIsTheOneThatMoves) {
+    Stage stage;
+    auto parent = stage.makeClip(), a = stage.makeClip(), b = stage.makeClip();
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->removeChild(parent->children()[0]);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(b->parent(), parent.get());
+    ASSERT_EQ(parent->children().size(), 1u);
+
+    parent->addChild(a);                          // [b, a]
+    parent->addChildAt(parent->children()[0], 5); // b to the end: [a, b]
+    EXPECT_TRUE(parent->children() == (std::vector<ClipPtr>{a, b}));
+    EXPECT_EQ(b->parent(), parent.get());
+}
+
 TEST_F(TimelineTest, CodeSetTransformDetachesFromTimelineMotion) {
     ClipPtr keep = main->child("keep");
     keep->setY(33);
