@@ -209,6 +209,12 @@ json Driver::handle(const json& cmd) {
             m_game.lifecycle(e == "foreground");
             return {{"ok", true}};
         }
+        if (name == "ad") {
+            std::string e = stringArg(cmd, "event", ok);
+            if (!ok || e != "dismiss") return fail("\"event\" must be dismiss");
+            if (!m_game.dismissInterstitial()) return fail("no interstitial is showing");
+            return {{"ok", true}};
+        }
         if (name == "screenshot") {
             std::string path = stringArg(cmd, "path", ok);
             if (!ok || path.empty()) return fail("\"screenshot\" needs a \"path\"");
@@ -229,8 +235,9 @@ json Driver::handle(const json& cmd) {
 int Driver::run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!m_quit && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << handle(line).dump() << '\n';
+        // Every line gets its answer, a blank one too: a client waits for one per line sent.
+        if (line.find_first_not_of(" \t\r") == std::string::npos) out << fail("empty line").dump() << '\n';
+        else out << handle(line).dump() << '\n';
         out.flush();
         if (m_game.quitRequested()) break;
     }

@@ -56,8 +56,10 @@ struct Game::Impl {
     RecordingAnalytics* recordingAnalytics = nullptr;
     std::unique_ptr<SaveDialog> save;
     HeadlessSaveDialog* headlessSave = nullptr;
+    DesktopSaveDialog* desktopSave = nullptr;
     std::unique_ptr<Printer> printer;
     HeadlessPrinter* headlessPrinter = nullptr;
+    DesktopPrinter* desktopPrinter = nullptr;
     std::unique_ptr<StoreLinks> links;
     RecordingStoreLinks* recordingLinks = nullptr;
     Platform platform;
@@ -112,7 +114,9 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
 
     fs::path storeDir = o.storeDir.empty() ? FileStore::defaultFolder().value_or(fs::current_path() / "dulcora")
                                            : fs::path(o.storeDir);
-    m->store = std::make_unique<FileStore>(storeDir);
+    FileStore::Log storeLog;
+    if (verbose) storeLog = [](const std::string& s) { std::fprintf(stderr, "dulcora: local store: %s\n", s.c_str()); };
+    m->store = std::make_unique<FileStore>(storeDir, storeLog);
     CurlWeb::Options webOptions;
     webOptions.verbose = verbose;
     m->web = std::make_unique<CurlWeb>(webOptions);
@@ -140,12 +144,21 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     } else {
         m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, verbose);
         m->analytics = std::make_unique<DesktopAnalytics>(m->platform.settings.analyticsEnabled, verbose);
+        // The desktop file is named after the app's own package id.
+        const std::string appId = m->platform.settings.gameId;
         DesktopSaveDialog::Options so;
         so.verbose = verbose;
-        m->save = std::make_unique<DesktopSaveDialog>(so);
+        so.appId = appId;
+        auto sv = std::make_unique<DesktopSaveDialog>(so);
+        m->desktopSave = sv.get();
+        m->save = std::move(sv);
         DesktopPrinter::Options po;
         po.verbose = verbose;
-        m->printer = std::make_unique<DesktopPrinter>(po);
+        po.appId = appId;
+        po.printDialog = (programFolder() / "dulcora-print-dialog").string();
+        auto pr = std::make_unique<DesktopPrinter>(po);
+        m->desktopPrinter = pr.get();
+        m->printer = std::move(pr);
         DesktopStoreLinks::Options lo;
         lo.verbose = verbose;
         m->links = std::make_unique<DesktopStoreLinks>(lo);
@@ -228,6 +241,13 @@ void Game::lifecycle(bool foreground) {
     m->stage->runSafePoint();
 }
 
+bool Game::dismissInterstitial() {
+    if (!m->recordingAds || !m->recordingAds->interstitialShowing()) return false;
+    m->recordingAds->fireDismissed();
+    m->stage->runSafePoint();
+    return true;
+}
+
 Image Game::renderStage() {
     m->stage->buildRenderList(m->renderList);
     Image img(800, 600);
@@ -242,10 +262,15 @@ void Game::quit() {
     m->ended = true;
     m->quit = true;
     // A normal end writes the store.
-    if (!m->store->flush()) m->platform.log("the local store could not be written");
+    if (!m->store->flush()) m->platform.log("the local store could not be written: " + m->store->lastError());
 }
 
 bool Game::quitRequested() const { return m->quit; }
+
+void Game::setParentWindow(const std::string& handle) {
+    if (m->desktopSave) m->desktopSave->setParentWindow(handle);
+    if (m->desktopPrinter) m->desktopPrinter->setParentWindow(handle);
+}
 
 json Game::shellFields() const { return m->shell->fields(); }
 
@@ -282,6 +307,7 @@ json Game::stateJson() const {
     out["sounds"] = sounds;
     out["analytics"] = m->recordingAnalytics ? json(m->recordingAnalytics->screenViews()) : json::array();
     out["ads"] = m->recordingAds ? json(m->recordingAds->calls()) : json::array();
+    out["interstitialShowing"] = m->recordingAds && m->recordingAds->interstitialShowing();
     json web = json::array();
     for (const auto& r : m->web->records())
         web.push_back({{"method", r.method}, {"url", r.url}, {"status", r.done ? json(r.status) : json(nullptr)}});

@@ -54,6 +54,8 @@ public:
     // Returns whether the platform's default action is suppressed.
     bool key(const std::string& which);
     void lifecycle(bool foreground);
+    // Headless: the player closes the interstitial on show. False when none is showing.
+    bool dismissInterstitial();
 
     // What the stage shows now, 800 x 600.
     [[nodiscard]] Image renderStage();
@@ -61,6 +63,8 @@ public:
 
     void quit();
     [[nodiscard]] bool quitRequested() const;
+    // The game's window ("x11:<hex id>"): the desktop's dialogs are put above it.
+    void setParentWindow(const std::string& handle);
 
     [[nodiscard]] nlohmann::json stateJson() const;
     [[nodiscard]] nlohmann::json shellFields() const;

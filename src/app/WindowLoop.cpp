@@ -18,6 +18,7 @@ int runWindow(Game& game, bool fullscreen) {
         std::fprintf(stderr, "dulcora: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    game.setParentWindow(window->portalHandle());
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     RenderList list;

@@ -15,7 +15,8 @@ TEST(Driver, BadCommandsAreAnsweredWithAnErrorAndTheDriverGoesOn) {
     GameHarness h;
     const char* bad[] = {"not json", "[1,2]", R"({"cmd":"fly"})", R"({"cmd":"advance"})", R"({"cmd":"advance","ms":-5})",
                          R"({"cmd":"pointer","type":"hover","x":1,"y":1})", R"({"cmd":"tap","path":"nope.nothing"})",
-                         R"({"cmd":"query"})", R"({"cmd":"key","key":"F5"})", R"({"cmd":"tap","path":"@module.x"})"};
+                         R"({"cmd":"query"})", R"({"cmd":"key","key":"F5"})", R"({"cmd":"tap","path":"@module.x"})",
+                         R"({"cmd":"ad","event":"show"})", R"({"cmd":"ad","event":"dismiss"})"};
     for (const char* line : bad) {
         json a = h.cmd(std::string(line));
         EXPECT_EQ(a["ok"], false) << line;
@@ -109,7 +110,7 @@ TEST(Driver, QuitWritesTheStoreAndStopsReading) {
 
 TEST(DriverProcess, AnswersOneLinePerCommandOnStandardOutputOnly) {
     TempDir dir;
-    std::string cmds = R"({"cmd":"advance","ms":40})" "\n" R"(garbage)" "\n" R"({"cmd":"quit"})" "\n";
+    std::string cmds = R"({"cmd":"advance","ms":40})" "\n" R"(garbage)" "\n" "  \r\n" R"({"cmd":"quit"})" "\n";
     std::string in = (dir.path / "in.txt").string();
     std::ofstream(in) << cmds;
     std::string line = std::string(DULCORA_PROGRAM) + " --drive --assets " + DULCORA_TEST_DATA_DIR + " --data-dir " +
@@ -120,8 +121,9 @@ TEST(DriverProcess, AnswersOneLinePerCommandOnStandardOutputOnly) {
     char buf[4096];
     while (fgets(buf, sizeof buf, p)) lines.emplace_back(buf);
     EXPECT_EQ(pclose(p), 0);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u) << "a blank line is answered too";
     EXPECT_EQ(json::parse(lines[0])["time_ms"], 40.0);
     EXPECT_EQ(json::parse(lines[1])["ok"], false);
-    EXPECT_EQ(json::parse(lines[2])["ok"], true);
+    EXPECT_EQ(json::parse(lines[2]), (json{{"ok", false}, {"error", "empty line"}}));
+    EXPECT_EQ(json::parse(lines[3])["ok"], true);
 }

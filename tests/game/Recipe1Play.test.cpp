@@ -1,6 +1,7 @@
 // Recipe 1 played through the driver like a child would: from the menu to the finished cake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -90,6 +91,34 @@ TEST(Recipe1Play, MenuTitleLevelSelectShoppingAndBackWithLevelTwoOpen) {
     EXPECT_EQ(h.query("@module.lev3")["frame"], 5);
     json views = h.state()["analytics"];
     EXPECT_EQ(views, json::array({"Menu", "Recipe 1 - Choose", "Recipe 1 - Shopping", "Recipe 1 - Choose"}));
+}
+
+// The second entry of the level select shows the interstitial; the player closes it, and the
+// shell loads the next one, so a later break finds one ready.
+TEST(Recipe1Play, ClosedInterstitialIsReloadedForTheNextBreak) {
+    GameOptions o;
+    o.ads = GameOptions::Ads::Ready;
+    GameHarness h(o);
+    openRecipe1(h);
+    toLevelSelect(h);
+    chooseLevel(h, 1);
+    shop(h);
+    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
+    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
+    ASSERT_TRUE(waitFor(h, [&] { return h.state()["interstitialShowing"] == true; }, 5000));
+    json ads = h.state()["ads"];
+    const auto shown = std::find(ads.begin(), ads.end(), "showInterstitial()");
+    ASSERT_NE(shown, ads.end());
+    EXPECT_EQ(std::find(shown, ads.end(), "loadInterstitial(i)"), ads.end()) << "nothing reloads before the close";
+
+    ASSERT_EQ(h.cmd({{"cmd", "ad"}, {"event", "dismiss"}})["ok"], true);
+    json s = h.state();
+    EXPECT_EQ(s["interstitialShowing"], false);
+    ads = s["ads"];
+    EXPECT_NE(std::find(std::find(ads.begin(), ads.end(), "showInterstitial()"), ads.end(), "loadInterstitial(i)"),
+              ads.end())
+        << "the close reloads the interstitial";
+    EXPECT_EQ(h.cmd({{"cmd", "ad"}, {"event", "dismiss"}})["error"], "no interstitial is showing");
 }
 
 #include <cstdio>

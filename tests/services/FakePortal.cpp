@@ -19,6 +19,11 @@ namespace dulcora::test {
 namespace {
 
 const char* const introspection = R"(<node>
+  <interface name="org.freedesktop.host.portal.Registry">
+    <method name="Register">
+      <arg type="s" direction="in"/><arg type="a{sv}" direction="in"/>
+    </method>
+  </interface>
   <interface name="org.freedesktop.portal.FileChooser">
     <method name="SaveFile">
       <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="a{sv}" direction="in"/>
@@ -139,6 +144,8 @@ void FakePortal::run(std::string busAddress)
     for (GDBusInterfaceInfo** info = node->interfaces; *info; ++info) {
         if (!m_script.fileChooser && g_str_equal((*info)->name, "org.freedesktop.portal.FileChooser"))
             continue;
+        if (!m_script.registry && g_str_equal((*info)->name, "org.freedesktop.host.portal.Registry"))
+            continue;
         g_dbus_connection_register_object(m_connection, "/org/freedesktop/portal/desktop", *info, &vtable, this,
                                           nullptr, nullptr);
     }
@@ -178,9 +185,32 @@ void FakePortal::respond(GDBusMethodInvocation* invocation, GVariant* options, s
 
 void FakePortal::handle(GDBusMethodInvocation* invocation, const gchar*, const gchar* method, GVariant* parameters)
 {
+    if (g_str_equal(method, "Register")) {
+        const gchar* appId = "";
+        g_variant_get_child(parameters, 0, "&s", &appId);
+        {
+            std::lock_guard lock(m_mutex);
+            m_seen.registered.push_back(appId);
+        }
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+        return;
+    }
     {
+        const gchar* parent = "";
+        const gchar* title = "";
+        g_variant_get_child(parameters, 0, "&s", &parent);
+        g_variant_get_child(parameters, 1, "&s", &title);
         std::lock_guard lock(m_mutex);
         m_seen.methods.push_back(method);
+        m_seen.parentWindows.push_back(parent);
+        m_seen.titles.push_back(title);
+    }
+    const std::string& error = g_str_equal(method, "SaveFile")       ? m_script.saveError
+                               : g_str_equal(method, "PreparePrint") ? m_script.prepareError
+                                                                     : std::string();
+    if (!error.empty()) {
+        g_dbus_method_invocation_return_dbus_error(invocation, error.c_str(), "refused by the stand-in");
+        return;
     }
     GVariantBuilder results;
     g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dulcora {
 namespace {
@@ -93,32 +95,124 @@ TEST_F(FileStoreTest, MissingKeyIsAbsent)
     EXPECT_FALSE(store.has("agree_privacy"));
 }
 
-TEST_F(FileStoreTest, CorruptStoreReadsEmptyAndStaysOnDiskUntilAFlushSucceeds)
+// A store the game cannot use reads as a first launch, but its bytes are never lost: the first
+// flush moves them aside, byte for byte, before it writes the fresh store.
+struct UnusableStore {
+    const char* name;
+    std::string text;
+};
+
+class UnusableStoreTest : public FileStoreTest, public testing::WithParamInterface<UnusableStore> {};
+
+TEST_P(UnusableStoreTest, IsKeptAsideByteForByteBeforeAFreshStoreIsWritten)
 {
-    const std::string corrupt = "{\"agree_privacy\": 1, \"jucat1\": ";
-    writeStore(corrupt);
+    const std::string& original = GetParam().text;
+    writeStore(original);
     {
-        FileStore store(m_folder);
+        std::vector<std::string> heard;
+        FileStore store(m_folder, [&](const std::string& s) { heard.push_back(s); });
         EXPECT_FALSE(store.has("agree_privacy"));
         EXPECT_FALSE(store.lastError().empty());
-        EXPECT_TRUE(store.onDisk().is_null());
+        EXPECT_EQ(heard.size(), 1u) << "the reason is reported";
         store.set("jucat1", 0); // memory only
     }
-    EXPECT_EQ(readText(m_file), corrupt) << "opening and writing in memory must not touch the file";
+    EXPECT_EQ(readText(m_file), original) << "opening and writing in memory must not touch the file";
     FileStore store(m_folder);
     store.set("agree_privacy", 1);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(store.flush()) << store.lastError();
+    EXPECT_EQ(store.keptAside(), m_folder / "dulcora.json.kept");
+    EXPECT_EQ(readText(m_folder / "dulcora.json.kept"), original);
     EXPECT_EQ(store.onDisk(), nlohmann::json({{"agree_privacy", 1}}));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readText(m_folder / "dulcora.json.kept"), original) << "moved aside once, then flushed as usual";
+
+    // A second bad store later never replaces the first one kept.
+    writeStore(original);
+    FileStore again(m_folder);
+    ASSERT_TRUE(again.flush());
+    EXPECT_EQ(readText(m_folder / "dulcora.json.kept-2"), original);
+    EXPECT_EQ(readText(m_folder / "dulcora.json.kept"), original);
 }
 
-TEST_F(FileStoreTest, NonObjectStoresReadAsEmpty)
+std::string oversizedStore()
 {
-    for (const char* text : {"[1,2]", "42", "", "\x89PNG"}) {
-        writeStore(text);
+    // Valid, with the flags a family cares about, but far past the size limit.
+    return "{\"agree_privacy\": 1, \"jucat1\": 1, \"padding\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, UnusableStoreTest,
+                         testing::Values(UnusableStore{"CorruptJson", "{\"agree_privacy\": 1, \"jucat1\": "},
+                                         UnusableStore{"NotAnObject", "[1,2]"},
+                                         UnusableStore{"NotJsonAtAll", "\x89PNG"},
+                                         UnusableStore{"TwoMegabytes", oversizedStore()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileStoreTest, EmptyStoreIsAFirstLaunchWithNothingToKeep)
+{
+    writeStore("");
+    FileStore store(m_folder);
+    EXPECT_TRUE(store.lastError().empty());
+    store.set("jucat1", 0);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(leftovers().empty());
+}
+
+// Root reads any file, so the unreadable store is opened by an unprivileged child process.
+TEST_F(FileStoreTest, StoreThatCannotBeOpenedIsNeverWrittenOver)
+{
+    const std::string original = R"({"agree_privacy": 1, "jucat2": 1})";
+    writeStore(original);
+    std::filesystem::permissions(m_file, std::filesystem::perms::none);
+    std::filesystem::permissions(m_scratch.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(m_folder, std::filesystem::perms::all);
+    auto attempt = [&]() -> int {
         FileStore store(m_folder);
-        EXPECT_FALSE(store.get("0")) << text;
-        EXPECT_TRUE(store.onDisk().is_null()) << text;
+        if (store.has("agree_privacy") || store.lastError().empty())
+            return 10;
+        store.set("agree_privacy", 1);
+        if (store.flush() || store.lastError().empty())
+            return 11;
+        return 0;
+    };
+    int outcome = -1;
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(12);
+            ::_exit(attempt());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    } else {
+        outcome = attempt();
     }
+    std::filesystem::permissions(m_file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(readText(m_file), original);
+    EXPECT_TRUE(leftovers().empty()) << "no temporary file, nothing kept aside: the file was left alone";
+}
+
+TEST_F(FileStoreTest, StaleTemporaryFilesAreRemovedAtStartAndYoungOnesLeftAlone)
+{
+    writeStore(R"({"jucat3": 1})");
+    const auto stale = m_folder / ".dulcora.json.tmp-Old123";
+    const auto young = m_folder / ".dulcora.json.tmp-New456";
+    const auto other = m_folder / ".other.tmp-Old789";
+    for (const auto& path : {stale, young, other})
+        writeText(path, R"({"jucat3": 0, "half-writ)");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+    std::filesystem::last_write_time(stale, old);
+    std::filesystem::last_write_time(other, old);
+    std::vector<std::string> heard;
+    FileStore store(m_folder, [&](const std::string& s) { heard.push_back(s); });
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(young)) << "may belong to a flush running right now";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "not the store's";
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(store.get("jucat3"), StoreValue(1));
 }
 
 TEST_F(FileStoreTest, StoreThatIsAFolderReadsEmptyAndCannotBeFlushed)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 namespace dulcora {
 namespace {
@@ -59,58 +60,28 @@ TEST(HeadlessPrinter, RecordsPagesAndPageSizeOncePerJob)
     EXPECT_EQ(printer.jobs()[0].pageHeight, 720);
 }
 
-struct PaperCase {
-    const char* name;
-    const char* lpoptions;
-    double width;
-    double height;
-};
-
-class CupsPaper : public testing::TestWithParam<PaperCase> {};
-
-TEST_P(CupsPaper, DefaultChoiceGivesThePaperInPoints)
-{
-    const PageSize paper = DesktopPrinter::parsePaper(GetParam().lpoptions);
-    EXPECT_NEAR(paper.width, GetParam().width, 0.01);
-    EXPECT_NEAR(paper.height, GetParam().height, 0.01);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Choices, CupsPaper,
-    testing::Values(PaperCase{"PpdLetter", "ColorModel/Color: *RGB Gray\nPageSize/Media Size: *Letter A4 Legal\n", 612, 792},
-                    PaperCase{"PpdA4Borderless", "PageSize/Page Size: Letter *A4.Borderless\n", 595.276, 841.89},
-                    PaperCase{"PwgMillimetres", "media/Media: na_letter_8.5x11in *iso_a5_148x210mm\n", 419.528, 595.276},
-                    PaperCase{"PwgInches", "media/Media: *na_letter_8.5x11in\n", 612, 792},
-                    PaperCase{"NothingStarredIsA4", "PageSize/Media Size: Letter A4\n", 595.276, 841.89},
-                    PaperCase{"UnknownNameIsA4", "PageSize/Media Size: *Custom.WeirdThing\n", 595.276, 841.89},
-                    PaperCase{"EmptyIsA4", "", 595.276, 841.89}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CupsDefault, OnlyASaneDestinationNameCounts)
-{
-    EXPECT_EQ(DesktopPrinter::parseDefaultPrinter("system default destination: Office_Laser\n"), "Office_Laser");
-    EXPECT_EQ(DesktopPrinter::parseDefaultPrinter("no system default destination\n"), std::nullopt);
-    EXPECT_EQ(DesktopPrinter::parseDefaultPrinter("system default destination: -o evil\n"), std::nullopt);
-    EXPECT_EQ(DesktopPrinter::parseDefaultPrinter("system default destination: a/b\n"), std::nullopt);
-    EXPECT_EQ(DesktopPrinter::parseDefaultPrinter(""), std::nullopt);
-}
-
-// CUPS through stand-ins for lpstat, lpoptions and lp that record how they were called.
-class CupsPrinterTest : public testing::Test {
+// No portal: GTK's print dialog through a stand-in for the helper program that records how it
+// was called, "shows" the dialog (exit `askExit`) and "prints" by copying the PDF.
+class GtkPrinterTest : public testing::Test {
 protected:
     test::ScratchFolder m_scratch;
-    std::filesystem::path m_lpArgs = m_scratch / "lp-args";
+    std::filesystem::path m_calls = m_scratch / "helper-calls";
     std::filesystem::path m_spooled = m_scratch / "spooled.pdf";
+    test::ScopedEnv m_display{"DISPLAY", ":99"};
 
-    DesktopPrinter::Options options(const std::string& lpstatOutput, int lpExit)
+    DesktopPrinter::Options options(int askExit, int printExit = 0)
     {
         DesktopPrinter::Options o;
         o.usePortal = false;
-        o.lpstat = writeScript(m_scratch / "lpstat", "printf '%s\\n' '" + lpstatOutput + "'").string();
-        o.lpoptions = writeScript(m_scratch / "lpoptions", "echo 'PageSize/Media Size: *Letter A4'").string();
-        o.lp = writeScript(m_scratch / "lp", "printf '%s\\n' \"$@\" > '" + m_lpArgs.string() + "'\ncp \"$5\" '" +
-                                                 m_spooled.string() + "'\nexit " + std::to_string(lpExit))
-                   .string();
+        o.printDialog = writeScript(m_scratch / "dulcora-print-dialog",
+                                    "printf '%s\\n' \"$@\" >> '" + m_calls.string() + "'\n"
+                                    "case \"$1\" in\n"
+                                    "ask) echo 'printer=Office' > \"$3\"; echo '612 792 18 18 576 756'; exit " +
+                                        std::to_string(askExit) + ";;\n"
+                                        "print) cp \"$5\" '" + m_spooled.string() + "'; test -s \"$3\" || exit 9; exit " +
+                                        std::to_string(printExit) + ";;\n"
+                                        "esac\nexit 2")
+                            .string();
         return o;
     }
     std::optional<PrintJob> startJob(DesktopPrinter& printer)
@@ -128,66 +99,112 @@ protected:
         pollUntil(printer, [&] { return sent.has_value(); });
         return sent;
     }
+    [[nodiscard]] std::vector<std::string> calls() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(std::filesystem::exists(m_calls) ? readText(m_calls) : std::string());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
 };
 
-TEST_F(CupsPrinterTest, NoDefaultPrinterMeansTheJobDoesNotStart)
+TEST_F(GtkPrinterTest, AcceptedDialogGivesThePrintableAreaAndThePdfGoesToTheChosenPrinter)
 {
-    DesktopPrinter printer(options("no system default destination", 0));
-    EXPECT_FALSE(startJob(printer));
-}
-
-TEST_F(CupsPrinterTest, DefaultPrinterGetsAPdfWithOnePagePerBitmap)
-{
-    DesktopPrinter printer(options("system default destination: Office", 0));
+    DesktopPrinter printer(options(0));
     auto job = startJob(printer);
     ASSERT_TRUE(job);
-    // Letter less a quarter inch all round.
     EXPECT_DOUBLE_EQ(job->pageSize().width, 576);
     EXPECT_DOUBLE_EQ(job->pageSize().height, 756);
     job->addPage(test::gradient(800, 600));
     job->addPage(test::gradient(800, 600));
     EXPECT_EQ(sendJob(printer, std::move(*job)), true);
 
-    const std::string args = readText(m_lpArgs);
-    const std::string spoolPath = args.substr(args.rfind('\n', args.size() - 2) + 1, std::string::npos);
-    EXPECT_EQ(args, "-d\nOffice\n-t\nDulcora\n" + spoolPath);
-    EXPECT_FALSE(std::filesystem::exists(spoolPath.substr(0, spoolPath.size() - 1))) << "the spool copy is removed";
+    const auto lines = calls();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "ask");
+    EXPECT_EQ(lines[1], "--settings-out");
+    const std::string settings = lines[2];
+    EXPECT_EQ((std::vector<std::string>(lines.begin() + 3, lines.begin() + 7)),
+              (std::vector<std::string>{"print", "--settings", settings, "--pdf"}));
+    EXPECT_FALSE(std::filesystem::exists(settings)) << "the chosen settings are removed after printing";
+    EXPECT_FALSE(std::filesystem::exists(lines[7])) << "so is the spooled copy";
     const std::string pdf = readText(m_spooled);
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
     EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos);
 }
 
-TEST_F(CupsPrinterTest, FailingLpIsReportedAsNotPrinted)
+TEST_F(GtkPrinterTest, DialogIsPutAboveTheGamesWindow)
 {
-    DesktopPrinter printer(options("system default destination: Office", 1));
+    DesktopPrinter printer(options(1));
+    printer.setParentWindow("x11:4a0000b");
+    EXPECT_FALSE(startJob(printer));
+    const auto lines = calls();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "--parent");
+    EXPECT_EQ(lines[4], "x11:4a0000b");
+}
+
+TEST_F(GtkPrinterTest, CancelledDialogPrintsNothing)
+{
+    DesktopPrinter printer(options(1));
+    EXPECT_FALSE(startJob(printer));
+    EXPECT_EQ(calls().size(), 3u) << "only the dialog ran";
+}
+
+// Without a display there is no dialog to show, so nothing may be printed: three taps on print
+// must not make three pages on the default printer.
+TEST_F(GtkPrinterTest, WithoutADisplayNothingIsPrintedAtAll)
+{
+    test::ScopedEnv noX11("DISPLAY", nullptr);
+    test::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    DesktopPrinter printer(options(0));
+    for (int tap = 0; tap < 3; ++tap)
+        EXPECT_FALSE(startJob(printer));
+    EXPECT_FALSE(std::filesystem::exists(m_calls)) << "the helper never ran";
+}
+
+TEST_F(GtkPrinterTest, MissingHelperPrintsNothing)
+{
+    DesktopPrinter::Options o = options(0);
+    o.printDialog = (m_scratch / "not-installed").string();
+    DesktopPrinter printer(o);
+    EXPECT_FALSE(startJob(printer));
+}
+
+TEST_F(GtkPrinterTest, FailedPrintIsReportedAsNotPrinted)
+{
+    DesktopPrinter printer(options(0, 4));
     auto job = startJob(printer);
     ASSERT_TRUE(job);
     job->addPage(test::gradient(10, 10));
     EXPECT_EQ(sendJob(printer, std::move(*job)), false);
 }
 
-TEST_F(CupsPrinterTest, JobsWithoutPagesOrFromElsewhereAreNotPrinted)
+TEST_F(GtkPrinterTest, JobsWithoutPagesOrFromElsewhereAreNotPrinted)
 {
-    DesktopPrinter printer(options("system default destination: Office", 0));
+    DesktopPrinter printer(options(0));
     auto job = startJob(printer);
     ASSERT_TRUE(job);
     EXPECT_EQ(sendJob(printer, *job), false) << "no pages";
     PrintJob stranger(1234, {576, 756});
     stranger.addPage(test::gradient(4, 4));
     EXPECT_EQ(sendJob(printer, stranger), false);
-    EXPECT_FALSE(std::filesystem::exists(m_lpArgs)) << "lp never ran";
+    EXPECT_FALSE(std::filesystem::exists(m_spooled)) << "nothing was printed";
 }
 
-class PortalPrintTest : public CupsPrinterTest {
+class PortalPrintTest : public GtkPrinterTest {
 protected:
     test::PrivateBus m_bus{m_scratch.path()};
 
     DesktopPrinter::Options portalOptions()
     {
-        DesktopPrinter::Options o = options("system default destination: Office", 0);
+        DesktopPrinter::Options o = options(0);
         o.usePortal = true;
         o.busAddress = m_bus.address();
+        o.parentWindow = "x11:4a0000b";
+        o.appId = "com.dulcora.cakes";
         return o;
     }
 };
@@ -206,10 +223,13 @@ TEST_F(PortalPrintTest, PrintDialogGivesThePrintableAreaAndThePdfReachesThePorta
 
     const auto seen = portal.seen();
     EXPECT_EQ(seen.methods, (std::vector<std::string>{"PreparePrint", "Print"}));
+    EXPECT_EQ(seen.parentWindows, (std::vector<std::string>{"x11:4a0000b", "x11:4a0000b"})) << "dialogs above the game";
+    EXPECT_EQ(seen.titles, (std::vector<std::string>{"Dulcora", "Dulcora"})) << "the job is named after the game";
+    EXPECT_EQ(seen.registered, (std::vector<std::string>{"com.dulcora.cakes", "com.dulcora.cakes"}));
     EXPECT_EQ(seen.printToken, 42u);
     EXPECT_EQ(seen.printedBytes.rfind("%PDF-", 0), 0u);
     EXPECT_NE(seen.printedBytes.find("/MediaBox [0 0 595.276 841.89]"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(m_lpArgs)) << "CUPS is not used when the portal answers";
+    EXPECT_FALSE(std::filesystem::exists(m_calls)) << "GTK's dialog is not shown when the portal answers";
 }
 
 TEST_F(PortalPrintTest, LandscapeTurnsThePaper)
@@ -223,16 +243,34 @@ TEST_F(PortalPrintTest, LandscapeTurnsThePaper)
     EXPECT_GT(job->pageSize().width, job->pageSize().height);
 }
 
-TEST_F(PortalPrintTest, CancelledPrintDialogStartsNothing)
+struct PortalEnding {
+    const char* name;
+    std::uint32_t response;
+    const char* error;
+};
+
+class PortalPrintEnding : public PortalPrintTest, public testing::WithParamInterface<PortalEnding> {};
+
+// Cancel, Escape or the dialog's close button (response 2), or a portal that refuses: the
+// portal has answered, so nothing is printed anywhere.
+TEST_P(PortalPrintEnding, IsFinalAndPrintsNothing)
 {
     test::FakePortal::Script script;
-    script.prepareResponse = 1;
+    script.prepareResponse = GetParam().response;
+    script.prepareError = GetParam().error;
     test::FakePortal portal(m_bus.address(), script);
     DesktopPrinter printer(portalOptions());
     EXPECT_FALSE(startJob(printer));
+    EXPECT_EQ(portal.seen().methods, (std::vector<std::string>{"PreparePrint"}));
+    EXPECT_FALSE(std::filesystem::exists(m_calls)) << "no other way is tried";
 }
 
-TEST_F(PortalPrintTest, NoPortalOnTheBusFallsBackToCups)
+INSTANTIATE_TEST_SUITE_P(Endings, PortalPrintEnding,
+                         testing::Values(PortalEnding{"Cancelled", 1, ""}, PortalEnding{"EndedAnotherWay", 2, ""},
+                                         PortalEnding{"Refused", 0, "org.freedesktop.portal.Error.Failed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PortalPrintTest, NoPortalOnTheBusFallsBackToGtksDialog)
 {
     DesktopPrinter printer(portalOptions());
     auto job = startJob(printer);
@@ -240,7 +278,7 @@ TEST_F(PortalPrintTest, NoPortalOnTheBusFallsBackToCups)
     EXPECT_DOUBLE_EQ(job->pageSize().width, 576);
     job->addPage(test::gradient(10, 10));
     EXPECT_EQ(sendJob(printer, std::move(*job)), true);
-    EXPECT_TRUE(std::filesystem::exists(m_lpArgs));
+    EXPECT_TRUE(std::filesystem::exists(m_spooled));
 }
 
 } // namespace

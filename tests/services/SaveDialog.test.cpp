@@ -164,7 +164,7 @@ TEST_F(DesktopSaveDialogTest, ZenityGetsAnArgumentVectorAndItsChoiceIsWritten)
     save(dialog, "Black Forest Cake.jpg");
     EXPECT_EQ(m_saved, true);
     EXPECT_EQ(readText(chosen), text(jpegBytes));
-    EXPECT_EQ(readText(m_zenityArgs), "--file-selection\n--save\n--confirm-overwrite\n--filename=" +
+    EXPECT_EQ(readText(m_zenityArgs), "--file-selection\n--save\n--confirm-overwrite\n--title=Save the cake picture\n--filename=" +
                                           (m_pictures / "Black Forest Cake.jpg").string() + "\n");
 }
 
@@ -243,27 +243,50 @@ TEST_F(PortalSaveTest, TheDesktopsChooserPicksTheFile)
     test::FakePortal::Script script;
     script.saveUri = fileUri(chosen);
     test::FakePortal portal(m_bus.address(), script);
-    DesktopSaveDialog dialog(portalOptions());
+    DesktopSaveDialog::Options o = portalOptions();
+    o.appId = "com.dulcora.cakes";
+    DesktopSaveDialog dialog(o);
+    dialog.setParentWindow("x11:4a0000b");
     save(dialog, "../Rainbow Cake.jpg");
     EXPECT_EQ(m_saved, true);
     EXPECT_EQ(readText(chosen), text(jpegBytes));
+    EXPECT_EQ(portal.seen().parentWindows, std::vector<std::string>{"x11:4a0000b"}) << "the chooser stays above the game";
+    EXPECT_EQ(portal.seen().titles, std::vector<std::string>{"Save the cake picture"});
+    EXPECT_EQ(portal.seen().registered, std::vector<std::string>{"com.dulcora.cakes"});
     EXPECT_EQ(portal.seen().currentName, "-Rainbow Cake.jpg");
     EXPECT_EQ(portal.seen().currentFolder, m_pictures.string());
     EXPECT_FALSE(std::filesystem::exists(m_zenityArgs));
 }
 
-TEST_F(PortalSaveTest, CancelInThePortalIsFinal)
+struct PortalEnding {
+    const char* name;
+    std::uint32_t response;
+    const char* error;
+};
+
+class PortalSaveEnding : public PortalSaveTest, public testing::WithParamInterface<PortalEnding> {};
+
+// Any answer of the portal is final: neither zenity's dialog nor the pictures folder follows.
+TEST_P(PortalSaveEnding, IsFinalAndSavesNothing)
 {
     test::ScopedEnv display("DISPLAY", ":99");
     test::FakePortal::Script script;
-    script.saveResponse = 1;
+    script.saveResponse = GetParam().response;
+    script.saveError = GetParam().error;
+    script.saveUri = fileUri(m_scratch / "not this.jpg");
     test::FakePortal portal(m_bus.address(), script);
     DesktopSaveDialog dialog(portalOptions());
     save(dialog, "Rainbow Cake.jpg");
     EXPECT_EQ(m_saved, false);
     EXPECT_FALSE(std::filesystem::exists(m_zenityArgs));
     EXPECT_FALSE(std::filesystem::exists(m_pictures / "Rainbow Cake.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "not this.jpg"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, PortalSaveEnding,
+                         testing::Values(PortalEnding{"Cancelled", 1, ""}, PortalEnding{"EndedAnotherWay", 2, ""},
+                                         PortalEnding{"Refused", 0, "org.freedesktop.portal.Error.Failed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortalSaveTest, BusWithoutAFileChooserFallsBackToZenity)
 {

@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlWindow.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdio>
 
 #include <utility>
 
@@ -150,6 +153,20 @@ int SdlWindow::drawableHeight() const {
 }
 
 SdlWindow::Path SdlWindow::path() const { return m->path; }
+
+std::string SdlWindow::portalHandle() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m->window, &info)) return {};
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) {
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "x11:%lx", static_cast<unsigned long>(info.info.x11.window));
+        return handle;
+    }
+#endif
+    return {};
+}
 
 std::string SdlWindow::describe() const {
     SDL_RendererInfo info{};

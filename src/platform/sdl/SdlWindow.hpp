@@ -60,6 +60,9 @@ public:
     [[nodiscard]] int drawableWidth() const;
     [[nodiscard]] int drawableHeight() const;
     [[nodiscard]] Path path() const;
+    // The window as the desktop's portal dialogs name their parent ("x11:<hex id>"); empty
+    // where it cannot be named (Wayland, which would need an exported handle).
+    [[nodiscard]] std::string portalHandle() const;
     // The path and SDL's renderer name, e.g. "geometry/opengl".
     [[nodiscard]] std::string describe() const;
 

@@ -66,6 +66,8 @@ bool RecordingAdService::interstitialReady() const
 void RecordingAdService::showInterstitial()
 {
     m_calls.push_back(std::string("showInterstitial()") + (m_ready ? "" : " -> none ready"));
+    if (m_ready)
+        m_showing = true;
     m_ready = false; // an interstitial is shown once
 }
 
@@ -77,6 +79,7 @@ void RecordingAdService::onDismissed(std::function<void()> handler)
 
 void RecordingAdService::fireDismissed()
 {
+    m_showing = false;
     if (m_dismissed)
         m_dismissed();
 }

@@ -74,6 +74,8 @@ public:
     void setVisibilityFails(bool fail) { m_visibilityFails = fail; }
     // The player closes an advert screen: runs the dismissal handler, if any.
     void fireDismissed();
+    // An interstitial has been shown and not yet dismissed.
+    [[nodiscard]] bool interstitialShowing() const { return m_showing; }
 
     [[nodiscard]] const std::vector<std::string>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
@@ -86,6 +88,7 @@ private:
     bool m_visibilityFails = false;
     bool m_bannerShown = false;
     bool m_visible = true;
+    bool m_showing = false;
     std::function<void()> m_dismissed;
     mutable std::vector<std::string> m_calls; // queries are calls too
 };

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,9 +17,9 @@ namespace {
 
 constexpr double pointsPerMm = 72.0 / 25.4;
 constexpr PageSize a4{595.276, 841.89};
-// Spooled straight to CUPS we cannot ask the printer for its unprintable edges; a quarter
-// inch all round keeps the picture clear of them on common printers.
-constexpr double cupsMargin = 18.0;
+// A page setup that names no paper: a quarter inch all round keeps the picture clear of the
+// unprintable edges of common printers.
+constexpr double defaultMargin = 18.0;
 
 struct StartOutcome {
     std::optional<DesktopPrinter::Target> target;
@@ -37,7 +36,7 @@ PdfLayout layoutFromPageSetup(GVariant* setup)
 {
     double width = 0, height = 0, top = 0, bottom = 0, left = 0, right = 0;
     if (!lookupDouble(setup, "Width", width) || !lookupDouble(setup, "Height", height) || width <= 0 || height <= 0)
-        return layoutWithMargin(a4, cupsMargin);
+        return layoutWithMargin(a4, defaultMargin);
     (void)lookupDouble(setup, "MarginTop", top);
     (void)lookupDouble(setup, "MarginBottom", bottom);
     (void)lookupDouble(setup, "MarginLeft", left);
@@ -58,33 +57,40 @@ PdfLayout layoutFromPageSetup(GVariant* setup)
     return layout;
 }
 
-GVariant* preparePrintParams(const std::string& token)
+// The job's title; the desktop's dialog may show it, and the print queue names the job by it.
+constexpr const char* jobTitle = "Dulcora";
+
+GVariant* preparePrintParams(const std::string& token, const std::string& parentWindow)
 {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
-    return g_variant_new("(ssa{sv}a{sv}a{sv})", "", "Dulcora", nullptr, nullptr, &options);
+    return g_variant_new("(ssa{sv}a{sv}a{sv})", parentWindow.c_str(), jobTitle, nullptr, nullptr, &options);
 }
 
-GVariant* printParams(const std::string& token, std::uint32_t printToken)
+GVariant* printParams(const std::string& token, const std::string& parentWindow, std::uint32_t printToken)
 {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&options, "{sv}", "token", g_variant_new_uint32(printToken));
-    return g_variant_new("(ssha{sv})", "", "Dulcora", 0, &options);
+    return g_variant_new("(ssha{sv})", parentWindow.c_str(), jobTitle, 0, &options);
 }
 
 // Nothing when the portal is not there; a target or a cancelled dialog when it answered.
 std::optional<StartOutcome> startViaPortal(const DesktopPrinter::Options& options, std::stop_token stop)
 {
-    auto session = PortalSession::connect(options.busAddress, stop);
+    auto session = PortalSession::connect(options.busAddress, stop, options.appId);
     if (!session)
         return std::nullopt;
-    const auto reply = session->request("org.freedesktop.portal.Print", "PreparePrint", preparePrintParams, stop);
-    if (reply.answer == PortalSession::Answer::Unavailable || reply.answer == PortalSession::Answer::Failed)
+    const auto reply = session->request(
+        "org.freedesktop.portal.Print", "PreparePrint",
+        [&](const std::string& token) { return preparePrintParams(token, options.parentWindow); }, stop);
+    // Only a missing portal lets another way be tried: a dialog closed with Escape (response 2)
+    // is a cancel, and must not end up on the default printer.
+    if (reply.answer == PortalSession::Answer::Unavailable)
         return std::nullopt;
     StartOutcome started{std::nullopt, "portal"};
     if (reply.answer != PortalSession::Answer::Done)
@@ -101,26 +107,68 @@ std::optional<StartOutcome> startViaPortal(const DesktopPrinter::Options& option
     return started;
 }
 
-ChildOptions plainLocale()
+bool hasDisplay()
 {
-    ChildOptions options;
-    options.captureOutput = true;
-    options.environment = {"LC_ALL=C", "LANG=C"}; // the output is parsed, so no translations
-    return options;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
 
-StartOutcome startViaCups(const DesktopPrinter::Options& options, std::stop_token stop)
+// An empty file for the helper to write the chosen settings into; empty on failure.
+std::string settingsFile()
 {
-    const ChildResult lpstat = runChild({options.lpstat, "-d"}, stop, plainLocale());
-    const auto printer = lpstat.succeeded() ? DesktopPrinter::parseDefaultPrinter(lpstat.output) : std::nullopt;
-    if (!printer)
-        return {std::nullopt, "cups"};
-    const ChildResult lpoptions = runChild({options.lpoptions, "-d", *printer, "-l"}, stop, plainLocale());
-    const PageSize paper = DesktopPrinter::parsePaper(lpoptions.succeeded() ? lpoptions.output : std::string());
+    const std::string pattern = (std::filesystem::temp_directory_path() / "dulcora-print-XXXXXX.ini").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return name.data();
+}
+
+// "paperWidth paperHeight left top areaWidth areaHeight" in points, as the helper prints it.
+std::optional<PdfLayout> parseLayout(const std::string& line)
+{
+    std::istringstream in(line);
+    PdfLayout l;
+    if (!(in >> l.paperWidth >> l.paperHeight >> l.areaLeft >> l.areaTop >> l.areaWidth >> l.areaHeight))
+        return std::nullopt;
+    const bool sane = l.paperWidth > 0 && l.paperHeight > 0 && l.areaWidth > 0 && l.areaHeight > 0 && l.areaLeft >= 0 &&
+                      l.areaTop >= 0 && l.areaLeft + l.areaWidth <= l.paperWidth + 0.5 &&
+                      l.areaTop + l.areaHeight <= l.paperHeight + 0.5 && l.paperWidth < 14400 && l.paperHeight < 14400;
+    if (!sane)
+        return std::nullopt;
+    return l;
+}
+
+// GTK's print dialog, in the helper program. Without a display there is no dialog to show,
+// and so nothing is printed: a tap on print never reaches a printer unseen.
+StartOutcome startViaGtk(const DesktopPrinter::Options& options, std::stop_token stop)
+{
+    if (!hasDisplay())
+        return {std::nullopt, "none (no display)"};
+    const std::string settings = settingsFile();
+    if (settings.empty())
+        return {std::nullopt, "none (no temporary file)"};
+    std::vector<std::string> argv = {options.printDialog, "ask", "--settings-out", settings};
+    if (!options.parentWindow.empty()) {
+        argv.push_back("--parent");
+        argv.push_back(options.parentWindow);
+    }
+    ChildOptions child;
+    child.captureOutput = true;
+    child.maxOutput = 4096;
+    const ChildResult result = runChild(argv, stop, child);
+    std::optional<PdfLayout> layout = result.succeeded() ? parseLayout(result.output) : std::nullopt;
+    if (!layout) {
+        ::unlink(settings.c_str());
+        return {std::nullopt, result.state == ChildResult::State::NotStarted ? "none (no print dialog helper)" : "gtk"};
+    }
     DesktopPrinter::Target target;
-    target.printer = *printer;
-    target.layout = layoutWithMargin(paper, cupsMargin);
-    return {target, "cups"};
+    target.gtkSettings = settings;
+    target.layout = *layout;
+    return {target, "gtk"};
 }
 
 // An unnamed temporary file holding `bytes`, positioned at its start; -1 on failure.
@@ -156,7 +204,7 @@ bool sendViaPortal(const DesktopPrinter::Options& options, const DesktopPrinter:
     const int fd = anonymousFile(pdf, nullptr);
     if (fd < 0)
         return false;
-    auto session = PortalSession::connect(options.busAddress, stop);
+    auto session = PortalSession::connect(options.busAddress, stop, options.appId);
     if (!session) {
         ::close(fd);
         return false;
@@ -164,87 +212,23 @@ bool sendViaPortal(const DesktopPrinter::Options& options, const DesktopPrinter:
     GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1); // takes the descriptor
     const auto reply = session->request(
         "org.freedesktop.portal.Print", "Print",
-        [&](const std::string& token) { return printParams(token, target.portalToken); }, stop, fds);
+        [&](const std::string& token) { return printParams(token, options.parentWindow, target.portalToken); }, stop, fds);
     g_object_unref(fds);
     return reply.answer == PortalSession::Answer::Done;
 }
 
-bool sendViaCups(const DesktopPrinter::Options& options, const DesktopPrinter::Target& target,
-                 const std::vector<std::uint8_t>& pdf, std::stop_token stop)
+bool sendViaGtk(const DesktopPrinter::Options& options, const DesktopPrinter::Target& target,
+                const std::vector<std::uint8_t>& pdf, std::stop_token stop)
 {
     std::string path;
     const int fd = anonymousFile(pdf, &path);
     if (fd < 0)
         return false;
     ::close(fd);
-    ChildOptions child;
-    child.environment = {"LC_ALL=C"};
-    const ChildResult lp = runChild({options.lp, "-d", target.printer, "-t", "Dulcora", path}, stop, child);
+    const ChildResult result =
+        runChild({options.printDialog, "print", "--settings", target.gtkSettings, "--pdf", path}, stop);
     ::unlink(path.c_str());
-    return lp.succeeded();
-}
-
-bool saneDestination(std::string_view name)
-{
-    if (name.empty() || name.size() > 127 || name.front() == '-')
-        return false;
-    for (unsigned char c : name)
-        if (c <= 0x20 || c >= 0x7F || c == '/' || c == '#' || c == '\\' || c == '"' || c == '\'')
-            return false;
-    return true;
-}
-
-std::optional<double> parseNumber(std::string_view text)
-{
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value <= 0)
-        return std::nullopt;
-    return value;
-}
-
-// Self-describing PWG media names end in "_<w>x<h>mm" or "_<w>x<h>in" (iso_a4_210x297mm).
-std::optional<PageSize> pwgPaper(std::string_view name)
-{
-    const std::size_t underscore = name.rfind('_');
-    if (underscore == std::string_view::npos || name.size() < underscore + 4)
-        return std::nullopt;
-    std::string_view dims = name.substr(underscore + 1);
-    double unit = 0;
-    if (dims.size() > 2 && dims.substr(dims.size() - 2) == "mm")
-        unit = pointsPerMm;
-    else if (dims.size() > 2 && dims.substr(dims.size() - 2) == "in")
-        unit = 72.0;
-    else
-        return std::nullopt;
-    dims.remove_suffix(2);
-    const std::size_t x = dims.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    const auto w = parseNumber(dims.substr(0, x));
-    const auto h = parseNumber(dims.substr(x + 1));
-    if (!w || !h)
-        return std::nullopt;
-    return PageSize{*w * unit, *h * unit};
-}
-
-std::optional<PageSize> namedPaper(std::string_view name)
-{
-    if (const auto pwg = pwgPaper(name))
-        return pwg;
-    name = name.substr(0, name.find('.')); // "A4.Borderless" prints on A4
-    struct Named {
-        const char* name;
-        PageSize size;
-    };
-    static constexpr Named known[] = {{"A3", {841.89, 1190.551}}, {"A4", a4},
-                                      {"A5", {419.528, 595.276}},  {"B5", {498.898, 708.661}},
-                                      {"Letter", {612, 792}},      {"Legal", {612, 1008}},
-                                      {"Executive", {522, 756}},   {"Tabloid", {792, 1224}}};
-    for (const Named& paper : known)
-        if (name == paper.name)
-            return paper.size;
-    return std::nullopt;
+    return result.succeeded();
 }
 
 } // namespace
@@ -253,41 +237,12 @@ DesktopPrinter::DesktopPrinter() : DesktopPrinter(Options{}) {}
 
 DesktopPrinter::DesktopPrinter(Options options) : m_options(std::move(options)) {}
 
-std::optional<std::string> DesktopPrinter::parseDefaultPrinter(std::string_view output)
+DesktopPrinter::~DesktopPrinter()
 {
-    static constexpr std::string_view marker = "system default destination:";
-    const std::size_t at = output.find(marker);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    std::string_view name = output.substr(at + marker.size());
-    name = name.substr(0, name.find('\n'));
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
-        name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\r'))
-        name.remove_suffix(1);
-    if (!saneDestination(name))
-        return std::nullopt;
-    return std::string(name);
-}
-
-PageSize DesktopPrinter::parsePaper(std::string_view output)
-{
-    std::istringstream lines{std::string(output)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("PageSize", 0) != 0 && line.rfind("media", 0) != 0)
-            continue;
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        std::istringstream choices(line.substr(colon + 1));
-        std::string choice;
-        while (choices >> choice)
-            if (choice.size() > 1 && choice[0] == '*')
-                if (const auto paper = namedPaper(std::string_view(choice).substr(1)))
-                    return *paper;
-    }
-    return a4;
+    // Dialogs accepted but never printed leave their settings behind.
+    for (const auto& [ticket, target] : m_targets)
+        if (!target.gtkSettings.empty())
+            ::unlink(target.gtkSettings.c_str());
 }
 
 void DesktopPrinter::start(Started started)
@@ -295,7 +250,7 @@ void DesktopPrinter::start(Started started)
     const std::uint64_t ticket = m_nextTicket++;
     m_worker.post([this, options = m_options, ticket, started = std::move(started)](std::stop_token stop) {
         std::optional<StartOutcome> viaPortal = options.usePortal ? startViaPortal(options, stop) : std::nullopt;
-        const StartOutcome outcome = viaPortal ? *viaPortal : startViaCups(options, stop);
+        const StartOutcome outcome = viaPortal ? *viaPortal : startViaGtk(options, stop);
         if (options.verbose)
             std::cerr << "dulcora: print dialog via " << outcome.way << ": " << (outcome.target ? "started" : "not started")
                       << '\n';
@@ -325,8 +280,10 @@ void DesktopPrinter::send(PrintJob job, Sent sent)
         if (target && !job.pages().empty()) {
             if (const auto pdf = makePdf(job.pages(), target->layout))
                 printed = target->portal ? sendViaPortal(options, *target, *pdf, stop)
-                                         : sendViaCups(options, *target, *pdf, stop);
+                                         : sendViaGtk(options, *target, *pdf, stop);
         }
+        if (target && !target->gtkSettings.empty())
+            ::unlink(target->gtkSettings.c_str());
         if (options.verbose)
             std::cerr << "dulcora: print job of " << job.pages().size() << " page(s): "
                       << (printed ? "sent" : "not printed") << '\n';

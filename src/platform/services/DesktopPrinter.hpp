@@ -1,7 +1,8 @@
 #pragma once
-// Printing on a Linux desktop: the desktop's own print dialog through xdg-desktop-portal where
-// one answers; else straight to the default CUPS printer with `lp` (no default printer: the job
-// does not start). Pages travel as a PDF made here. Dialogs and spooling run on a worker
+// Printing on a Linux desktop, always through a dialog the player sees: the desktop's own print
+// dialog through xdg-desktop-portal where one answers; else GTK's print dialog, shown by the
+// helper program dulcora-print-dialog (only with a display); else nothing is printed. Any answer
+// of the portal is final. Pages travel as a PDF made here. Dialogs and spooling run on a worker
 // thread; completions come from poll().
 #include "platform/services/Pdf.hpp"
 #include "platform/services/Printer.hpp"
@@ -10,7 +11,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace dulcora {
 
@@ -19,9 +19,9 @@ public:
     struct Options {
         bool usePortal = true;
         std::string busAddress; // empty: the session bus
-        std::string lpstat = "lpstat";
-        std::string lpoptions = "lpoptions";
-        std::string lp = "lp";
+        std::string printDialog = "dulcora-print-dialog"; // the GTK dialog helper
+        std::string parentWindow; // the game's window ("x11:<hex id>"), so dialogs stay above it
+        std::string appId;        // the desktop file's id, for the portal's host registry
         bool verbose = false;
     };
 
@@ -29,22 +29,22 @@ public:
     struct Target {
         bool portal = false;
         std::uint32_t portalToken = 0;
-        std::string printer; // CUPS destination
+        std::string gtkSettings; // what the GTK dialog chose, in a temporary file
         PdfLayout layout;
     };
 
     DesktopPrinter();
     explicit DesktopPrinter(Options options);
+    ~DesktopPrinter() override;
+    DesktopPrinter(const DesktopPrinter&) = delete;
+    DesktopPrinter& operator=(const DesktopPrinter&) = delete;
 
     void start(Started started) override;
     void send(PrintJob job, Sent sent) override;
     void poll() override;
     [[nodiscard]] std::size_t pending() const { return m_worker.pending(); }
-
-    // The default destination named by `lpstat -d` output, if any (and if it is a sane name).
-    [[nodiscard]] static std::optional<std::string> parseDefaultPrinter(std::string_view lpstatOutput);
-    // The paper of the default PageSize or media in `lpoptions -l` output; A4 when unknown.
-    [[nodiscard]] static PageSize parsePaper(std::string_view lpoptionsOutput);
+    // The game's window, once it is open: later dialogs are put above it.
+    void setParentWindow(std::string handle) { m_options.parentWindow = std::move(handle); }
 
 private:
     Options m_options;

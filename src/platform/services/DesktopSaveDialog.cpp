@@ -42,7 +42,10 @@ bool writeUri(const char* uri, const std::vector<std::uint8_t>& bytes)
     return ok;
 }
 
-GVariant* saveFileParams(const std::string& token, const std::string& name, const std::optional<std::filesystem::path>& folder)
+constexpr const char* dialogTitle = "Save the cake picture";
+
+GVariant* saveFileParams(const std::string& token, const std::string& parentWindow, const std::string& name,
+                         const std::optional<std::filesystem::path>& folder)
 {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
@@ -51,24 +54,26 @@ GVariant* saveFileParams(const std::string& token, const std::string& name, cons
     g_variant_builder_add(&options, "{sv}", "current_name", g_variant_new_string(name.c_str()));
     if (folder)
         g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder->c_str()));
-    return g_variant_new("(ssa{sv})", "", "Save picture", &options);
+    return g_variant_new("(ssa{sv})", parentWindow.c_str(), dialogTitle, &options);
 }
 
 Outcome viaPortal(const DesktopSaveDialog::Options& options, const std::string& name,
                   const std::optional<std::filesystem::path>& folder, const std::vector<std::uint8_t>& bytes,
                   std::stop_token stop)
 {
-    auto session = PortalSession::connect(options.busAddress, stop);
+    auto session = PortalSession::connect(options.busAddress, stop, options.appId);
     if (!session)
         return Outcome::NoDialog;
     const auto reply = session->request(
         "org.freedesktop.portal.FileChooser", "SaveFile",
-        [&](const std::string& token) { return saveFileParams(token, name, folder); }, stop);
+        [&](const std::string& token) { return saveFileParams(token, options.parentWindow, name, folder); }, stop);
     switch (reply.answer) {
     case PortalSession::Answer::Done: break;
+    // Any answer of the portal is final: a chooser closed with Escape must not be followed by
+    // zenity's, nor by a file in the pictures folder.
     case PortalSession::Answer::Cancelled:
-    case PortalSession::Answer::Stopped: return Outcome::NotSaved;
     case PortalSession::Answer::Failed:
+    case PortalSession::Answer::Stopped: return Outcome::NotSaved;
     case PortalSession::Answer::Unavailable: return Outcome::NoDialog;
     }
     const gchar** uris = nullptr;
@@ -89,7 +94,7 @@ Outcome viaZenity(const DesktopSaveDialog::Options& options, const std::string& 
     ChildOptions child;
     child.captureOutput = true;
     const ChildResult result = runChild({options.zenity, "--file-selection", "--save", "--confirm-overwrite",
-                                         "--filename=" + proposed.string()},
+                                         std::string("--title=") + dialogTitle, "--filename=" + proposed.string()},
                                         stop, child);
     if (result.state == ChildResult::State::NotStarted)
         return Outcome::NoDialog;

@@ -18,6 +18,8 @@ public:
         std::string zenity = "zenity";         // program, looked up in PATH
         std::string xdgUserDir = "xdg-user-dir";
         std::optional<std::filesystem::path> picturesFolder; // overrides the XDG lookup
+        std::string parentWindow;              // the game's window ("x11:<hex id>"), so dialogs stay above it
+        std::string appId;                     // the desktop file's id, for the portal's host registry
         bool verbose = false;                  // say on stderr which way a save went
     };
 
@@ -27,6 +29,8 @@ public:
     void saveFile(const std::string& proposedName, std::vector<std::uint8_t> bytes, Done done) override;
     void poll() override;
     [[nodiscard]] std::size_t pending() const { return m_worker.pending(); }
+    // The game's window, once it is open: later dialogs are put above it.
+    void setParentWindow(std::string handle) { m_options.parentWindow = std::move(handle); }
 
     // `xdg-user-dir PICTURES` when it names a folder other than home, else ~/Pictures.
     [[nodiscard]] static std::optional<std::filesystem::path> picturesFolder(const std::string& xdgUserDir);

@@ -49,6 +49,7 @@ struct Pending {
     bool answered = false; // the Response signal has come
     std::string handle;
     bool callFailed = false;
+    bool missing = false; // the call failed because there is no portal with this interface
     guint32 response = 2;
     GVariant* results = nullptr;
 };
@@ -65,6 +66,32 @@ void onResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, cons
     pending->answered = true;
 }
 
+// No portal on the bus, or one without this interface or method: another way may be tried.
+// Any other error is the portal's own answer.
+bool isMissingPortal(const GError* error)
+{
+    if (!error)
+        return false;
+    if (error->domain == G_IO_ERROR)
+        return error->code == G_IO_ERROR_CLOSED || error->code == G_IO_ERROR_TIMED_OUT;
+    if (error->domain != G_DBUS_ERROR)
+        return false;
+    switch (error->code) {
+    case G_DBUS_ERROR_SERVICE_UNKNOWN:
+    case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+    case G_DBUS_ERROR_UNKNOWN_METHOD:
+    case G_DBUS_ERROR_UNKNOWN_INTERFACE:
+    case G_DBUS_ERROR_UNKNOWN_OBJECT:
+    case G_DBUS_ERROR_NO_REPLY:
+    case G_DBUS_ERROR_TIMEOUT:
+    case G_DBUS_ERROR_DISCONNECTED:
+    case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+    case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+    case G_DBUS_ERROR_SPAWN_CHILD_EXITED: return true;
+    default: return false;
+    }
+}
+
 void onCalled(GObject* source, GAsyncResult* result, gpointer data)
 {
     auto* pending = static_cast<Pending*>(data);
@@ -77,6 +104,7 @@ void onCalled(GObject* source, GAsyncResult* result, gpointer data)
         g_variant_unref(reply);
     } else {
         pending->callFailed = true;
+        pending->missing = isMissingPortal(error);
         g_clear_error(&error);
     }
     pending->called = true;
@@ -95,7 +123,8 @@ gboolean keepTicking(gpointer)
 
 } // namespace
 
-std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddress, std::stop_token stop)
+std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddress, std::stop_token stop,
+                                                      const std::string& appId)
 {
     const std::string address = busAddress.empty() ? sessionBusAddress() : busAddress;
     if (address.empty())
@@ -111,11 +140,23 @@ std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddr
         std::stop_callback cancelOnStop(stop, [cancellable] { g_cancellable_cancel(cancellable); });
         connection = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, cancellable, &error);
     }
-    g_object_unref(cancellable);
     if (!connection) {
+        g_object_unref(cancellable);
         g_clear_error(&error);
         return nullptr;
     }
+    if (!appId.empty()) {
+        // Must come before any other portal call on this connection; a portal without the
+        // registry answers with an error, which changes nothing.
+        std::stop_callback cancelOnStop(stop, [cancellable] { g_cancellable_cancel(cancellable); });
+        GVariant* registered = g_dbus_connection_call_sync(
+            connection, portalName, portalPath, "org.freedesktop.host.portal.Registry", "Register",
+            g_variant_new("(sa{sv})", appId.c_str(), nullptr), nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, cancellable,
+            nullptr);
+        if (registered)
+            g_variant_unref(registered);
+    }
+    g_object_unref(cancellable);
     return std::unique_ptr<PortalSession>(new PortalSession(connection, g_main_context_new()));
 }
 
@@ -171,7 +212,7 @@ PortalSession::Reply PortalSession::request(const char* interface, const char* m
 
     Reply reply;
     if (pending.callFailed) {
-        reply.answer = stop.stop_requested() ? Answer::Stopped : Answer::Unavailable;
+        reply.answer = stop.stop_requested() ? Answer::Stopped : pending.missing ? Answer::Unavailable : Answer::Failed;
     } else {
         if (pending.handle != path && !pending.answered) {
             // Older portals choose their own request path.

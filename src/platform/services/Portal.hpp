@@ -21,9 +21,11 @@ class PortalSession {
 public:
     enum class Answer {
         Done,        // the user went through with it
-        Cancelled,   // the user closed the dialog
-        Failed,      // the portal answered but could not do it
-        Unavailable, // no portal, or it lacks this interface
+        Cancelled,   // the user cancelled the dialog (response 1)
+        Failed,      // the dialog ended some other way (response 2: Escape, its close button)
+                     // or the portal refused the call; like a cancel, this is final
+        Unavailable, // no portal, or it lacks this interface: the only answer that lets a
+                     // caller try another way
         Stopped,     // we were asked to stop while waiting
     };
     struct Reply {
@@ -33,8 +35,12 @@ public:
     using MakeParams = std::function<GVariant*(const std::string& handleToken)>;
 
     // Connects to `busAddress`, or to the session bus when it is empty. Nothing when there is no
-    // bus to reach (no session bus is ever launched just for this) or `stop` came first.
-    [[nodiscard]] static std::unique_ptr<PortalSession> connect(const std::string& busAddress, std::stop_token stop);
+    // bus to reach (no session bus is ever launched just for this) or `stop` came first. With an
+    // `appId` (the desktop file's id) the connection first tells a portal that has the host
+    // registry which app it is talking to, so the desktop's dialogs and print jobs can name the
+    // game; older portals lack the registry and this is skipped.
+    [[nodiscard]] static std::unique_ptr<PortalSession> connect(const std::string& busAddress, std::stop_token stop,
+                                                                const std::string& appId = {});
     ~PortalSession();
     PortalSession(const PortalSession&) = delete;
     PortalSession& operator=(const PortalSession&) = delete;
