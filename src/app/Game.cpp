@@ -17,11 +17,13 @@
 #include "platform/services/DesktopPrinter.hpp"
 #include "platform/services/DesktopSaveDialog.hpp"
 #include "platform/services/DesktopStoreLinks.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/FileStore.hpp"
 #include "platform/services/HeadlessPrinter.hpp"
 #include "platform/services/HeadlessSaveDialog.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "platform/services/StoreLinks.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
 #include "recipes/Modules.hpp"
 #include "shell/Shell.hpp"
 
@@ -62,6 +64,8 @@ struct Game::Impl {
     DesktopPrinter* desktopPrinter = nullptr;
     std::unique_ptr<StoreLinks> links;
     RecordingStoreLinks* recordingLinks = nullptr;
+    FileAssetSource assets;
+    ThreadTaskRunner tasks; // after the assets its tasks read
     Platform platform;
     ModuleRegistry modules;
     std::unique_ptr<Shell> shell;
@@ -173,7 +177,8 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     p.saveDialog = m->save.get();
     p.printer = m->printer.get();
     p.links = m->links.get();
-    p.readImage = readArtSheet;
+    p.assets = &m->assets;
+    p.tasks = &m->tasks;
     p.renderClip = [impl](const Clip& clip) {
         RenderList list;
         impl->stage->buildRenderListOf(clip, list);

@@ -18,6 +18,8 @@ class Analytics;
 class SaveDialog;
 class Printer;
 class StoreLinks;
+class AssetSource;
+class TaskRunner;
 
 struct Platform {
     Settings settings;
@@ -29,8 +31,10 @@ struct Platform {
     SaveDialog* saveDialog = nullptr;
     Printer* printer = nullptr;
     StoreLinks* links = nullptr;
-    // Reads a PNG file (art sheets).
-    std::function<std::optional<Image>(const std::string& path)> readImage;
+    // The game's own files (art, timeline libraries), and where the work of reading and
+    // decoding them runs. Both outlive the Shell; the loop polls the runner.
+    AssetSource* assets = nullptr;
+    TaskRunner* tasks = nullptr;
     // Renders a clip in its own coordinates into an 800 x 600 picture over opaque white.
     std::function<Image(const Clip& clip)> renderClip;
     // Ends the app at once (the store is written on the way out).

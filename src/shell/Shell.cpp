@@ -65,7 +65,8 @@ Expected<bool> Shell::start() {
     if (m_main) return Result::failure("the shell has already started");
     if (!m_platform.store) return Result::failure("the shell was given no local store");
     const std::string dir = m_platform.dataDir + "/shell";
-    auto lib = Library::load(dir, "shell", registry(), m_platform.readImage);
+    if (!m_platform.assets || !m_platform.tasks) return Result::failure("the shell was given no asset source");
+    auto lib = Library::loadNow(*m_platform.assets, *m_platform.tasks, dir, "shell", registry());
     if (!lib) return Result::failure(lib.error());
     m_library = lib.value();
     if (auto checked = checkMainClip(); !checked) return checked;
@@ -154,7 +155,7 @@ void Shell::pump() {
     auto retired = std::move(m_retired);
     m_retired.clear();
     retired.clear();
-    m_loader.poll();
+    if (m_platform.tasks) m_platform.tasks->poll();
     if (m_platform.web) m_platform.web->poll();
 }
 

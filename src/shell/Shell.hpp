@@ -6,7 +6,7 @@
 // named as the game's documents name them (`screen`, `nosound`, `showInter`...); the art calls
 // its operations by name through the ActionHost side, a module reaches it only through the
 // HostInterface side. Everything runs on the loop's thread; only the reading of a module's art
-// happens on a worker, and its result comes back through pump().
+// happens on the platform's task runner, and its result comes back through pump().
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +19,6 @@
 #include "engine/art/Library.hpp"
 #include "engine/display/Stage.hpp"
 #include "platform/services/Web.hpp"
-#include "platform/services/Worker.hpp"
 #include "shell/HostInterface.hpp"
 #include "shell/Platform.hpp"
 #include "shell/RecipeModule.hpp"
@@ -105,8 +104,8 @@ public:
     [[nodiscard]] OwnerId moduleOwner() const;
     // A module's art is being read and the module has not started yet.
     [[nodiscard]] bool loading() const;
-    // Module reads still running on the worker, cancelled ones included.
-    [[nodiscard]] std::size_t pendingLoads() const { return m_loader.pending(); }
+    // Module reads not finished yet, cancelled ones included.
+    [[nodiscard]] std::size_t pendingLoads() const { return *m_pendingLoads; }
 
 private:
     struct Queue;
@@ -199,8 +198,8 @@ private:
     std::shared_ptr<Queue> m_queue;
     std::vector<std::shared_ptr<Queue>> m_retired; // unloaded, released at the next pump
     OwnerId m_nextOwner = 1;
-    // Last member: destroyed first, so no read is running while the rest goes.
-    Worker m_loader;
+    // Shared with the reads' completions, which may run after the Shell has gone.
+    std::shared_ptr<std::size_t> m_pendingLoads = std::make_shared<std::size_t>(0);
 };
 
 } // namespace dulcora

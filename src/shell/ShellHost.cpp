@@ -15,8 +15,8 @@ void Shell::enterRecipeHost() {
 }
 
 // Creates "mainQueue" with the item "game" for the module named by `screen`; its holder goes
-// on top of the main clip at once. The art is read on the loader's worker and the module
-// starts at a later pump (finishLoad).
+// on top of the main clip at once. The art is read on the platform's task runner and the
+// module starts at a later pump (finishLoad).
 void Shell::requestModule() {
     unloadModule(); // a new queue per visit; an old one cannot be left over, but never leak it
     auto q = std::make_shared<Queue>();
@@ -33,15 +33,21 @@ void Shell::requestModule() {
     q->owner = m_nextOwner++;
     const std::string id = q->moduleId;
     const std::string dir = m_platform.dataDir + "/recipes/" + id;
-    LibraryRegistry registry = q->module->registry();
-    ImageReader readImage = m_platform.readImage;
+    if (!m_platform.assets || !m_platform.tasks) {
+        q->state = Queue::State::Failed;
+        m_platform.log("recipe module '" + id + "' cannot be read: the shell was given no asset source");
+        return;
+    }
     std::weak_ptr<Queue> weak = q;
-    m_loader.post([this, weak, id, dir, registry, readImage](std::stop_token) -> Worker::Completion {
-        auto result = std::make_shared<Expected<std::shared_ptr<Library>>>(Library::load(dir, id, registry, readImage));
-        return [this, weak, result] {
-            if (auto queue = weak.lock()) finishLoad(queue, std::move(*result));
-        };
-    });
+    std::weak_ptr<ActionHost> alive = m_self;
+    auto counter = m_pendingLoads;
+    ++*counter;
+    Library::load(*m_platform.assets, *m_platform.tasks, dir, id, q->module->registry(),
+                  [this, alive, weak, counter](Expected<std::shared_ptr<Library>> result) {
+                      --*counter;
+                      if (alive.expired()) return;
+                      if (auto queue = weak.lock()) finishLoad(queue, std::move(result));
+                  });
 }
 
 void Shell::finishLoad(const std::shared_ptr<Queue>& queue, Expected<std::shared_ptr<Library>> result) {

@@ -6,7 +6,8 @@
 #include <map>
 #include <set>
 
-#include "platform/services/ImageCodec.hpp"
+#include "platform/services/FileAssetSource.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
 
 namespace dulcora::test {
 
@@ -40,7 +41,9 @@ std::shared_ptr<Library> loadRecipe1Library(const LibraryRegistry& registry) {
     static std::map<std::pair<std::set<std::string>, std::set<std::string>>, std::shared_ptr<Library>> loaded;
     auto key = std::make_pair(registry.operations, registry.soundPlayers);
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
-    auto lib = Library::load(DULCORA_RECIPE1_DATA, "recipe1", registry, readArtSheet);
+    FileAssetSource assets;
+    ThreadTaskRunner tasks;
+    auto lib = Library::loadNow(assets, tasks, DULCORA_RECIPE1_DATA, "recipe1", registry);
     if (!lib) {
         ADD_FAILURE() << lib.error();
         return nullptr;
@@ -51,7 +54,6 @@ std::shared_ptr<Library> loadRecipe1Library(const LibraryRegistry& registry) {
 Recipe1Harness::Recipe1Harness(std::uint64_t seed) : stage(&sound, seed) {
     platform.dataDir = std::filesystem::path(DULCORA_RECIPE1_DATA).parent_path().parent_path().string();
     platform.store = &host.memory;
-    platform.readImage = readArtSheet;
     module = std::make_shared<Recipe1>();
 }
 

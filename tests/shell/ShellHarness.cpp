@@ -116,6 +116,11 @@ Settings testSettings(const std::string& promoServer) {
 
 } // namespace
 
+std::optional<Image> GatedAssets::readImage(const std::string& path) {
+    if (path.find("/recipes/") != std::string::npos) m_gate.pass();
+    return readPng(path);
+}
+
 ShellHarness::ShellHarness(HarnessOptions options) : ads(options.adsAvailable) {
     if (options.fileStore) {
         if (!options.store.is_null()) writeText(storeFolder / FileStore::fileName, options.store.dump());
@@ -131,10 +136,8 @@ ShellHarness::ShellHarness(HarnessOptions options) : ads(options.adsAvailable) {
     platform.ads = &ads;
     platform.analytics = &analytics;
     platform.links = &links;
-    platform.readImage = [this](const std::string& path) {
-        if (path.find("/recipes/") != std::string::npos) gate.pass();
-        return readPng(path);
-    };
+    platform.assets = &assets;
+    platform.tasks = &tasks;
     platform.quit = [this] { ++quits; };
     platform.log = [this](const std::string& line) { logLines.push_back(line); };
     for (const char* id : {"recipe1", "recipe2", "recipe3"})
@@ -144,7 +147,7 @@ ShellHarness::ShellHarness(HarnessOptions options) : ads(options.adsAvailable) {
 }
 
 ShellHarness::~ShellHarness() {
-    gate.open(); // a held read must finish before the loader's thread is joined
+    gate.open(); // a held read must finish before the runner's threads are joined
     stage.setCompletionPump({});
     shell.reset();
 }

@@ -17,8 +17,10 @@
 #include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/FakeWeb.hpp"
+#include "platform/services/FileAssetSource.hpp"
 #include "platform/services/LocalStore.hpp"
 #include "platform/services/StoreLinks.hpp"
+#include "platform/services/ThreadTaskRunner.hpp"
 #include "shell/Shell.hpp"
 
 namespace dulcora::test {
@@ -76,6 +78,17 @@ private:
     bool m_open = true;
 };
 
+// The data folder as the game reads it, with the module sheets held at the gate and the
+// shell's sheets decoded once for the whole suite.
+class GatedAssets : public FileAssetSource {
+public:
+    explicit GatedAssets(Gate& gate) : m_gate(gate) {}
+    std::optional<Image> readImage(const std::string& path) override;
+
+private:
+    Gate& m_gate;
+};
+
 struct HarnessOptions {
     // What the store holds at start; by default the player agreed on an earlier launch.
     nlohmann::json store = {{"agree_privacy", 1}};
@@ -131,6 +144,8 @@ public:
     ModuleRegistry modules;
     std::shared_ptr<ModuleLog> log = std::make_shared<ModuleLog>();
     Gate gate;
+    GatedAssets assets{gate};
+    ThreadTaskRunner tasks; // after what its tasks use, so it stops before they go
     std::vector<std::string> logLines;
     int quits = 0;
     std::unique_ptr<Shell> shell; // last: goes before everything it uses

@@ -1,8 +1,7 @@
 #include "engine/art/Library.hpp"
 
-#include <fstream>
-#include <future>
-#include <sstream>
+
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -32,14 +31,6 @@ struct Where {
         throw LoadFailure{m + ": " + what};
     }
 };
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 double num(const json& j, const char* key, double def, const Where& w) {
     if (!j.contains(key)) return def;
@@ -219,21 +210,33 @@ FrameAction parseAction(const json& j, const Symbol& sym, const LibraryRegistry&
 // A module's library may be split over several files, one per screen family: the main file
 // lists them under "include"; each adds its own "symbols" and "sounds", and may "extend" a
 // symbol of another file with more layers, labels and actions (the main clip's screens).
-std::optional<std::string> mergeIncludes(const std::string& dir, const std::string& libPath, std::string& text) {
+// The file names the main file includes, checked; an error message instead for a bad list.
+// Nothing to include (or a main file that does not parse, which parse() reports) is no names.
+std::variant<std::vector<std::string>, std::string> includedNames(const std::string& libPath, const std::string& text) {
     json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("include")) return std::nullopt;
+    if (root.is_discarded() || !root.is_object() || !root.contains("include")) return std::vector<std::string>{};
     if (!root["include"].is_array()) return libPath + ": 'include' must be a list of file names";
-    if (!root.contains("symbols")) root["symbols"] = json::object();
-    std::vector<std::pair<std::string, json>> extends;
+    std::vector<std::string> names;
     for (const auto& inc : root["include"]) {
         if (!inc.is_string()) return libPath + ": 'include' must be a list of file names";
         std::string name = inc.get<std::string>();
         if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             return libPath + ": bad include '" + name + "'";
-        std::string path = dir + "/" + name;
-        auto part = readFile(path);
-        if (!part) return path + ": cannot be read";
-        json pj = json::parse(*part, nullptr, false);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Folds the included files (path and text, in the order listed) into the main file's text.
+std::optional<std::string> mergeIncludes(const std::vector<std::pair<std::string, std::string>>& parts,
+                                         std::string& text) {
+    if (parts.empty()) return std::nullopt;
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return std::nullopt;
+    if (!root.contains("symbols")) root["symbols"] = json::object();
+    std::vector<std::pair<std::string, json>> extends;
+    for (const auto& [path, part] : parts) {
+        json pj = json::parse(part, nullptr, false);
         if (pj.is_discarded() || !pj.is_object()) return path + ": malformed JSON";
         if (pj.contains("symbols")) {
             for (auto& [sym, def] : pj["symbols"].items()) {
@@ -284,45 +287,159 @@ const DrawingDef* Library::drawing(const std::string& name) const {
     return it == m_drawings.end() ? nullptr : it->second.get();
 }
 
-Expected<std::shared_ptr<Library>> Library::load(const std::string& dir, const std::string& id,
-                                                 const LibraryRegistry& registry, const ImageReader& readImage) {
-    std::string libPath = dir + "/" + id + ".json";
-    auto lib = readFile(libPath);
-    if (!lib) return Expected<std::shared_ptr<Library>>::failure(libPath + ": cannot be read");
-    std::string atlasPath = dir + "/" + id + ".atlas.json";
-    std::string atlas = readFile(atlasPath).value_or("");
-    std::vector<Image> sheets;
-    if (!atlas.empty()) {
-        json a = json::parse(atlas, nullptr, false);
-        if (a.is_discarded() || !a.is_object())
-            return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": malformed JSON");
+namespace {
+
+using Result = Expected<std::shared_ptr<Library>>;
+
+// The texts of a library as read, before any sheet is decoded.
+struct LibraryTexts {
+    std::string error; // set: the read failed, and this says where
+    std::string merged; // the main file with its includes folded in
+    std::string atlas;
+    std::vector<std::string> sheets; // file names, in the atlas's order
+};
+
+LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::string& id) {
+    LibraryTexts t;
+    const std::string libPath = dir + "/" + id + ".json";
+    auto lib = assets.read(libPath);
+    if (!lib) {
+        t.error = libPath + ": cannot be read";
+        return t;
+    }
+    const std::string atlasPath = dir + "/" + id + ".atlas.json";
+    t.atlas = assets.read(atlasPath).value_or("");
+    if (!t.atlas.empty()) {
+        json a = json::parse(t.atlas, nullptr, false);
+        if (a.is_discarded() || !a.is_object()) {
+            t.error = atlasPath + ": malformed JSON";
+            return t;
+        }
         if (a.contains("sheets") && a["sheets"].is_array()) {
-            std::vector<std::string> names;
-            for (const auto& s : a["sheets"]) {
-                if (!s.is_string()) return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": bad sheet name");
-                std::string name = s.get<std::string>();
-                if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-                    return Expected<std::shared_ptr<Library>>::failure(atlasPath + ": bad sheet name '" + name + "'");
-                names.push_back(name);
-            }
-            // Decoding the sheets is most of a module's loading time; they decode side by side.
-            std::vector<std::future<std::optional<Image>>> decoding;
-            for (const auto& name : names)
-                decoding.push_back(std::async(std::launch::async, [&readImage, path = dir + "/" + name] {
-                    return readImage ? readImage(path) : std::nullopt;
-                }));
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                auto img = decoding[i].get();
-                if (!img) return Expected<std::shared_ptr<Library>>::failure(dir + "/" + names[i] + ": cannot be read as PNG");
-                sheets.push_back(std::move(*img));
+            for (const auto& sheet : a["sheets"]) {
+                if (!sheet.is_string()) {
+                    t.error = atlasPath + ": bad sheet name";
+                    return t;
+                }
+                std::string name = sheet.get<std::string>();
+                if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+                    t.error = atlasPath + ": bad sheet name '" + name + "'";
+                    return t;
+                }
+                t.sheets.push_back(std::move(name));
             }
         }
     }
-    std::string merged = *lib;
-    if (auto err = mergeIncludes(dir, libPath, merged)) return Expected<std::shared_ptr<Library>>::failure(*err);
-    auto r = parse(libPath, merged, atlas, std::move(sheets), registry);
-    if (r) r.value()->m_folder = dir;
-    return r;
+    auto names = includedNames(libPath, *lib);
+    if (auto* err = std::get_if<std::string>(&names)) {
+        t.error = *err;
+        return t;
+    }
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const auto& name : std::get<std::vector<std::string>>(names)) {
+        std::string path = dir + "/" + name;
+        auto part = assets.read(path);
+        if (!part) {
+            t.error = path + ": cannot be read";
+            return t;
+        }
+        parts.emplace_back(std::move(path), std::move(*part));
+    }
+    t.merged = std::move(*lib);
+    if (auto err = mergeIncludes(parts, t.merged)) t.error = *err;
+    return t;
+}
+
+} // namespace
+
+// One load in flight. Only completions touch it, so only the loop's thread does.
+struct LibraryLoad {
+    TaskRunner* tasks;
+    std::string dir, libPath;
+    LibraryRegistry registry;
+    Library::Done done;
+    LibraryTexts texts;
+    std::vector<std::optional<Image>> sheets;
+    std::size_t sheetsLeft = 0;
+
+    static void finish(const std::shared_ptr<LibraryLoad>& st, Result result) {
+        Library::Done done = std::move(st->done);
+        if (done) done(std::move(result));
+    }
+
+    // Parsing a module's library takes a few milliseconds: it too runs as a task, on what it
+    // was handed, not on the shared state.
+    static void parseOnTask(const std::shared_ptr<LibraryLoad>& st) {
+        std::vector<Image> sheets;
+        sheets.reserve(st->sheets.size());
+        for (auto& s : st->sheets) sheets.push_back(std::move(*s));
+        st->sheets.clear();
+        // `st` only rides along to the completion.
+        st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry,
+                         sheets = std::move(sheets)]() mutable -> TaskRunner::Completion {
+            auto result = std::make_shared<Result>(
+                Library::parse(libPath, texts.merged, texts.atlas, std::move(sheets), registry));
+            return [st, result] {
+                if (*result) result->value()->m_folder = st->dir;
+                finish(st, std::move(*result));
+            };
+        });
+    }
+};
+
+void Library::load(AssetSource& assets, TaskRunner& tasks, const std::string& dir, const std::string& id,
+                   LibraryRegistry registry, Done done) {
+    auto st = std::make_shared<LibraryLoad>();
+    st->tasks = &tasks;
+    st->dir = dir;
+    st->libPath = dir + "/" + id + ".json";
+    st->registry = std::move(registry);
+    st->done = std::move(done);
+    AssetSource* source = &assets;
+    tasks.post([st, source, dir, id]() -> TaskRunner::Completion {
+        auto texts = std::make_shared<LibraryTexts>(readTexts(*source, dir, id));
+        return [st, source, texts] {
+            st->texts = std::move(*texts);
+            if (!st->texts.error.empty()) {
+                LibraryLoad::finish(st, Result::failure(st->texts.error));
+                return;
+            }
+            // Decoding the sheets is most of a module's loading time; they decode side by side
+            // where the runner has threads, one after another between frames where it has not.
+            st->sheets.resize(st->texts.sheets.size());
+            st->sheetsLeft = st->sheets.size();
+            if (st->sheetsLeft == 0) {
+                LibraryLoad::parseOnTask(st);
+                return;
+            }
+            for (std::size_t i = 0; i < st->texts.sheets.size(); ++i) {
+                std::string path = st->dir + "/" + st->texts.sheets[i];
+                st->tasks->post([st, source, i, path]() -> TaskRunner::Completion {
+                    auto image = std::make_shared<std::optional<Image>>(source->readImage(path));
+                    return [st, i, image] {
+                        st->sheets[i] = std::move(*image);
+                        if (--st->sheetsLeft > 0) return;
+                        for (std::size_t k = 0; k < st->sheets.size(); ++k)
+                            if (!st->sheets[k]) {
+                                LibraryLoad::finish(
+                                    st, Result::failure(st->dir + "/" + st->texts.sheets[k] + ": cannot be read as PNG"));
+                                return;
+                            }
+                        LibraryLoad::parseOnTask(st);
+                    };
+                });
+            }
+        };
+    });
+}
+
+Expected<std::shared_ptr<Library>> Library::loadNow(AssetSource& assets, TaskRunner& tasks, const std::string& dir,
+                                                    const std::string& id, const LibraryRegistry& registry) {
+    std::optional<Result> out;
+    load(assets, tasks, dir, id, registry, [&out](Result r) { out = std::move(r); });
+    if (!tasks.runUntil([&out] { return out.has_value(); }))
+        return Result::failure(dir + "/" + id + ".json: the load was dropped before it finished");
+    return std::move(*out);
 }
 
 Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, const std::string& libraryJson,
@@ -514,6 +631,7 @@ ClipPtr Library::instantiate(Stage& stage, const std::string& symbolName, OwnerI
     if (!s && !d) return nullptr;
     auto c = stage.makeClip(owner);
     c->setActionHost(std::move(host));
+    c->setLibrary(weak_from_this().lock());
     if (d) {
         c->setDrawing(d);
         return c;

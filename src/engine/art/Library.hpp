@@ -14,6 +14,8 @@
 #include "engine/art/Symbol.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/render/Image.hpp"
+#include "platform/services/AssetSource.hpp"
+#include "platform/services/TaskRunner.hpp"
 
 namespace dulcora {
 
@@ -25,16 +27,23 @@ struct LibraryRegistry {
     std::set<std::string> soundPlayers;
 };
 
-// Reads a PNG file into an image; supplied by the platform (the engine links no codec).
-using ImageReader = std::function<std::optional<Image>(const std::string& path)>;
-
-class Library {
+// Clips built from a library keep it alive (they point into its symbols and drawings), so it
+// is always held by a shared pointer: load() and parse() make it so.
+class Library : public std::enable_shared_from_this<Library> {
 public:
-    // Loads `<dir>/<id>.json`, its atlas `<dir>/<id>.atlas.json` (optional: a library may
-    // have no drawings) and the atlas sheets.
-    static Expected<std::shared_ptr<Library>> load(const std::string& dir, const std::string& id,
-                                                   const LibraryRegistry& registry, const ImageReader& readImage);
-    // Parses already-read texts; `fileName` names the library in messages.
+    using Done = std::function<void(Expected<std::shared_ptr<Library>>)>;
+
+    // Loads `<dir>/<id>.json` with the files it includes, its atlas `<dir>/<id>.atlas.json`
+    // (optional: a library may have no drawings) and the atlas sheets. Everything is read
+    // through `assets` and read, decoded and parsed as tasks on `tasks`; `done` runs on the
+    // loop at one of the runner's polls, unless the runner is destroyed first. `assets` must
+    // outlive the runner's tasks.
+    static void load(AssetSource& assets, TaskRunner& tasks, const std::string& dir, const std::string& id,
+                     LibraryRegistry registry, Done done);
+    // The same, waiting for the answer by polling `tasks` (start-up, tests).
+    static Expected<std::shared_ptr<Library>> loadNow(AssetSource& assets, TaskRunner& tasks, const std::string& dir,
+                                                      const std::string& id, const LibraryRegistry& registry);
+    // Parses already-read texts and decoded sheets; `fileName` names the library in messages.
     static Expected<std::shared_ptr<Library>> parse(const std::string& fileName, const std::string& libraryJson,
                                                     const std::string& atlasJson, std::vector<Image> sheets,
                                                     const LibraryRegistry& registry);
@@ -56,6 +65,8 @@ public:
                                       const std::function<void(Clip&)>& beforeFirstFrame = {}) const;
 
 private:
+    friend struct LibraryLoad;
+
     std::string m_root;
     std::string m_folder;
     std::map<std::string, std::unique_ptr<Symbol>> m_symbols;

@@ -9,13 +9,23 @@ namespace dulcora {
 
 std::string PointerEvent::targetName() const { return target ? target->name() : std::string(); }
 
-Clip::Clip(Stage& stage, OwnerId owner) : m_stage(&stage), m_owner(owner), m_bornTick(stage.tick()) {}
+namespace {
+ClipId nextClipId() {
+    static ClipId next = 0;
+    return ++next;
+}
+} // namespace
+
+Clip::Clip(Stage& stage, OwnerId owner)
+    : m_stageLink(stage.m_link), m_id(nextClipId()), m_owner(owner), m_bornTick(stage.tick()) {}
 
 Clip::~Clip() {
     for (auto& c : m_children) c->m_parent = nullptr;
 }
 
-void Clip::touch() { m_stage->markDirty(); }
+void Clip::touch() {
+    if (Stage* s = stagePtr()) s->markDirty();
+}
 
 void Clip::setPicture(std::shared_ptr<DrawingDef> picture) {
     m_picture = std::move(picture);
@@ -24,16 +34,18 @@ void Clip::setPicture(std::shared_ptr<DrawingDef> picture) {
 }
 
 bool Clip::onStageTree() const {
+    const Stage* s = stagePtr();
     const Clip* c = this;
     while (c->m_parent) c = c->m_parent;
-    return c == m_stage->root().get();
+    return s && c == s->root().get();
 }
 
 bool Clip::onStage() const {
+    const Stage* s = stagePtr();
     const Clip* c = this;
-    for (; c; c = c->m_parent) {
+    for (; c && s; c = c->m_parent) {
         if (!c->m_visible) return false;
-        if (!c->m_parent) return c == m_stage->root().get();
+        if (!c->m_parent) return c == s->root().get();
     }
     return false;
 }
@@ -244,9 +256,10 @@ void Clip::initFromSymbol(const Symbol* sym, const Placement* placement) {
 }
 
 ClipPtr Clip::buildPlacement(const Placement& p, int frame) {
-    auto c = m_stage->makeClip(m_owner);
-    c->m_timelineParent = this;
+    auto c = stagePtr()->makeClip(m_owner);
+    c->m_timelineParent = m_id;
     c->m_host = m_host;
+    c->m_library = m_library;
     c->m_placement = &p;
     c->m_name = p.name;
     c->m_visible = p.visible;
@@ -263,18 +276,19 @@ void Clip::insertTimelineChild(const ClipPtr& c) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         const Clip* o = m_children[i].get();
-        if (o->m_timelineParent == this && o->m_placement && o->m_placement->id < c->m_placement->id) pos = i + 1;
+        if (o->m_timelineParent == m_id && o->m_placement && o->m_placement->id < c->m_placement->id) pos = i + 1;
     }
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(pos), c);
     c->attach(this);
 }
 
 void Clip::syncTimeline(int frame, int oldFrame) {
-    if (!m_symbol || m_symbol->placements.empty()) return;
+    // A clip whose stage has gone builds nothing more.
+    if (!m_symbol || m_symbol->placements.empty() || !stagePtr()) return;
     std::uint64_t version = m_frameVersion;
     std::map<int, ClipPtr> live; // placement id -> its instance, while still our child
     for (const auto& c : m_children)
-        if (c->m_timelineParent == this && c->m_placement) live[c->m_placement->id] = c;
+        if (c->m_timelineParent == m_id && c->m_placement) live[c->m_placement->id] = c;
 
     // Spans that end: their instances go.
     for (auto& [id, c] : live) {
@@ -305,9 +319,9 @@ void Clip::syncTimeline(int frame, int oldFrame) {
                      m_released.end());
     // Masks: a layer's instances are clipped by the named mask instance of the same frame.
     for (const auto& c : m_children) {
-        if (c->m_timelineParent != this || !c->m_placement || c->m_placement->maskPlacement < 0) continue;
+        if (c->m_timelineParent != m_id || !c->m_placement || c->m_placement->maskPlacement < 0) continue;
         for (const auto& m : m_children)
-            if (m->m_timelineParent == this && m->m_placement && m->m_placement->id == c->m_placement->maskPlacement)
+            if (m->m_timelineParent == m_id && m->m_placement && m->m_placement->id == c->m_placement->maskPlacement)
                 c->setMask(m);
     }
     // New children run their own first frame (and its actions) now that they are in place.
@@ -367,8 +381,10 @@ void Clip::runAction(const FrameAction& a) {
         else if (a.text == "buttonMode") target->setButtonMode(a.value != 0);
         break;
     case ActionKind::Random: {
+        Stage* s = stagePtr();
+        if (!s) break;
         int span = a.to - a.from + 1;
-        int f = a.from + std::min(span - 1, static_cast<int>(m_stage->random().next() * span));
+        int f = a.from + std::min(span - 1, static_cast<int>(s->random().next() * span));
         gotoAndStop(f);
         break;
     }
@@ -430,7 +446,7 @@ void Clip::addChildAt(const ClipPtr& c, std::size_t index) {
 void Clip::releaseChild(const ClipPtr& c) {
     auto it = std::find(m_children.begin(), m_children.end(), c);
     if (it == m_children.end()) return;
-    if (c->m_timelineParent == this && c->m_placement) m_released.push_back(c->m_placement->id);
+    if (c->m_timelineParent == m_id && c->m_placement) m_released.push_back(c->m_placement->id);
     m_children.erase(it);
     c->detach();
 }
@@ -441,15 +457,16 @@ void Clip::removeChild(const ClipPtr& c) {
     auto keep = c;
     m_children.erase(it);
     c->detach();
-    m_stage->childRemoved(*c);
+    if (Stage* s = stagePtr()) s->childRemoved(*c);
 }
 
 void Clip::removeChildren() {
     auto old = std::move(m_children);
     m_children.clear();
+    Stage* s = stagePtr();
     for (auto& c : old) {
         c->detach();
-        m_stage->childRemoved(*c);
+        if (s) s->childRemoved(*c);
     }
 }
 

@@ -19,10 +19,21 @@
 namespace dulcora {
 
 class Clip;
+class Library;
 class Stage;
 using ClipPtr = std::shared_ptr<Clip>;
 using ClipWeak = std::weak_ptr<Clip>;
 using OwnerId = int; // 0 is the shell; each loaded module gets its own
+// A clip's identity: never given to two clips while the program runs, so a remembered one
+// can only ever name the clip it was taken from (an address can name its successor).
+using ClipId = std::uint64_t;
+
+// The stage as its clips reach it. A clip may be kept alive past its stage by code holding
+// it; the stage clears the link when it goes, and such a clip then changes nothing outside
+// itself.
+struct StageLink {
+    Stage* stage = nullptr;
+};
 
 // Who runs art actions that reach outside the clip (module operations, sound players).
 class ActionHost {
@@ -61,8 +72,8 @@ public:
     // --- identity --------------------------------------------------------------------
     [[nodiscard]] const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
+    [[nodiscard]] ClipId id() const { return m_id; }
     [[nodiscard]] Clip* parent() const { return m_parent; }
-    [[nodiscard]] Stage& stage() const { return *m_stage; }
     [[nodiscard]] OwnerId owner() const { return m_owner; }
     [[nodiscard]] const Symbol* symbol() const { return m_symbol; }
     [[nodiscard]] const DrawingDef* drawing() const { return m_drawing; }
@@ -174,6 +185,9 @@ public:
     void initFromSymbol(const Symbol* sym, const Placement* placement); // builds frame 1
     // Gives the clip its symbol (so labels resolve) without building any frame yet.
     void setSymbolOnly(const Symbol* sym) { m_symbol = sym; }
+    // The library its symbol, placement and drawing come from: the clip keeps it alive, and
+    // passes it on to the instances its timeline builds.
+    void setLibrary(std::shared_ptr<const Library> library) { m_library = std::move(library); }
     void advanceFrame();                // one tick of a playing clip
     [[nodiscard]] std::uint64_t bornTick() const { return m_bornTick; }
     TransitionOverlay& overlay() { return m_overlay; }
@@ -203,14 +217,18 @@ private:
     void insertTimelineChild(const ClipPtr& c);
     void unitedBounds(const Affine& m, Rect& acc) const;
 
-    Stage* m_stage;
+    [[nodiscard]] Stage* stagePtr() const { return m_stageLink->stage; }
+
+    std::shared_ptr<StageLink> m_stageLink;
+    ClipId m_id;
     OwnerId m_owner;
     std::string m_name;
-    Clip* m_parent = nullptr;
+    Clip* m_parent = nullptr; // kept exact by the parent: set on adding, cleared on removal and when it dies
     std::vector<ClipPtr> m_children;
+    std::shared_ptr<const Library> m_library; // keeps what the next three point into
     const Symbol* m_symbol = nullptr;
     const Placement* m_placement = nullptr; // the placement that built it, if any
-    Clip* m_timelineParent = nullptr;       // the clip whose timeline placed it
+    ClipId m_timelineParent = 0;            // the clip whose timeline placed it
     const DrawingDef* m_drawing = nullptr;
     std::shared_ptr<DrawingDef> m_picture;
     std::weak_ptr<ActionHost> m_host;

@@ -7,6 +7,7 @@
 namespace dulcora {
 
 Stage::Stage(SoundBackend* sound, std::uint64_t seed) : m_sound(sound), m_random(seed) {
+    m_link->stage = this;
     m_root = makeClip(0);
     m_nextFrameAt = 1000.0 / m_frameRate;
 }
@@ -14,6 +15,8 @@ Stage::Stage(SoundBackend* sound, std::uint64_t seed) : m_sound(sound), m_random
 Stage::~Stage() {
     // Break the tree top-down so no clip outlives the stage it points at.
     if (m_root) m_root->removeChildren();
+    // Clips that code still holds now know the stage is gone.
+    m_link->stage = nullptr;
 }
 
 ClipPtr Stage::makeClip(OwnerId owner) { return std::make_shared<Clip>(*this, owner); }

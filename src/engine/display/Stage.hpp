@@ -96,6 +96,7 @@ private:
     // matrix while a clip is drawn in its own coordinates (masks are measured on the stage).
     mutable Affine m_view;
 
+    std::shared_ptr<StageLink> m_link = std::make_shared<StageLink>(); // before the first clip
     ClipPtr m_root;
     double m_now = 0;
     double m_frameRate = 30;

@@ -37,6 +37,7 @@ std::size_t Transitions::count() const {
 }
 
 bool Transitions::runningOn(const Clip* clip) const {
+    if (!clip) return false;
     return std::any_of(m_entries.begin(), m_entries.end(),
                        [clip](const Entry& e) { return e.live && e.clip.lock().get() == clip; });
 }

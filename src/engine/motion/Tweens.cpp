@@ -52,6 +52,7 @@ void Tweens::stop(Id id) {
 }
 
 void Tweens::stopOn(const Clip* clip) {
+    if (!clip) return; // a gone clip's entries also read as null; they are not "on" anything
     for (auto& e : m_entries)
         if (e.clip.lock().get() == clip) e.live = false;
 }

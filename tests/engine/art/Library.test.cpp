@@ -76,31 +76,76 @@ TEST(Library, HitMaskDecodesRuns) {
     EXPECT_FALSE(lib->drawing("box")->hitAt(10.5, 0));
 }
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 TEST(Library, IncludedFilesAddSymbolsAndExtendTheMainClip) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("dulcora-lib-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
-    write("m.json", R"({"root":"main","include":["shop.json"],
+    MemoryAssetSource files;
+    InlineTaskRunner tasks;
+    files.add("lib/m.json", R"({"root":"main","include":["shop.json"],
         "symbols":{"main":{"frames":3,"labels":{"title":1}}}})");
-    write("shop.json", R"({"symbols":{"tray":{"frames":2}},
+    files.add("lib/shop.json", R"({"symbols":{"tray":{"frames":2}},
         "extend":{"main":{"labels":{"shop":2},"layers":[{"placements":[{"symbol":"tray","name":"trayMc","frames":[2,2]}]}],
                           "actions":{"2":[{"do":"stop"}]}}}})");
-    auto r = Library::load(dir.string(), "m", {}, {});
+    auto r = Library::loadNow(files, tasks, "lib", "m", {});
     ASSERT_TRUE(r) << r.error();
     Stage stage;
     auto main = r.value()->instantiate(stage, "main", 0);
     main->gotoAndPlay("shop");
     EXPECT_TRUE(main->child("trayMc"));
     EXPECT_FALSE(main->playing());
-    write("shop.json", R"({"symbols":{"main":{}}})");
-    auto twice = Library::load(dir.string(), "m", {}, {});
+    files.add("lib/shop.json", R"({"symbols":{"main":{}}})");
+    auto twice = Library::loadNow(files, tasks, "lib", "m", {});
     ASSERT_FALSE(twice);
-    EXPECT_NE(twice.error().find("shop.json: symbol 'main' is defined twice"), std::string::npos) << twice.error();
-    fs::remove_all(dir);
+    EXPECT_NE(twice.error().find("lib/shop.json: symbol 'main' is defined twice"), std::string::npos) << twice.error();
+}
+
+namespace {
+// A library of two sheets, each drawing taken from its own sheet.
+void addTwoSheetFiles(MemoryAssetSource& files) {
+    files.add("art/m.json", R"({"symbols":{"a":{"layers":[{"placements":[{"symbol":"left"},{"symbol":"right"}]}]}},
+                               "sounds":{"pop":"sounds/pop.wav"}})");
+    files.add("art/m.atlas.json", R"({"sheets":["one.png","two.png"],"drawings":{
+        "left":{"sheet":0,"x":0,"y":0,"w":4,"h":4},"right":{"sheet":1,"x":0,"y":0,"w":6,"h":2}}})");
+    files.addImage("art/one.png", Image(4, 4));
+    files.addImage("art/two.png", Image(6, 2));
+}
+} // namespace
+
+// On a runner without threads the reading, the decoding of each sheet and the parsing each
+// take a poll of their own, so a module's load never fills one frame.
+TEST(Library, LoadsThroughTheAssetSourceAFewStepsAtATime) {
+    MemoryAssetSource files;
+    addTwoSheetFiles(files);
+    InlineTaskRunner tasks;
+    std::optional<Expected<std::shared_ptr<Library>>> out;
+    Library::load(files, tasks, "art", "m", {}, [&](Expected<std::shared_ptr<Library>> r) { out = std::move(r); });
+    int polls = 0;
+    while (!out && polls < 10) {
+        tasks.poll();
+        ++polls;
+    }
+    ASSERT_TRUE(out);
+    EXPECT_EQ(polls, 4) << "texts, two sheets, parse";
+    ASSERT_TRUE(*out) << out->error();
+    const Library& lib = *out->value();
+    EXPECT_EQ(lib.folder(), "art");
+    EXPECT_EQ(lib.sounds().at("pop"), "sounds/pop.wav");
+    ASSERT_TRUE(lib.drawing("right"));
+    EXPECT_EQ(lib.drawing("right")->sheet->width, 6) << "sheets keep the atlas's order";
+    EXPECT_EQ(tasks.pending(), 0u);
+}
+
+TEST(Library, MissingFilesAreNamedInTheLoadError) {
+    struct Case {
+        const char* remove;
+        const char* mustSay;
+    };
+    for (const Case& c : {Case{"art/m.json", "art/m.json: cannot be read"},
+                          Case{"art/two.png", "art/two.png: cannot be read as PNG"}}) {
+        MemoryAssetSource files;
+        addTwoSheetFiles(files);
+        files.remove(c.remove);
+        InlineTaskRunner tasks;
+        auto r = Library::loadNow(files, tasks, "art", "m", {});
+        ASSERT_FALSE(r) << c.remove;
+        EXPECT_NE(r.error().find(c.mustSay), std::string::npos) << r.error();
+    }
 }

@@ -214,3 +214,27 @@ TEST(TimelineActions, ArtActionsTable) {
     EXPECT_GE(p->currentFrame(), 5);
     EXPECT_FALSE(p->playing());
 }
+
+// Code may hold clips longer than the things they were built from.
+TEST(TimelineLifetime, AClipKeepsItsLibraryAndOutlivesItsStageHarmlessly) {
+    ClipPtr kept;
+    {
+        Stage stage;
+        auto lib = loadFixture(R"({"symbols":{"two":{"frames":2,"layers":[{"placements":[
+            {"symbol":"box","name":"first","frames":[1,1]},{"symbol":"box","name":"second","frames":[2,2]}]}]}}})");
+        kept = lib->instantiate(stage, "two", 0);
+        stage.root()->addChild(kept);
+        lib.reset(); // the clip's own key keeps the symbols it points into
+        kept->gotoAndStop(2);
+        ASSERT_TRUE(kept->child("second"));
+        EXPECT_EQ(kept->child("second")->drawing()->local.w, 10);
+        EXPECT_TRUE(kept->onStage());
+    }
+    // The stage is gone: the clip answers, changes itself, and builds nothing more.
+    EXPECT_FALSE(kept->onStageTree());
+    kept->setX(5);
+    kept->gotoAndStop(1);
+    EXPECT_EQ(kept->currentFrame(), 1);
+    EXPECT_FALSE(kept->child("first"));
+    kept->removeChildren();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The desktop's asset source: the game's files as they lie on disk, art sheets decoded with
+// the caps of built art.
+#include "platform/services/AssetSource.hpp"
+
+namespace dulcora {
+
+class FileAssetSource : public AssetSource {
+public:
+    std::optional<std::string> read(const std::string& path) override;
+    std::optional<Image> readImage(const std::string& path) override;
+};
+
+} // namespace dulcora
