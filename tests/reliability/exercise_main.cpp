@@ -22,6 +22,7 @@ const char* kUsage =
     "  --events  random events per group, shared out over its screens (default 1000000)\n"
     "  --seed    first seed; each screen takes the next (default 1)\n"
     "  --group   only this group (shell, recipe1, ...); --route only this screen\n"
+    "  --list    the groups and screens, one a line\n"
     "  --soak-hours  one game played at random for H hours of game time, memory sampled\n";
 
 long residentKb() {
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
         else if (a == "--assets") assets = next();
         else if (a == "--soak-hours") soakHours = std::stod(next());
         else if (a == "--sample-minutes") sampleMinutes = std::stod(next());
+        else if (a == "--list") {
+            for (const auto& g : allRouteGroups())
+                for (const auto& r : g.routes) std::printf("%s %s\n", g.name.c_str(), r.name.c_str());
+            return 0;
+        }
         else {
             std::fputs(kUsage, a == "--help" ? stdout : stderr);
             return a == "--help" ? 0 : 2;
