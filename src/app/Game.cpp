@@ -41,6 +41,14 @@ fs::path programFolder() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
+// The build puts the art in data/ beside bin/; an installed game keeps it in share/dulcora.
+fs::path defaultAssets() {
+    fs::path prefix = programFolder().parent_path();
+    fs::path built = prefix / "data";
+    if (fs::exists(built / "shell" / "shell.json")) return built;
+    return prefix / "share" / "dulcora";
+}
+
 const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
 
 } // namespace
@@ -95,7 +103,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     auto m = std::make_unique<Impl>();
     m->options = o;
     const bool verbose = o.verbose;
-    fs::path assets = o.assetsDir.empty() ? programFolder().parent_path() / "data" : fs::path(o.assetsDir);
+    fs::path assets = o.assetsDir.empty() ? defaultAssets() : fs::path(o.assetsDir);
     if (!fs::exists(assets / "shell" / "shell.json"))
         return Result::failure(assets.string() + ": the game's art is not there (build it, or pass --assets)");
 

@@ -34,15 +34,10 @@ private:
 } // namespace
 
 FinishScreen::FinishScreen(ModuleBase& module, SoundBank& bank, ToolCursor& cursor, const kit::FinishTable& table)
-    : m_module(module), m_bank(bank), m_cursor(cursor), m_table(table) {
-    if (m_table.layout == kit::FinishLayout::Recipe2) m_module.addOp("Funcc", [this](Clip&) { Funcc(); });
-}
+    : m_module(module), m_bank(bank), m_cursor(cursor), m_table(table) {}
 
-bool FinishScreen::attach(Clip& main) {
-    std::weak_ptr<FinishScreen> self = weak_from_this();
-    return main.addFrameScript(m_table.label, [self] {
-        if (auto s = self.lock()) s->enter();
-    });
+bool FinishScreen::attach(Clip& main, std::function<void()> enter) {
+    return main.addFrameScript(m_table.label, std::move(enter));
 }
 
 template <class Fn> void FinishScreen::onClip(const ClipPtr& c, PointerEventType t, const char* key, Fn fn) {
@@ -53,22 +48,15 @@ template <class Fn> void FinishScreen::onClip(const ClipPtr& c, PointerEventType
     }, m_module.owner());
 }
 
-void FinishScreen::enter() {
-    switch (m_table.layout) {
-    case kit::FinishLayout::Recipe1: enterRecipe1(); break;
-    case kit::FinishLayout::Recipe2: enterRecipe2(); break;
-    case kit::FinishLayout::Recipe3: enterRecipe3(); break;
-    }
+void FinishScreen::arrive() {
+    reportScreen();
+    registerReplay();
+    markCompleted();
 }
 
-// The first three steps are the same everywhere: report the screen, arm the replay button,
-// and record the recipe as finished before the player can do anything (no flush: the store
-// reaches the disk at its next flush or when the app ends).
-void FinishScreen::arrive() {
-    m_module.host().analytics(m_table.screenName);
-    registerReplay();
-    m_module.host().store().set(m_table.storeKey, 1);
-}
+void FinishScreen::reportScreen() { m_module.host().analytics(m_table.screenName); }
+
+void FinishScreen::markCompleted() { m_module.host().store().set(m_table.storeKey, 1); }
 
 void FinishScreen::registerReplay() {
     onClip(m_module.mc(m_table.replayButton), PointerEventType::Up, "game_menu1", &FinishScreen::game_menu1);
@@ -80,88 +68,9 @@ void FinishScreen::registerSaveAndPrint() {
     onClip(m_module.mc(m_table.printButton), PointerEventType::Click, "printFunc", &FinishScreen::printFunc);
 }
 
-void FinishScreen::photoFlashIn(const ClipPtr& c) {
-    m_module.transition(c, {TransitionType::PhotoFlash, TransitionDirection::In, 1, Easing::QuintOut});
-}
-
-void FinishScreen::enterRecipe1() {
-    arrive();
-    m_module.main()->stop();
-    m_module.dissolveOut(m_module.mc("w_Mc"), 0.8, 50);
-    auto newmenu = m_module.mc("newmenu");
-    m_cursor.hover(newmenu);
-    m_module.openExitOn(newmenu);
-    m_module.host().showG(true, 19, 410);
-    if (newmenu) newmenu->setPosition(747, 436);
-    m_bank.play(m_table.entryEffect);
-    m_bank.play(m_table.musicPlayer);
-    if (auto star = m_module.mc("sst_Mc")) star->play();
-    // The character goes in last, so it lies on top of the cake in the saved picture.
-    if (auto picture = m_module.mc(m_table.pictureClip))
-        for (const char* part : {"bgMc", "cakeMc", "mod3"})
-            if (auto c = m_module.mc(part)) picture->addChild(c);
-    if (auto bubble = m_module.mc("bubMc1")) {
-        bubble->gotoAndStop(15);
-        m_module.zoomIn(bubble, 1, Easing::QuintOut);
-    }
-    // Pressable as a whole with the hand, like every other button of this module.
+void FinishScreen::enableButtons() {
     for (const auto& name : {m_table.replayButton, m_table.saveButton, m_table.printButton})
         m_cursor.enable(m_module.mc(name));
-    registerSaveAndPrint();
-}
-
-void FinishScreen::enterRecipe2() {
-    arrive();
-    m_module.main()->stop();
-    if (auto mask = m_module.mc("maskAnim")) mask->gotoAndPlay(2);
-    if (auto cover = m_module.mc("screenMc11")) cover->gotoAndPlay(31);
-    m_module.host().showG(true, 19, 410);
-    m_bank.play(m_table.musicPlayer);
-    m_bank.play(m_table.entryEffect);
-    if (auto t = m_module.mc("snd_mc")) t->setX(705);
-    if (auto t = m_module.mc("snd_mc1")) t->setX(765);
-    auto newmenu = m_module.mc("newmenu");
-    if (newmenu) {
-        newmenu->setPosition(758, 561);
-        newmenu->setVisible(false);
-    }
-    // Hidden clips take no presses: the buttons wait for Funcc.
-    for (const auto& name : {m_table.replayButton, m_table.saveButton, m_table.printButton, std::string("dd1")})
-        if (auto c = m_module.mc(name)) c->setVisible(false);
-    if (auto model = m_module.mc(m_table.pictureClip + ".modelMc")) model->setVisible(true);
-    std::weak_ptr<FinishScreen> self = weak_from_this();
-    m_module.setTimeout(1000, [self] {
-        if (auto s = self.lock()) s->Funcc();
-    });
-    for (const auto& name : {m_table.replayButton, m_table.saveButton, m_table.printButton})
-        m_cursor.enable(m_module.mc(name));
-    registerSaveAndPrint();
-    m_module.openExitOn(newmenu);
-}
-
-void FinishScreen::Funcc() {
-    if (auto stars = m_module.mc("starmcc")) stars->gotoAndPlay(2);
-    if (auto dd1 = m_module.mc("dd1")) {
-        m_module.zoomIn(dd1, 1, Easing::QuintOut);
-        photoFlashIn(dd1);
-    }
-    for (const auto& name : {std::string("newmenu"), m_table.replayButton, m_table.saveButton, m_table.printButton})
-        photoFlashIn(m_module.mc(name));
-    m_bank.play("toy3sound");
-}
-
-void FinishScreen::enterRecipe3() {
-    arrive();
-    m_bank.play(m_table.musicPlayer);
-    m_module.host().showG(true, 19, 410);
-    for (const auto& name : {m_table.saveButton, m_table.replayButton, m_table.printButton})
-        m_cursor.enable(m_module.mc(name));
-    if (auto cake = m_module.mc(m_table.pictureClip + ".mainCake")) cake->setX(268);
-    if (auto table = m_module.mc(m_table.pictureClip + ".tableclip")) table->setX(187);
-    registerSaveAndPrint();
-    auto newmenu = m_module.mc("newmenu");
-    m_cursor.hover(newmenu);
-    m_module.openExitOn(newmenu);
 }
 
 void FinishScreen::game_menu1(const PointerEvent&) {

@@ -1,11 +1,22 @@
 #pragma once
-// The finished-cake screen that ends every recipe: the decorated cake on show, the
-// completion flag written on arrival, and three buttons: replay (`game_menu1`, back to the
-// menu), save (`onSavePictureButtonClicked`, the picture clip as an 800 x 600 JPEG at
-// quality 100 through the save dialog) and print (`printFunc`, the picture clip scaled to
-// the page width, one page's worth per page). The three modules' entry actions differ in
-// their steps and order; everything else comes from the module's FinishTable.
+// Building blocks of the finished-cake screen that ends every recipe. A module writes the
+// screen's entry action itself, in its own order, from these blocks and its own steps:
+//
+//     kit.finish().attach(main, [this] { enterFinal(); });   // in a ScreenPart's attach
+//     void enterFinal() {
+//         auto& f = kit.finish();
+//         f.arrive();                 // report the screen, arm replay, write the completion flag
+//         ...                         // the module's own clips, sounds and transitions
+//         f.enableButtons();          // hand and hover on replay, save and print
+//         f.registerSaveAndPrint();
+//     }
+//
+// The three buttons: replay (`game_menu1`, on release: back to the menu), save
+// (`onSavePictureButtonClicked`, the picture clip as an 800 x 600 JPEG at quality 100 through
+// the save dialog) and print (`printFunc`, the picture clip scaled to the page width, one
+// page's worth per page). Names, key, clip and file name come from the module's FinishTable.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,22 +32,32 @@ class ToolCursor;
 
 class FinishScreen : public std::enable_shared_from_this<FinishScreen> {
 public:
-    // Registers `Funcc` as an operation for recipe 2.
     FinishScreen(ModuleBase& module, SoundBank& bank, ToolCursor& cursor, const kit::FinishTable& table);
+    // The screen keeps the table: a temporary one would be gone before the screen is shown.
+    FinishScreen(ModuleBase& module, SoundBank& bank, ToolCursor& cursor, kit::FinishTable&& table) = delete;
     FinishScreen(const FinishScreen&) = delete;
     FinishScreen& operator=(const FinishScreen&) = delete;
 
-    // Makes enter() the entry action of the table's label on `main` (from a ScreenPart's
+    // Makes `enter` the entry action of the table's label on `main` (from a ScreenPart's
     // attach). False when the main clip has no such label.
-    bool attach(Clip& main);
-    // The screen's entry action, in the module's order.
-    void enter();
+    bool attach(Clip& main, std::function<void()> enter);
+
+    // Arrival, the same for every module and before the player can do anything: reports the
+    // screen, arms the replay button and writes the completion flag.
+    void arrive();
+    void reportScreen();
+    void registerReplay();
+    // The table's store key set to 1. No flush: the store reaches the disk at its next flush
+    // or when the app ends.
+    void markCompleted();
+    // Replay, save and print pressable as a whole with the hand, with hover feedback.
+    void enableButtons();
+    // Save and print answer clicks on their buttons.
+    void registerSaveAndPrint();
 
     void game_menu1(const PointerEvent& event);
     void onSavePictureButtonClicked(const PointerEvent& event);
     void printFunc(const PointerEvent& event);
-    // Recipe 2: brings the buttons in, 1000 ms after entry.
-    void Funcc();
 
     // The clip that is saved and printed, or null.
     [[nodiscard]] ClipPtr pictureClip() const;
@@ -49,13 +70,6 @@ public:
     [[nodiscard]] const kit::FinishTable& table() const { return m_table; }
 
 private:
-    void enterRecipe1();
-    void enterRecipe2();
-    void enterRecipe3();
-    void arrive();
-    void registerReplay();
-    void registerSaveAndPrint();
-    void photoFlashIn(const ClipPtr& c);
     template <class Fn> void onClip(const ClipPtr& c, PointerEventType t, const char* key, Fn fn);
 
     ModuleBase& m_module;

@@ -1,28 +1,29 @@
 #pragma once
-// The differences between the three recipes, as data. The sound bank, the tool cursor and
-// the finished-cake screen are written once and read everything that varies from here:
-// which player plays which asset on which channel under which toggle, what the toggles stop
-// and bring back, how the cursor hides the pointer and how controls grow on hover, and the
-// finished-cake screen's names, key, clips and file name. Each module's table lives in its
-// own file (Recipe1Table.cpp, ...), complete even before the module's screens exist.
+// What varies between recipe modules in the kit's pieces, as data. The sound bank, the tool
+// cursor and the finished-cake building blocks are written once and read from a module's
+// table which player plays which asset on which channel under which toggle, what the toggles
+// stop and bring back, how the cursor hides the pointer and how controls grow on hover, and
+// the finished-cake screen's names, key, clips and file name. Each module ships its table as
+// `<id>.kit.json` beside its art; parseKitTable() reads and checks one (docs/recipe-kit.md).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/art/Expected.hpp"
+
 namespace dulcora::kit {
 
-// The channels a module plays on; each holds the sound started on it last.
-enum class Channel { Music, Effect, Mixer, Melt, Time, Tea };
-
-// The channel's name in the game's documents (`bgChannel`, `btnsoundChannel`, ...).
-[[nodiscard]] std::string_view channelName(Channel c);
+// The two channels every module has: the music and the effects. A module may name more
+// (one per long effect that something must be able to cut off).
+inline constexpr std::string_view kMusicChannel = "bgChannel";
+inline constexpr std::string_view kEffectChannel = "btnsoundChannel";
 
 // An effect player: plays `asset` once (then `loops` more times) on `channel` while effects
 // are on. `kind` tells the sound artist what it should sound like.
 struct EffectSound {
     std::string player;
     std::string asset;
-    Channel channel = Channel::Effect;
+    std::string channel{kEffectChannel};
     int loops = 0;
     std::string kind;
 };
@@ -46,9 +47,9 @@ struct MusicComeback {
 // How the module's sound toggles look and act.
 enum class ToggleStyle {
     // `snd_mc` (music) and `snd_mc1` (effects); presses count on their inner parts
-    // "snd1_mc" and "snd1_mc1" (recipes 1 and 2).
+    // "snd1_mc" and "snd1_mc1".
     MusicAndEffects,
-    // `snd_mc` alone governs music and effects; the whole toggle is pressable (recipe 3).
+    // `snd_mc` alone governs music and effects; the whole toggle is pressable.
     Single,
 };
 
@@ -56,16 +57,17 @@ struct SoundTable {
     ToggleStyle toggles = ToggleStyle::MusicAndEffects;
     std::vector<EffectSound> effects;
     std::vector<MusicSound> music;
-    // Music toggle off: stop every sound first (recipes 1, 2), then these channels.
+    // Music toggle off: stop every sound first (or not), then these channels.
     bool musicOffStopsEverything = true;
-    std::vector<Channel> musicOffStops;
+    std::vector<std::string> musicOffStops;
     // Music toggle on: every sound stops, then the label's music plays at this volume.
     std::vector<MusicComeback> comeback;
     double comebackVolume = 1;
-    // Effects toggle off (recipes 1, 2): these channels stop.
-    std::vector<Channel> effectsOffStops;
-    // The channels the module has; the art may stop the extra ones by name.
-    std::vector<Channel> channels;
+    // Effects toggle off (two toggles only): these channels stop.
+    std::vector<std::string> effectsOffStops;
+    // The channels the module has, the music and effect channels first; the art may stop
+    // the others by name.
+    std::vector<std::string> channels{std::string(kMusicChannel), std::string(kEffectChannel)};
 };
 
 // One screen on which the tool is hidden while its hot spot is over the controls.
@@ -76,22 +78,19 @@ struct HideRule {
 };
 
 struct CursorTable {
-    bool hidesPointer = false;   // the system pointer hides while a tool is held
-    bool followOnPickUp = false; // every pick-up and drop (re)starts the following
-    bool hoverActive = false;    // `itemOverFun` does anything at all
-    double hoverGrowth = 0;      // added to both scales on roll-over
-    std::string hoverSound;      // player of the hover sound
-    bool hoverOnPointerOver = false; // also registered for pointer-over (recipe 1)
-    bool outClearsOver = false;      // `outFun` forgets `overMc` (recipe 3)
+    bool hidesPointer = false;       // the system pointer hides while a tool is held
+    bool followOnPickUp = false;     // every pick-up and drop (re)starts the following
+    bool hoverActive = false;        // `itemOverFun` does anything at all
+    double hoverGrowth = 0;          // added to both scales on roll-over
+    std::string hoverSound;          // player of the hover sound
+    bool hoverOnPointerOver = false; // also registered for pointer-over
+    bool outClearsOver = false;      // `outFun` forgets `overMc`
     std::vector<HideRule> hideRules;
 };
 
-// Which module's finished-cake entry action runs (their steps and their order differ).
-enum class FinishLayout { Recipe1, Recipe2, Recipe3 };
-
+// The finished-cake screen's names; the module writes its entry action from the kit's
+// building blocks (FinishScreen.hpp).
 struct FinishTable {
-    FinishLayout layout = FinishLayout::Recipe1;
-    int frame = 0;
     std::string label;
     std::string screenName;
     std::string storeKey;
@@ -111,11 +110,9 @@ struct KitTable {
     FinishTable finish;
 };
 
-[[nodiscard]] const KitTable& recipe1Table();
-[[nodiscard]] const KitTable& recipe2Table();
-[[nodiscard]] const KitTable& recipe3Table();
-// The table of a module id ("recipe1" ...), or null.
-[[nodiscard]] const KitTable* tableFor(std::string_view moduleId);
+// Reads and checks a module's kit table from its JSON text. `fileName` names the file in
+// the messages, which also give the key and the value at fault.
+[[nodiscard]] Expected<KitTable> parseKitTable(const std::string& fileName, std::string_view json);
 
 // Every sound asset id the module's players use, each once, in table order.
 [[nodiscard]] std::vector<std::string> soundAssets(const SoundTable& t);

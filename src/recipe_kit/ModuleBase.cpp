@@ -68,10 +68,12 @@ Timers::Id ModuleBase::setInterval(double ms, std::function<void()> fn) {
 
 Tweens::Id ModuleBase::tweenTo(const ClipPtr& c, std::vector<std::pair<TweenProp, double>> to, double seconds, Easing e,
                                std::function<void()> done) {
+    if (m_watch.tween && c) m_watch.tween(*c, to, seconds, e);
     return m_stage->tweens().to(m_owner, c, std::move(to), seconds, e, std::move(done));
 }
 
 void ModuleBase::transition(const ClipPtr& c, TransitionParams p, std::function<void()> done) {
+    if (m_watch.transition && c) m_watch.transition(*c, p);
     m_stage->transitions().start(m_owner, c, p, std::move(done));
 }
 
@@ -85,6 +87,10 @@ void ModuleBase::dissolveOut(const ClipPtr& c, double seconds, int cells, Easing
 
 void ModuleBase::zoomIn(const ClipPtr& c, double seconds, Easing e) {
     transition(c, {TransitionType::Zoom, TransitionDirection::In, seconds, e});
+}
+
+void ModuleBase::flashIn(const ClipPtr& c, double seconds) {
+    transition(c, {TransitionType::PhotoFlash, TransitionDirection::In, seconds, Easing::QuintOut});
 }
 
 void ModuleBase::stageOn(PointerEventType t, const std::string& key, PointerHandler fn) {

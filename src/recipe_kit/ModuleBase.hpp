@@ -18,6 +18,15 @@ namespace dulcora {
 
 class ModuleBase;
 
+// Sees every tween and transition a module starts, with its clip and where it ends: the
+// play-through traces record motion through this, as the motion itself is not observable.
+struct MotionWatch {
+    std::function<void(const Clip& clip, const std::vector<std::pair<TweenProp, double>>& to, double seconds,
+                       Easing easing)>
+        tween;
+    std::function<void(const Clip& clip, const TransitionParams& params)> transition;
+};
+
 // One screen family of a module (shopping, cooking, ...): it registers its operations when
 // the module is made and its entry actions when the main clip is built.
 class ScreenPart {
@@ -70,6 +79,8 @@ public:
     // Pixel-dissolves a clip away (the screens' entry cover).
     void dissolveOut(const ClipPtr& c, double seconds, int cells, Easing e = Easing::QuadIn);
     void zoomIn(const ClipPtr& c, double seconds, Easing e);
+    // A photo flash in: the clip appears out of a bright flash (quintic ease-out).
+    void flashIn(const ClipPtr& c, double seconds);
     void stageOn(PointerEventType t, const std::string& key, PointerHandler fn);
     void stageOff(PointerEventType t, const std::string& key);
     // A press on `clip` opens the shell's pause dialog (the host's `openExit`). Every screen
@@ -77,6 +88,8 @@ public:
     // dialog once per press however often its screens register it.
     void openExitOn(const ClipPtr& clip);
     [[nodiscard]] double random() { return m_stage->random().next(); }
+    // Set before start() to see the motion from the first screen on.
+    void watchMotion(MotionWatch watch) { m_watch = std::move(watch); }
 
 protected:
     // Called once the module is running, before the main clip is built.
@@ -95,6 +108,7 @@ private:
     Platform* m_platform = nullptr;
     std::shared_ptr<Library> m_library;
     ClipPtr m_main;
+    MotionWatch m_watch;
 };
 
 } // namespace dulcora

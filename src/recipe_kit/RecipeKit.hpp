@@ -1,13 +1,14 @@
 #pragma once
-// What a recipe module takes from the kit, in one object made from the module's table:
-// its sound bank, its tool cursor with the hover feedback, and its finished-cake screen.
+// What a recipe module takes from the kit, in one object made from the module's kit table
+// (its `<id>.kit.json`): its sound bank, its tool cursor with the hover feedback, and the
+// building blocks of its finished-cake screen.
 // A module owns one as a member, made in its constructor (so the players and operations are
 // registered before its art is loaded); its screen parts reach it through the module:
 //
 //     m.kit().bank().start(m.kit().cursor());   // title entry: sounds, music, toggles
 //     m.play("toy3sound");                      // any player, by name
 //     m.kit().cursor().pickUp(5);               // a tool in hand
-//     m.kit().finish().attach(main);            // the finished-cake screen's entry action
+//     m.kit().finish().arrive();                // the finished-cake screen's first steps
 #include <memory>
 
 #include "recipe_kit/FinishScreen.hpp"
@@ -19,8 +20,9 @@ namespace dulcora {
 
 class RecipeKit {
 public:
-    // `table` must outlive the kit (the module tables are static).
+    // `table` must outlive the kit (the shipped tables live as long as the program).
     RecipeKit(ModuleBase& module, const kit::KitTable& table);
+    RecipeKit(ModuleBase& module, kit::KitTable&& table) = delete;
     RecipeKit(const RecipeKit&) = delete;
     RecipeKit& operator=(const RecipeKit&) = delete;
 

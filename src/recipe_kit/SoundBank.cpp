@@ -1,7 +1,6 @@
 #include "recipe_kit/SoundBank.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "recipe_kit/ToolCursor.hpp"
 
@@ -11,8 +10,8 @@ namespace {
 constexpr int kMusicLoops = 1000;
 
 // The op name art frame actions use to stop an extra channel ("stopMixersoundChannel").
-std::string stopOpName(kit::Channel c) {
-    std::string n(kit::channelName(c));
+std::string stopOpName(const std::string& c) {
+    std::string n(c);
     n[0] = static_cast<char>(n[0] - 'a' + 'A');
     return "stop" + n;
 }
@@ -29,8 +28,8 @@ SoundBank::SoundBank(ModuleBase& module, const kit::SoundTable& table) : m_modul
         m_module.addSoundPlayer(e.player, [this, &e] { playEffect(e); });
     for (const auto& m : m_table.music)
         m_module.addSoundPlayer(m.player, [this, &m] { playMusic(m); });
-    for (kit::Channel c : m_table.channels) {
-        if (c == kit::Channel::Music || c == kit::Channel::Effect) continue;
+    for (const std::string& c : m_table.channels) {
+        if (c == kit::kMusicChannel || c == kit::kEffectChannel) continue;
         m_module.addOp(stopOpName(c), [this, c](Clip&) { stop(c); });
     }
 }
@@ -40,7 +39,7 @@ void SoundBank::setUp() {
     sound.stopAll();
     addAssets();
     m_channels.clear();
-    for (kit::Channel c : m_table.channels) m_channels[c] = 0;
+    for (const std::string& c : m_table.channels) m_channels[c] = 0;
     play("bgsoundChannel");
 }
 
@@ -54,9 +53,7 @@ void SoundBank::addAssets() {
         if (sound.hasAsset(m_module.owner(), id)) continue;
         auto it = lib->sounds().find(id);
         if (it == lib->sounds().end()) continue;
-        std::filesystem::path file = lib->folder().empty() ? std::filesystem::path(it->second)
-                                                           : std::filesystem::path(lib->folder()) / it->second;
-        sound.addAsset(m_module.owner(), id, file.string());
+        sound.addAsset(m_module.owner(), id, lib->folder().empty() ? it->second : lib->folder() + "/" + it->second);
     }
 }
 
@@ -103,18 +100,18 @@ void SoundBank::start(ToolCursor& cursor) {
 
 void SoundBank::play(const std::string& player) { m_module.play(player); }
 
-bool SoundBank::hasChannel(kit::Channel c) const {
+bool SoundBank::hasChannel(std::string_view c) const {
     return std::find(m_table.channels.begin(), m_table.channels.end(), c) != m_table.channels.end();
 }
 
-void SoundBank::stop(kit::Channel c) {
+void SoundBank::stop(std::string_view c) {
     auto it = m_channels.find(c);
     if (it == m_channels.end() || it->second == 0) return;
     m_module.stage().sound().stop(it->second);
     it->second = 0;
 }
 
-int SoundBank::channel(kit::Channel c) const {
+int SoundBank::channel(std::string_view c) const {
     auto it = m_channels.find(c);
     return it == m_channels.end() ? 0 : it->second;
 }
@@ -138,12 +135,13 @@ void SoundBank::playEffect(const kit::EffectSound& e) {
 
 void SoundBank::playMusic(const kit::MusicSound& m) {
     SoundModel& sound = m_module.stage().sound();
+    m_module.host().stopSceneMusic(); // the shell's tune must not play on under the module's
     if (m.stopsEverything) sound.stopAll();
-    else stop(kit::Channel::Music);
+    else stop(kit::kMusicChannel);
     if (!musicOn()) return;
     const int ch = sound.play(m_module.owner(), m.asset, kMusicLoops, m.volume);
     sound.setVolume(ch, m.volume);
-    m_channels[kit::Channel::Music] = ch;
+    m_channels[std::string(kit::kMusicChannel)] = ch;
 }
 
 bool SoundBank::pressedOn(const PointerEvent& event, const std::string& toggle, const std::string& part) const {
@@ -162,7 +160,7 @@ void SoundBank::music(const PointerEvent& event) {
 
 void SoundBank::musicOff(Clip& toggle) {
     if (m_table.musicOffStopsEverything) m_module.stage().sound().stopAll();
-    for (kit::Channel c : m_table.musicOffStops) stop(c);
+    for (const std::string& c : m_table.musicOffStops) stop(c);
     toggle.gotoAndStop(2);
 }
 
@@ -181,14 +179,14 @@ void SoundBank::musicBackOn(Clip& toggle) {
     if (!back) return;
     const int ch = sound.play(m_module.owner(), back->asset, kMusicLoops, m_table.comebackVolume);
     sound.setVolume(ch, m_table.comebackVolume);
-    m_channels[kit::Channel::Music] = ch;
+    m_channels[std::string(kit::kMusicChannel)] = ch;
 }
 
 void SoundBank::musicFun1(const PointerEvent& event) {
     if (m_table.toggles == kit::ToggleStyle::Single || !pressedOn(event, "snd_mc1", "snd1_mc1")) return;
     auto toggle = m_module.mc("snd_mc1");
     if (toggle->currentFrame() == 1) {
-        for (kit::Channel c : m_table.effectsOffStops) stop(c);
+        for (const std::string& c : m_table.effectsOffStops) stop(c);
         toggle->gotoAndStop(2);
     } else {
         toggle->gotoAndStop(1);

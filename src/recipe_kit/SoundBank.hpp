@@ -2,12 +2,13 @@
 // A recipe module's own sounds: its effect players and music players (each registered with
 // the module under its name, so art frame actions and code reach it by that name), the
 // channels they play on, and the sound toggles `snd_mc` / `snd_mc1` with their press
-// handlers `music` and `musicFun1`. Everything that differs between the recipes comes from
-// the module's SoundTable. The toggles' frames are the only record of whether music and
+// handlers `music` and `musicFun1`. Everything that differs between modules comes from the
+// module's SoundTable. The toggles' frames are the only record of whether music and
 // effects are on (frame 1 on, frame 2 off), so what the player sees is what they get.
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recipe_kit/KitTables.hpp"
@@ -23,6 +24,8 @@ public:
     // before its art is loaded, so the art may name them). Also registers the operations
     // `stop<Channel>` for the module's extra channels ("stopMixersoundChannel", ...).
     SoundBank(ModuleBase& module, const kit::SoundTable& table);
+    // The bank keeps the table: a temporary one would be gone before the first sound.
+    SoundBank(ModuleBase& module, kit::SoundTable&& table) = delete;
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 
@@ -36,10 +39,11 @@ public:
 
     // Plays a player by name (the same as ModuleBase::play).
     void play(const std::string& player);
-    // Stops the sound last started on `channel`; a channel the module lacks is left alone.
-    void stop(kit::Channel channel);
+    // Stops the sound last started on `channel` ("mixersoundChannel", ...); a channel the
+    // module lacks is left alone.
+    void stop(std::string_view channel);
     // The sound model's channel that `channel` holds now (0: none yet).
-    [[nodiscard]] int channel(kit::Channel channel) const;
+    [[nodiscard]] int channel(std::string_view channel) const;
 
     [[nodiscard]] bool musicOn() const;
     [[nodiscard]] bool effectsOn() const;
@@ -58,13 +62,13 @@ private:
     void playMusic(const kit::MusicSound& m);
     void musicOff(Clip& toggle);
     void musicBackOn(Clip& toggle);
-    [[nodiscard]] bool hasChannel(kit::Channel c) const;
+    [[nodiscard]] bool hasChannel(std::string_view c) const;
     [[nodiscard]] bool pressedOn(const PointerEvent& event, const std::string& toggle, const std::string& part) const;
     void addAssets();
 
     ModuleBase& m_module;
     const kit::SoundTable& m_table;
-    std::map<kit::Channel, int> m_channels;
+    std::map<std::string, int, std::less<>> m_channels;
 };
 
 } // namespace dulcora

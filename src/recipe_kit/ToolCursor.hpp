@@ -19,6 +19,8 @@ class SoundBank;
 class ToolCursor : public std::enable_shared_from_this<ToolCursor> {
 public:
     ToolCursor(ModuleBase& module, SoundBank& bank, const kit::CursorTable& table);
+    // The cursor keeps the table: a temporary one would be gone before the first move.
+    ToolCursor(ModuleBase& module, SoundBank& bank, kit::CursorTable&& table) = delete;
     ToolCursor(const ToolCursor&) = delete;
     ToolCursor& operator=(const ToolCursor&) = delete;
 
@@ -38,11 +40,11 @@ public:
 
     // The hiding test over the controls: on the screens and tool frames of the table, hides
     // the tool and shows the pointer while `hitMc` overlaps a listed control, and the other
-    // way round otherwise. Elsewhere it changes nothing. Recipe 2's step screens call it at
-    // the end of their own move handlers.
+    // way round otherwise. Elsewhere it changes nothing. Screens with move handlers of their
+    // own call it at their end.
     void hideOverControls();
-    // Registers `mmove_Fun` (the hiding test) for pointer moves on the stage (recipe 3's
-    // title entry); it stays for the whole module.
+    // Registers `mmove_Fun` (the hiding test) for pointer moves on the stage, for a module
+    // whose screens have no move handlers of their own; it stays for the whole module.
     void registerMoveTest();
     void mmove_Fun(const PointerEvent& event);
 

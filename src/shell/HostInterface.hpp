@@ -24,6 +24,9 @@ public:
     virtual LocalStore& store() = 0;
     // The module is finished: the shell unloads it (at the next safe point) and shows the menu.
     virtual void gameCompleted() = 0;
+    // The module starts a tune of its own: the shell's scene music (which coming back from the
+    // background restarts) stops, so two tunes never play over each other.
+    virtual void stopSceneMusic() {}
 };
 
 } // namespace dulcora

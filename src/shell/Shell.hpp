@@ -65,6 +65,7 @@ public:
     void goAds() override;
     void showG(bool show = false, double x = -172, double y = 425) override;
     LocalStore& store() override { return *m_platform.store; }
+    void stopSceneMusic() override;
     // Unloads the module at once (nothing of it reacts afterwards) and shows the menu afresh;
     // the module object itself is released at the next pump, when none of its code runs.
     void gameCompleted() override;
@@ -76,8 +77,8 @@ public:
     [[nodiscard]] LibraryRegistry registry() const;
 
     // --- sounds and buttons --------------------------------------------------------------
-    // Plays a Shell sound once and `loops` more times, unless muted.
-    void playsound(const std::string& id, int loops = 0);
+    // Plays a Shell sound once and `loops` more times, unless muted; its channel, or 0.
+    int playsound(const std::string& id, int loops = 0);
     // Stops every sound (a module's too), then starts the scene music for `screen`.
     void playSceneSound();
     // The mute toggle's press: mutes (stopping everything) or unmutes (restarting the music).
@@ -188,6 +189,7 @@ private:
     bool m_firstTimePlay = true;
     bool m_showInter = false;
     bool m_tracker = false;
+    int m_sceneChannel = 0; // the scene music's channel; 0 when none was started
     // Splash and promotion
     std::string m_gTitle, m_gId;
     std::shared_ptr<Clip> m_gImg, m_mvImg; // the pictures, each shown in one place at a time

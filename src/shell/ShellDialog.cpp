@@ -23,6 +23,13 @@ void Shell::loadMenu() {
     dialog->setScale(0);
     tweenTo(dialog, {{TweenProp::ScaleX, 0.85}, {TweenProp::ScaleY, 0.85}}, 0.7, Easing::BounceOut,
             [this] { addEventsMenu(); });
+    // The dim veils the whole stage and fades in; inside the scaling dialog it would grow
+    // from the centre as a grey square.
+    if (ClipPtr dim = named("exitDim")) {
+        dim->setVisible(true);
+        dim->setAlpha(0);
+        tweenTo(dim, {{TweenProp::Alpha, 1}}, 0.35, Easing::QuadOut, {});
+    }
 }
 
 void Shell::addEventsMenu() {
@@ -56,10 +63,12 @@ void Shell::goCancel() {
 void Shell::closeExit() {
     playsound("s_bounce", 0);
     tweenTo(named("mv_exit"), {{TweenProp::ScaleX, 0}, {TweenProp::ScaleY, 0}}, 0.7, Easing::QuintIn, [this] { mic(); });
+    if (ClipPtr dim = named("exitDim")) tweenTo(dim, {{TweenProp::Alpha, 0}}, 0.7, Easing::QuintIn, {});
 }
 
 void Shell::mic() {
     if (ClipPtr dialog = named("mv_exit")) dialog->gotoAndStop(1);
+    if (ClipPtr dim = named("exitDim")) dim->setVisible(false);
 }
 
 void Shell::goHomeGame() {

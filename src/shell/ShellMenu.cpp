@@ -54,8 +54,8 @@ void Shell::wireRecipeButton(const std::string& name, PointerEventType type, con
     });
 }
 
-void Shell::playsound(const std::string& id, int loops) {
-    if (!m_nosound) m_stage.sound().play(0, id, loops);
+int Shell::playsound(const std::string& id, int loops) {
+    return m_nosound ? 0 : m_stage.sound().play(0, id, loops);
 }
 
 // Every sound stops even when muted; playsound then plays nothing.
@@ -63,7 +63,12 @@ void Shell::playSceneSound() {
     auto it = kSceneMusic.find(m_screen);
     if (it == kSceneMusic.end()) return;
     m_stage.sound().stopAll();
-    playsound(it->second, 100);
+    m_sceneChannel = playsound(it->second, 100);
+}
+
+void Shell::stopSceneMusic() {
+    if (m_sceneChannel != 0) m_stage.sound().stop(m_sceneChannel);
+    m_sceneChannel = 0;
 }
 
 void Shell::muteReady(Clip& mute) {

@@ -93,6 +93,29 @@ TEST(Recipe1Play, MenuTitleLevelSelectShoppingAndBackWithLevelTwoOpen) {
     EXPECT_EQ(views, json::array({"Menu", "Recipe 1 - Choose", "Recipe 1 - Shopping", "Recipe 1 - Choose"}));
 }
 
+std::vector<std::string> playing(GameHarness& h) {
+    std::vector<std::string> out;
+    const json state = h.state();
+    for (const json& s : state["sounds"]) out.push_back(s["owner"].get<std::string>() + ":" + s["asset"].get<std::string>());
+    return out;
+}
+
+// Back from the background the shell restarts its scene music; the level's own tune then
+// takes over instead of playing on top of it.
+TEST(Recipe1Play, LevelMusicAfterABackgroundTripIsTheOnlyTune) {
+    GameHarness h;
+    openRecipe1(h);
+    toLevelSelect(h);
+    h.cmd({{"cmd", "lifecycle"}, {"event", "background"}});
+    EXPECT_TRUE(playing(h).empty());
+    h.cmd({{"cmd", "lifecycle"}, {"event", "foreground"}});
+    EXPECT_EQ(playing(h), std::vector<std::string>{"shell:snd_recipe1"});
+    chooseLevel(h, 1);
+    const auto tunes = playing(h);
+    EXPECT_EQ(std::count(tunes.begin(), tunes.end(), "shell:snd_recipe1"), 0) << ::testing::PrintToString(tunes);
+    EXPECT_EQ(std::count(tunes.begin(), tunes.end(), "recipe1:bg"), 1) << ::testing::PrintToString(tunes);
+}
+
 // The second entry of the level select shows the interstitial; the player closes it, and the
 // shell loads the next one, so a later break finds one ready.
 TEST(Recipe1Play, ClosedInterstitialIsReloadedForTheNextBreak) {

@@ -6,6 +6,7 @@
 
 #include "Recipe1Harness.hpp"
 #include "recipe_kit/KitTables.hpp"
+#include "recipes/KitFiles.hpp"
 #include "recipes/recipe1/TitleSelect.hpp"
 
 namespace dulcora::test {
@@ -185,7 +186,7 @@ TEST(Recipe1Art, EveryPlayersAssetHasItsSoundFile) {
     Recipe1Harness h;
     h.start();
     const auto& sounds = h.library->sounds();
-    for (const auto& id : kit::soundAssets(kit::recipe1Table().sound)) {
+    for (const auto& id : kit::soundAssets(requireKitTable("recipe1").sound)) {
         auto it = sounds.find(id);
         ASSERT_NE(it, sounds.end()) << id;
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(DULCORA_RECIPE1_DATA) / it->second)) << it->second;

@@ -131,7 +131,7 @@ std::vector<std::string> Recipe1Harness::started() const {
 }
 
 std::optional<std::pair<std::string, double>> Recipe1Harness::music() {
-    int channel = module->kit().bank().channel(kit::Channel::Music);
+    int channel = module->kit().bank().channel(kit::kMusicChannel);
     for (const auto& p : stage.sound().playing())
         if (p.channel == channel) return std::make_pair(p.asset, p.volume);
     return std::nullopt;

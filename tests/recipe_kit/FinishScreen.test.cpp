@@ -10,15 +10,14 @@
 namespace dulcora::test {
 namespace {
 
-const kit::KitTable& byId(const std::string& id) { return *kit::tableFor(id); }
+
 
 Spot centreOf(const ClipPtr& c) {
     Rect r = c->stageBounds();
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// Enters the module's finished-cake screen and waits until its buttons take presses
-// (recipe 2 brings them in 1000 ms after entry, with a 1 s flash).
+// Enters the module's finished-cake screen and lets its transitions end.
 void arrive(KitWorld& w) {
     w.go(w.table.finish.label);
     w.advance(2100);
@@ -104,7 +103,7 @@ TEST_P(Arrival, TheFlagIsWrittenOnEntryAndStaysWhenThePlayerLeavesThroughThePaus
     const auto& c = GetParam();
     KitWorld w(byId(c.module));
     w.go(w.table.finish.label);
-    EXPECT_EQ(w.sounding(), c.sounds) << "the entry effect and the music in the module's order";
+    EXPECT_EQ(w.sounding(), c.sounds) << "the music, then the entry effect where the table has one";
     EXPECT_EQ(w.host.screens.back(), w.table.finish.screenName);
     EXPECT_TRUE(w.host.promoShown);
     EXPECT_EQ(w.host.memory.get(w.table.finish.storeKey), StoreValue(1));
@@ -119,9 +118,9 @@ TEST_P(Arrival, TheFlagIsWrittenOnEntryAndStaysWhenThePlayerLeavesThroughThePaus
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, Arrival,
-                         ::testing::Values(ArrivalCase{"recipe1", {"finish", "bg1"}},
-                                           ArrivalCase{"recipe2", {"bg1", "finalsnd"}},
-                                           ArrivalCase{"recipe3", {"bg1"}}),
+                         ::testing::Values(ArrivalCase{"calm", {"bg1", "finish"}},
+                                           ArrivalCase{"busy", {"bg1", "finalsnd"}},
+                                           ArrivalCase{"single", {"bg1"}}),
                          [](const auto& i) { return i.param.module; });
 
 class Replay : public ::testing::TestWithParam<std::string> {};
@@ -136,46 +135,14 @@ TEST_P(Replay, AReleaseOverTheReplayButtonEndsTheRecipeWhereverThePressBegan) {
     EXPECT_EQ(w.host.completions, 1) << "game_menu1 unregistered itself";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, Replay, ::testing::Values("recipe1", "recipe2", "recipe3"));
-
-TEST(Recipe2Finish, TheButtonsTakeNoPressesUntilFunccHasBroughtThemIn) {
-    KitWorld w(kit::recipe2Table());
-    w.go("finalPage");
-    w.advance(500);
-    w.click(kSave);
-    w.click(kReplay);
-    w.saveDialog.poll();
-    EXPECT_TRUE(w.saveDialog.records().empty());
-    EXPECT_EQ(w.host.completions, 0);
-    EXPECT_FALSE(w.mc("newmenu")->visible());
-
-    w.advance(600); // Funcc at 1000 ms: the transitions in show the buttons at once
-    EXPECT_TRUE(w.mc("dd1")->visible());
-    w.click(kSave);
-    w.saveDialog.poll();
-    EXPECT_EQ(w.saveDialog.records().size(), 1u);
-}
-
-TEST(Recipe1Finish, ThePictureClipHoldsBackgroundCakeAndChefWithTheChefOnTop) {
-    KitWorld w(kit::recipe1Table());
-    w.go("final");
-    std::vector<std::string> names;
-    for (const auto& c : w.mc("mclip")->children()) names.push_back(c->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"bgMc", "cakeMc", "mod3"}));
-    EXPECT_EQ(w.mc("bubMc1")->currentFrame(), 15);
-}
+INSTANTIATE_TEST_SUITE_P(Modules, Replay, ::testing::Values("calm", "busy", "single"));
 
 // --- saving ----------------------------------------------------------------------------------
 
-struct SavingCase {
-    std::string module;
-    int cakeX; // where the finished-cake screen leaves the cake in the picture
-};
-
-class Saving : public ::testing::TestWithParam<SavingCase> {};
+class Saving : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Saving, TheSavedFileIsThePictureClipAt800By600AndQuality100UnderTheModulesName) {
-    KitWorld w(byId(GetParam().module));
+    KitWorld w(byId(GetParam()));
     arrive(w);
     // Its own pose is left out of the picture.
     auto picture = w.mc(w.table.finish.pictureClip);
@@ -199,13 +166,10 @@ TEST_P(Saving, TheSavedFileIsThePictureClipAt800By600AndQuality100UnderTheModule
     EXPECT_TRUE(jpeg->everyQuantIsOne) << "quality 100";
     EXPECT_TRUE(near(at(jpeg->image, 10, 10), kRed));
     EXPECT_TRUE(near(at(jpeg->image, 790, 590), kBlue));
-    EXPECT_TRUE(near(at(jpeg->image, GetParam().cakeX + 5, 205), kGrey)) << "the cake";
+    EXPECT_TRUE(near(at(jpeg->image, 305, 205), kGrey)) << "the cake";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, Saving,
-                         ::testing::Values(SavingCase{"recipe1", 300}, SavingCase{"recipe2", 300},
-                                           SavingCase{"recipe3", 268}),
-                         [](const auto& i) { return i.param.module; });
+INSTANTIATE_TEST_SUITE_P(Modules, Saving, ::testing::Values("calm", "busy", "single"));
 
 // --- printing --------------------------------------------------------------------------------
 
@@ -228,7 +192,7 @@ class Printing : public ::testing::TestWithParam<PrintCase> {};
 // drawn at two pixels per point.
 TEST_P(Printing, ScalesToThePageWidthPrintsOnePagesWorthPerPageAndRestoresTheSize) {
     const auto& c = GetParam();
-    KitWorld w(kit::recipe1Table(), c.page);
+    KitWorld w(byId("calm"), c.page);
     arrive(w);
     w.click(kPrint);
     w.printer.poll();
@@ -243,7 +207,7 @@ TEST_P(Printing, ScalesToThePageWidthPrintsOnePagesWorthPerPageAndRestoresTheSiz
     for (const auto& pr : c.probes)
         EXPECT_TRUE(near(at(pages[static_cast<std::size_t>(pr.page)], pr.x, pr.y), pr.colour))
             << "page " << pr.page << " at " << pr.x << ", " << pr.y;
-    auto picture = w.mc("mclip");
+    auto picture = w.mc(w.table.finish.pictureClip);
     EXPECT_DOUBLE_EQ(picture->scaleX(), 1.0);
     EXPECT_DOUBLE_EQ(picture->scaleY(), 1.0);
 }
@@ -265,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return i.param.name; });
 
 TEST(Printing, ACancelledPrintPlaysOnlyTheClick) {
-    KitWorld w(kit::recipe1Table()); // the print dialog is always cancelled
+    KitWorld w(byId("calm")); // the print dialog is always cancelled
     arrive(w);
     w.moveTo(kPrint);
     w.backend.clearHistory();
@@ -274,11 +238,11 @@ TEST(Printing, ACancelledPrintPlaysOnlyTheClick) {
     EXPECT_EQ(w.printer.dialogsShown(), 1);
     EXPECT_TRUE(w.printer.jobs().empty());
     EXPECT_EQ(w.started(), std::vector<std::string>{"btn"});
-    EXPECT_DOUBLE_EQ(w.mc("mclip")->scaleX(), 1.0);
+    EXPECT_DOUBLE_EQ(w.mc(w.table.finish.pictureClip)->scaleX(), 1.0);
 }
 
 TEST(Printing, AJobThatStartsAfterTheModuleHasGonePrintsNothing) {
-    KitWorld w(kit::recipe1Table(), PageSize{576, 756});
+    KitWorld w(byId("calm"), PageSize{576, 756});
     arrive(w);
     w.click(kPrint);
     w.unload(); // the player went home while the print dialog was open

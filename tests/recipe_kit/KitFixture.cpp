@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -11,9 +15,20 @@ namespace dulcora::test {
 
 using nlohmann::json;
 
+const kit::KitTable& byId(const std::string& name) {
+    static std::map<std::string, kit::KitTable> tables;
+    if (auto it = tables.find(name); it != tables.end()) return it->second;
+    const auto path = std::filesystem::path(DULCORA_SOURCE_DIR) / "tests" / "recipe_kit" / "tables" / (name + ".kit.json");
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto t = kit::parseKitTable(path.string(), text);
+    if (!t) throw std::runtime_error(t.error());
+    return tables[name] = t.value();
+}
+
 std::vector<std::string> labelsOf(const kit::KitTable& table) {
-    if (table.moduleId == "recipe1") return {"startpage", "Levelselect", "Level1", "Level2", "Level3", "final"};
-    if (table.moduleId == "recipe2")
+    if (table.moduleId == "calm") return {"startpage", "Levelselect", "Level1", "Level2", "Level3", "final"};
+    if (table.moduleId == "busy")
         return {"startpage", "purchasePage", "page1", "page2", "page3", "page4", "page5", "page6", "page7",
                 "page8", "decoPage", "finalPage"};
     return {"startPage", "selectPage", "level1", "level2", "level3", "level4", "level5", "level6", "level7",
@@ -127,9 +142,23 @@ public:
             RecipeKit& kit = m_m.kit;
             kit.bank().start(kit.cursor());
             kit.cursor().startFollowing();
-            if (kit.table().moduleId == "recipe3") kit.cursor().registerMoveTest();
+            if (kit.table().moduleId == "single") kit.cursor().registerMoveTest();
         });
-        m_m.kit.finish().attach(main);
+        m_m.kit.finish().attach(main, [this] { enterFinish(); });
+    }
+
+    void enterFinish() {
+        RecipeKit& kit = m_m.kit;
+        FinishScreen& finish = kit.finish();
+        finish.arrive();
+        m_m.play(kit.table().finish.musicPlayer);
+        m_m.play(kit.table().finish.entryEffect);
+        m_m.host().showG(true, 19, 410);
+        auto newmenu = m_m.mc("newmenu");
+        kit.cursor().hover(newmenu);
+        m_m.openExitOn(newmenu);
+        finish.enableButtons();
+        finish.registerSaveAndPrint();
     }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
-// A stand-in recipe module for the kit's tests: a small art library made for one module's
-// table (every label of that module, the toggles, the menu button, the tool cursor, the
+// A stand-in recipe module for the kit's tests, on one of the fixture tables in tables/
+// ("calm": two toggles, no hover, the pointer stays; "busy": extra channels, hover growth, a
+// hidden pointer and hiding rules; "single": one toggle for everything): a small art library
+// made for the table (every label of its module, the toggles, the menu button, the tool cursor, the
 // finished-cake clips and a two-colour picture: red above y 300, blue below), a module that
 // owns a RecipeKit and wires it as the module's title and finished-cake screens do, and a
 // host, store, save dialog and printer that record what they are asked. Sounds play on a
@@ -58,7 +60,9 @@ struct FakeHost : HostInterface {
 };
 
 // A module built on the kit: its frame 1 is a title that sets the sounds up and starts the
-// tool cursor as the module's title would; its finished-cake label runs the kit's screen.
+// tool cursor as a module's title would; its finished-cake label runs an entry made of the
+// kit's building blocks: arrival, the music, the entry effect, the promotion, the menu button,
+// the buttons enabled, save and print.
 class KitModule : public ModuleBase {
 public:
     explicit KitModule(const kit::KitTable& table);
@@ -99,6 +103,9 @@ public:
     std::shared_ptr<KitModule> module;
     ClipPtr holder;
 };
+
+// A fixture table by name ("calm", "busy", "single"), read once from tables/<name>.kit.json.
+[[nodiscard]] const kit::KitTable& byId(const std::string& name);
 
 // The module's main-clip labels, frame 1 first.
 [[nodiscard]] std::vector<std::string> labelsOf(const kit::KitTable& table);

@@ -6,7 +6,7 @@
 namespace dulcora::test {
 namespace {
 
-const kit::KitTable& byId(const std::string& id) { return *kit::tableFor(id); }
+
 
 // --- set-up ------------------------------------------------------------------------------
 
@@ -32,12 +32,12 @@ TEST_P(TitleMusic, SetUpEndsTheShellsSoundsAndStartsTheTitleMusic) {
     auto music = w.playingAsset(c.asset);
     EXPECT_DOUBLE_EQ(music->volume, c.volume);
     EXPECT_EQ(music->loopsLeft, 1000);
-    EXPECT_EQ(w.module->kit.bank().channel(kit::Channel::Music), music->channel);
+    EXPECT_EQ(w.module->kit.bank().channel(kit::kMusicChannel), music->channel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, TitleMusic,
-                         ::testing::Values(TitleMusicCase{"recipe1", "bg1", 0.4}, TitleMusicCase{"recipe2", "bg1", 0.8},
-                                           TitleMusicCase{"recipe3", "bg", 0.5}),
+                         ::testing::Values(TitleMusicCase{"calm", "bg1", 0.4}, TitleMusicCase{"busy", "bg1", 0.8},
+                                           TitleMusicCase{"single", "bg", 0.5}),
                          [](const auto& i) { return i.param.module; });
 
 // --- music toggle ------------------------------------------------------------------------
@@ -77,19 +77,19 @@ TEST_P(MusicToggle, OffSilencesTheMusicAndOnRestartsTheLabelsMusicFromItsStart) 
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, MusicToggle,
-    ::testing::Values(MusicToggleCase{"Recipe1Level2", "recipe1", "Level2", "bg1soundChannel", "bg", 0.4},
-                      MusicToggleCase{"Recipe1Final", "recipe1", "final", "bgsoundChannel", "bg1", 0.4},
-                      MusicToggleCase{"Recipe1Levelselect", "recipe1", "Levelselect", "bgsoundChannel", "bg1", 0.4},
-                      MusicToggleCase{"Recipe2DecoPage", "recipe2", "decoPage", "bg1soundChannel", "bg", 0.8},
-                      MusicToggleCase{"Recipe2Page5", "recipe2", "page5", "bgsoundChannel", "bg1", 0.8},
-                      MusicToggleCase{"Recipe2FinalPage", "recipe2", "finalPage", "bgsoundChannel", "bg1", 0.8},
-                      MusicToggleCase{"Recipe2Shopping", "recipe2", "purchasePage", "bg1soundChannel", "bg", 0.8},
-                      MusicToggleCase{"Recipe3Step4WithMusic2", "recipe3", "level4", "bg1soundChannel", "bg", 0.5},
-                      MusicToggleCase{"Recipe3DecoWithMusic3", "recipe3", "decoPage", "bg2soundChannel", "bg", 0.5}),
+    ::testing::Values(MusicToggleCase{"CalmLevel2", "calm", "Level2", "bg1soundChannel", "bg", 0.4},
+                      MusicToggleCase{"CalmFinal", "calm", "final", "bgsoundChannel", "bg1", 0.4},
+                      MusicToggleCase{"CalmLevelselect", "calm", "Levelselect", "bgsoundChannel", "bg1", 0.4},
+                      MusicToggleCase{"BusyDecoPage", "busy", "decoPage", "bg1soundChannel", "bg", 0.8},
+                      MusicToggleCase{"BusyPage5", "busy", "page5", "bgsoundChannel", "bg1", 0.8},
+                      MusicToggleCase{"BusyFinalPage", "busy", "finalPage", "bgsoundChannel", "bg1", 0.8},
+                      MusicToggleCase{"BusyShopping", "busy", "purchasePage", "bg1soundChannel", "bg", 0.8},
+                      MusicToggleCase{"SingleStep4WithMusic2", "single", "level4", "bg1soundChannel", "bg", 0.5},
+                      MusicToggleCase{"SingleDecoWithMusic3", "single", "decoPage", "bg2soundChannel", "bg", 0.5}),
     [](const auto& i) { return i.param.name; });
 
-TEST(MusicToggle, OnlyAPressOnTheInnerPartCountsInRecipes1And2) {
-    KitWorld w(kit::recipe1Table());
+TEST(MusicToggle, OnlyAPressOnTheInnerPartCountsWithTwoToggles) {
+    KitWorld w(byId("calm"));
     w.click(kMusicToggleRim);
     w.click(kEffectsToggle);
     EXPECT_EQ(w.mc("snd_mc")->currentFrame(), 1);
@@ -98,8 +98,8 @@ TEST(MusicToggle, OnlyAPressOnTheInnerPartCountsInRecipes1And2) {
     EXPECT_EQ(w.mc("snd_mc")->currentFrame(), 2);
 }
 
-TEST(MusicToggle, TheWholeToggleIsPressableInRecipe3) {
-    KitWorld w(kit::recipe3Table());
+TEST(MusicToggle, TheWholeSingleToggleIsPressable) {
+    KitWorld w(byId("single"));
     w.click(kMusicToggleRim);
     EXPECT_EQ(w.mc("snd_mc")->currentFrame(), 2);
 }
@@ -141,15 +141,15 @@ TEST_P(EffectsOff, StopsOnlyTheLastEffectAndTheModulesExtraChannels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, EffectsOff,
-                         ::testing::Values(EffectsOffCase{"recipe1", {"wrongsound", "pointsound"}, {"point"}, {"wrong"}},
-                                           EffectsOffCase{"recipe2",
+                         ::testing::Values(EffectsOffCase{"calm", {"wrongsound", "pointsound"}, {"point"}, {"wrong"}},
+                                           EffectsOffCase{"busy",
                                                           {"wrongsound", "mixersound", "meltsound", "pointsound"},
                                                           {"point", "mixer", "melt"},
                                                           {"wrong"}}),
                          [](const auto& i) { return i.param.module; });
 
-TEST(SingleToggle, Recipe3sToggleSilencesMusicAndEveryEffectUntilItIsOnAgain) {
-    KitWorld w(kit::recipe3Table());
+TEST(SingleToggle, TheOneToggleSilencesMusicAndEveryEffectUntilItIsOnAgain) {
+    KitWorld w(byId("single"));
     w.go("level8");
     w.moveTo(kMusicToggle);
     for (const char* p : {"bg1soundChannel", "wrongsound", "timer1sound", "teapoursound", "mixersound", "points_sound"})
@@ -175,13 +175,13 @@ TEST(SingleToggle, Recipe3sToggleSilencesMusicAndEveryEffectUntilItIsOnAgain) {
 }
 
 TEST(ExtraChannels, TheArtStopsAChannelByOperation) {
-    KitWorld w(kit::recipe2Table());
+    KitWorld w(byId("busy"));
     w.module->play("mixersound");
     w.module->play("toy3sound");
     w.module->call("stopMixersoundChannel");
     EXPECT_FALSE(w.isSounding("mixer"));
     EXPECT_TRUE(w.isSounding("toy3"));
-    EXPECT_FALSE(w.module->hasOp("stopTimesoundChannel")) << "recipe 2 has no oven clock channel";
+    EXPECT_FALSE(w.module->hasOp("stopTimesoundChannel")) << "a table without the channel has no such operation";
 }
 
 // --- music players -----------------------------------------------------------------------
@@ -193,7 +193,7 @@ struct MusicChangeCase {
 
 class MusicChange : public ::testing::TestWithParam<MusicChangeCase> {};
 
-TEST_P(MusicChange, Recipe1KeepsASoundingEffectWhileRecipes2And3CutIt) {
+TEST_P(MusicChange, MusicThatStopsOnlyTheMusicKeepsASoundingEffect) {
     const auto& c = GetParam();
     KitWorld w(byId(c.module));
     w.module->play("toy3sound");
@@ -206,25 +206,9 @@ TEST_P(MusicChange, Recipe1KeepsASoundingEffectWhileRecipes2And3CutIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, MusicChange,
-                         ::testing::Values(MusicChangeCase{"recipe1", true}, MusicChangeCase{"recipe2", false},
-                                           MusicChangeCase{"recipe3", false}),
+                         ::testing::Values(MusicChangeCase{"calm", true}, MusicChangeCase{"busy", false},
+                                           MusicChangeCase{"single", false}),
                          [](const auto& i) { return i.param.module; });
-
-// --- the art's side ----------------------------------------------------------------------
-
-class ModuleSounds : public ::testing::TestWithParam<std::string> {};
-
-// The sound recipes in the module's asset folder are the art's side of the table: a player
-// whose asset has no recipe would be a silent player in the built game.
-TEST_P(ModuleSounds, EveryAssetOfTheTableHasASoundRecipe) {
-    const std::filesystem::path dir =
-        std::filesystem::path(DULCORA_SOURCE_DIR) / "assets" / "recipes" / GetParam() / "sounds";
-    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no sounds for " << GetParam() << " yet";
-    for (const auto& id : kit::soundAssets(kit::tableFor(GetParam())->sound))
-        EXPECT_TRUE(std::filesystem::exists(dir / (id + ".json"))) << id;
-}
-
-INSTANTIATE_TEST_SUITE_P(Modules, ModuleSounds, ::testing::Values("recipe1", "recipe2", "recipe3"));
 
 } // namespace
 } // namespace dulcora::test

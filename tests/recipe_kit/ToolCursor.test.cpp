@@ -5,7 +5,7 @@
 namespace dulcora::test {
 namespace {
 
-const kit::KitTable& byId(const std::string& id) { return *kit::tableFor(id); }
+
 
 // --- following and the system pointer ----------------------------------------------------
 
@@ -33,7 +33,7 @@ TEST_P(Following, TheOriginSitsOnThePointerAndAToolInHandHidesThePointerWhereThe
     EXPECT_TRUE(w.stage.pointerVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, Following, ::testing::Values("recipe1", "recipe2", "recipe3"));
+INSTANTIATE_TEST_SUITE_P(Modules, Following, ::testing::Values("calm", "busy", "single"));
 
 // --- hiding over the menu button and the toggles -----------------------------------------
 
@@ -52,9 +52,9 @@ TEST_P(Hiding, TheToolStepsAsideOverTheControlsOnlyOnTheListedScreensAndFrames) 
     const auto& c = GetParam();
     KitWorld w(byId(c.module));
     ToolCursor& cursor = w.module->kit.cursor();
-    // Recipe 2's step screens run the test at the end of their own move handlers; recipe
-    // 3's title registered mmove_Fun. Recipe 1 gets the same chance, to show it is inert.
-    if (c.module != "recipe3")
+    // Screens run the test at the end of their own move handlers, or a title registers
+    // mmove_Fun. A table without rules gets the same chance, to show it is inert.
+    if (c.module != "single")
         w.stage.on(PointerEventType::Move, "step", [&](const PointerEvent&) { cursor.hideOverControls(); });
     w.go(c.label);
     w.moveTo(kAway);
@@ -78,17 +78,17 @@ TEST_P(Hiding, TheToolStepsAsideOverTheControlsOnlyOnTheListedScreensAndFrames) 
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, Hiding,
-    ::testing::Values(HidingCase{"Recipe2Step1CutterOverEffectsToggle", "recipe2", "page1", 2, kEffectsToggle, true},
-                      HidingCase{"Recipe2Step1CutterOverMenu", "recipe2", "page1", 2, kMenu, true},
-                      HidingCase{"Recipe2Step1PackIsNotTested", "recipe2", "page1", 3, kEffectsToggle, false},
-                      HidingCase{"Recipe2Step8Frame26OverMusicToggle", "recipe2", "page8", 26, kMusicToggle, true},
-                      HidingCase{"Recipe2Step8Frame24IsNotTested", "recipe2", "page8", 24, kMusicToggle, false},
-                      HidingCase{"Recipe2Step2IsNotListed", "recipe2", "page2", 2, kEffectsToggle, false},
-                      HidingCase{"Recipe3Level9OverMenu", "recipe3", "level9", 50, kMenu, true},
-                      HidingCase{"Recipe3Level10OverToggle", "recipe3", "level10", 85, kMusicToggle, true},
-                      HidingCase{"Recipe3Level8IsNotListed", "recipe3", "level8", 50, kMenu, false},
-                      HidingCase{"Recipe3Level10NoToolIsNotTested", "recipe3", "level10", 1, kMenu, false},
-                      HidingCase{"Recipe1NeverHides", "recipe1", "Level2", 5, kMenu, false}),
+    ::testing::Values(HidingCase{"BusyStep1CutterOverEffectsToggle", "busy", "page1", 2, kEffectsToggle, true},
+                      HidingCase{"BusyStep1CutterOverMenu", "busy", "page1", 2, kMenu, true},
+                      HidingCase{"BusyStep1PackIsNotTested", "busy", "page1", 3, kEffectsToggle, false},
+                      HidingCase{"BusyStep8Frame26OverMusicToggle", "busy", "page8", 26, kMusicToggle, true},
+                      HidingCase{"BusyStep8Frame24IsNotTested", "busy", "page8", 24, kMusicToggle, false},
+                      HidingCase{"BusyStep2IsNotListed", "busy", "page2", 2, kEffectsToggle, false},
+                      HidingCase{"SingleLevel9OverMenu", "single", "level9", 50, kMenu, true},
+                      HidingCase{"SingleLevel10OverToggle", "single", "level10", 85, kMusicToggle, true},
+                      HidingCase{"SingleLevel8IsNotListed", "single", "level8", 50, kMenu, false},
+                      HidingCase{"SingleLevel10NoToolIsNotTested", "single", "level10", 1, kMenu, false},
+                      HidingCase{"CalmNeverHides", "calm", "Level2", 5, kMenu, false}),
     [](const auto& i) { return i.param.name; });
 
 // --- hover feedback ----------------------------------------------------------------------
@@ -130,14 +130,14 @@ TEST_P(Hover, RollOverAddsTheGrowthToTheScaleAndPointerOutTakesItOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, Hover,
-                         ::testing::Values(HoverCase{"Recipe1DoesNothing", "recipe1", false, 0, {}},
-                                           HoverCase{"Recipe2", "recipe2", false, 0.05, {"btn"}},
-                                           HoverCase{"Recipe2EffectsOffGrowsSilently", "recipe2", true, 0.05, {}},
-                                           HoverCase{"Recipe3", "recipe3", false, 0.03, {"btns"}}),
+                         ::testing::Values(HoverCase{"CalmDoesNothing", "calm", false, 0, {}},
+                                           HoverCase{"Busy", "busy", false, 0.05, {"btn"}},
+                                           HoverCase{"BusyEffectsOffGrowsSilently", "busy", true, 0.05, {}},
+                                           HoverCase{"Single", "single", false, 0.03, {"btns"}}),
                          [](const auto& i) { return i.param.name; });
 
-TEST(Hover, Recipe3ForgetsTheHoveredControlOnPointerOut) {
-    KitWorld w(kit::recipe3Table());
+TEST(Hover, OutForgetsTheHoveredControlWhereTheTableSays) {
+    KitWorld w(byId("single"));
     auto ctrl = w.mc("ctrl");
     w.module->kit.cursor().hover(ctrl);
     w.moveTo(kControl);
@@ -146,7 +146,7 @@ TEST(Hover, Recipe3ForgetsTheHoveredControlOnPointerOut) {
 }
 
 TEST(Hover, ADisabledControlNoLongerGrows) {
-    KitWorld w(kit::recipe2Table());
+    KitWorld w(byId("busy"));
     ToolCursor& cursor = w.module->kit.cursor();
     auto ctrl = w.mc("ctrl");
     cursor.enable(ctrl);

@@ -1,4 +1,6 @@
 // The pause dialog `mv_exit`.
+#include <algorithm>
+
 #include "ShellHarness.hpp"
 
 namespace dulcora::test {
@@ -25,6 +27,35 @@ TEST(ShellDialog, OpensWithABounceAndTakesPressesOnlyOnceOpen) {
     h.run(800);
     EXPECT_EQ(dialog(h)->scaleX(), 0);
     EXPECT_EQ(dialog(h)->currentFrame(), 1);
+}
+
+// The dim behind the dialog veils the whole stage from the first frame and fades, rather
+// than growing from the centre with the panel; closed, it is gone and takes no press.
+TEST(ShellDialog, TheDimCoversTheWholeStageAndFadesInAndOut) {
+    ShellHarness h;
+    h.toRecipe(2);
+    ClipPtr dim = h.clip("exitDim");
+    ASSERT_TRUE(dim);
+    EXPECT_FALSE(dim->visible());
+    const auto& kids = h.shell->mainClip()->children();
+    auto at = [&](const ClipPtr& c) { return std::find(kids.begin(), kids.end(), c) - kids.begin(); };
+    EXPECT_GT(at(dim), at(h.shell->gameLoader())) << "above the recipe";
+    EXPECT_LT(at(dim), at(dialog(h))) << "below the dialog";
+    h.shell->checkKeypress(Shell::Key::Back);
+    h.run(150);
+    ASSERT_TRUE(dim->visible());
+    EXPECT_GT(dim->alpha(), 0);
+    EXPECT_LT(dim->alpha(), 1);
+    const Rect r = dim->stageBounds();
+    EXPECT_LE(r.x, 0);
+    EXPECT_LE(r.y, 0);
+    EXPECT_GE(r.x + r.w, 800);
+    EXPECT_GE(r.y + r.h, 600);
+    h.run(700);
+    EXPECT_EQ(dim->alpha(), 1);
+    h.tap("mv_exit.btn1");
+    h.run(800);
+    EXPECT_FALSE(dim->visible());
 }
 
 TEST(ShellDialog, TheBackKeyAgainStartsTheOpeningOverFromScaleZero) {

@@ -18,7 +18,7 @@ std::vector<std::string> topDown(ShellHarness& h, std::size_t n) {
 TEST(ShellHost, AfterLoadingTheShellsButtonsAndDialogLieAboveTheModule) {
     ShellHarness h;
     h.toRecipe(1);
-    EXPECT_EQ(topDown(h, 5), (std::vector<std::string>{"_gg", "mute_mc", "newmenu", "mv_exit", "game"}));
+    EXPECT_EQ(topDown(h, 6), (std::vector<std::string>{"_gg", "mute_mc", "newmenu", "mv_exit", "exitDim", "game"}));
     auto kids = h.main()->children();
     auto at = [&](const ClipPtr& c) { return std::find(kids.begin(), kids.end(), c) - kids.begin(); };
     EXPECT_LT(at(h.clip("banda")), at(h.shell->gameLoader())) << "the module's showBanner(1) came first";

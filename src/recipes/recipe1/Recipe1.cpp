@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "recipes/KitFiles.hpp"
+
 namespace dulcora {
 
 namespace {
@@ -16,7 +18,7 @@ int Recipe1::registerPart(const char* name, PartFactory f) {
     return static_cast<int>(parts().size());
 }
 
-Recipe1::Recipe1() : ModuleBase("recipe1"), m_kit(*this, kit::recipe1Table()) {
+Recipe1::Recipe1() : ModuleBase("recipe1"), m_kit(*this, requireKitTable("recipe1")) {
     for (auto& [name, make] : parts()) addPart(make(*this));
 }
 
