@@ -1,5 +1,6 @@
 #include "Exerciser.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -248,9 +249,10 @@ std::optional<Point> RandomPlayer::pointOf(const ClipPtr& clip) {
 ClipPtr RandomPlayer::choosePressable(const std::vector<Target>& all) {
     // Mostly the recipe's own buttons: the shell's menu button and its pause dialog lead away
     // from the screen under test (and its exit ends the game), so they get a smaller share.
-    std::vector<ClipPtr> mine, shell;
+    std::vector<ClipPtr> mine, shell, avoided = avoidedClips();
     for (const auto& t : all)
-        if (t.pressable) (t.clip->owner() == 0 ? shell : mine).push_back(t.clip);
+        if (t.pressable && std::find(avoided.begin(), avoided.end(), t.clip) == avoided.end())
+            (t.clip->owner() == 0 ? shell : mine).push_back(t.clip);
     std::vector<ClipPtr>& from = !mine.empty() && (shell.empty() || chance(0.9)) ? mine : shell;
     if (from.empty()) return nullptr;
     return from[below(static_cast<int>(from.size()))];
@@ -262,7 +264,30 @@ Point RandomPlayer::randomPoint() {
     return {uniform(0, 800), uniform(0, 600)};
 }
 
+std::vector<ClipPtr> RandomPlayer::avoidedClips() const {
+    std::vector<ClipPtr> out;
+    for (const auto& path : m_avoid) {
+        std::string error;
+        if (ClipPtr c = m_s.driver().resolve(path, error)) out.push_back(c);
+    }
+    return out;
+}
+
 void RandomPlayer::pointer(const char* type, double x, double y) {
+    if (!m_avoid.empty() && std::string(type) == "up") {
+        // A release on an avoided button would press it: it goes down beside it instead.
+        auto avoided = avoidedClips();
+        auto onAvoided = [&](double px, double py) {
+            for (ClipPtr c = m_s.game().stage().targetAt(px, py); c; c = c->parent() ? c->parent()->shared_from_this() : nullptr)
+                if (std::find(avoided.begin(), avoided.end(), c) != avoided.end()) return true;
+            return false;
+        };
+        for (int tries = 0; tries < 20 && onAvoided(x, y); ++tries) {
+            Point p = randomPoint();
+            x = p.x;
+            y = p.y;
+        }
+    }
     m_pointer = {std::round(x * 10) / 10, std::round(y * 10) / 10};
     m_s.must({{"cmd", "pointer"}, {"type", type}, {"x", m_pointer.x}, {"y", m_pointer.y}});
 }

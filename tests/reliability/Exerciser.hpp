@@ -121,6 +121,8 @@ public:
     RandomPlayer(Session& session, std::uint64_t seed);
     // Runs after the game quit and started again (the route back to the screen, say).
     void onRestart(std::function<void()> fn) { m_onRestart = std::move(fn); }
+    // Never aims at the clip at `path`, nor releases the pointer on it.
+    void avoid(std::string path) { m_avoid.push_back(std::move(path)); }
     // Plays `events` events, checking as it goes; throws ExerciseFault.
     void play(long events);
     // Plays until `gameMs` of game time have passed, calling `sample` about every
@@ -150,11 +152,13 @@ private:
     std::vector<Target> targets();
     std::optional<Point> pointOf(const ClipPtr& clip);
     ClipPtr choosePressable(const std::vector<Target>& all);
+    std::vector<ClipPtr> avoidedClips() const;
     Point randomPoint();
 
     Session& m_s;
     std::mt19937_64 m_rng;
     std::function<void()> m_onRestart;
+    std::vector<std::string> m_avoid;
     Figures m_figures;
     bool m_background = false;
     int m_backgroundEvents = 0;

@@ -38,11 +38,18 @@ int soak(double hours, double sampleMinutes, std::uint64_t seed, const std::stri
     Session s(work, seed, assets);
     toMenu(s);
     RandomPlayer p(s, seed);
-    std::printf("game_minutes rss_kb heap_in_use_kb events restarts\n");
+    // One game for the whole soak: the pause dialog's exit would end it.
+    p.avoid("mv_exit.btn3");
+    // The headless services keep a record of every call (screen views, advert calls, links);
+    // their count tells the game's own growth apart from the records'.
+    std::printf("game_minutes rss_kb heap_in_use_kb events restarts recorded_calls module\n");
     p.playFor(hours * 3600000, sampleMinutes * 60000, [&](double ms) {
         struct mallinfo2 mi = mallinfo2();
-        std::printf("%.1f %ld %zu %ld %d\n", ms / 60000, residentKb(), mi.uordblks / 1024, p.figures().events,
-                    p.figures().restarts);
+        nlohmann::json st = s.must({{"cmd", "state"}});
+        std::size_t records = 0;
+        for (const char* k : {"analytics", "ads", "links", "web", "saved", "prints"}) records += st[k].size();
+        std::printf("%.1f %ld %zu %ld %d %zu %s\n", ms / 60000, residentKb(), mi.uordblks / 1024, p.figures().events,
+                    p.figures().restarts, records, st["module"].is_string() ? st["module"].get<std::string>().c_str() : "-");
         std::fflush(stdout);
     });
     const Figures& f = p.figures();
