@@ -171,7 +171,7 @@ void openRecipe(Session& s, const std::string& button, const std::string& firstL
 // ---------------------------------------------------------------------------------------------
 
 RandomPlayer::RandomPlayer(Session& session, std::uint64_t seed) : m_s(session), m_rng(seed) {
-    m_lastAlive = m_lastCheck = m_s.now();
+    m_lastAlive = m_lastCheck = m_lastNow = m_s.now();
     m_started = Clock::now();
 }
 
@@ -366,9 +366,16 @@ void RandomPlayer::screenshot() {
 }
 
 void RandomPlayer::afterEvent() {
-    if (m_s.game().quitRequested()) {
+    const bool quit = m_s.game().quitRequested();
+    const bool due = m_back && ++m_sinceBack >= m_backEvery;
+    if (quit || (due && m_away && m_away())) {
         m_s.restart();
-        if (m_onRestart) m_onRestart();
+        if (due) {
+            m_back();
+            m_sinceBack = 0;
+            ++m_figures.returns;
+        }
+        m_lastNow = 0;
         m_background = false;
         m_lastAlive = m_lastCheck = m_s.now();
         fs::path saved = m_s.storeDir().parent_path() / "saved";
@@ -382,11 +389,14 @@ void RandomPlayer::afterEvent() {
     }
     if (m_figures.events % 10 == 0) m_s.checkStoreFile();
     if (m_s.now() - m_lastCheck >= 1000 || m_s.now() < m_lastCheck) checkAlive();
+    // Game time restarts at 0 with each new game.
+    const double now = m_s.now();
+    m_figures.gameMs += now >= m_lastNow ? now - m_lastNow : now;
+    m_lastNow = now;
     m_figures.commands = m_s.commands();
     m_figures.restarts = m_s.restarts();
     m_figures.slowestMs = m_s.slowestMs();
     m_figures.slowestCommand = m_s.slowestCommand();
-    m_figures.gameMs = m_s.now();
 }
 
 void RandomPlayer::checkAlive() {
@@ -419,7 +429,7 @@ void RandomPlayer::checkAlive() {
 // ---------------------------------------------------------------------------------------------
 
 Figures exerciseRoute(const Route& route, const std::string& group, std::uint64_t seed, long events,
-                      const fs::path& work, const std::string& assetsDir) {
+                      const fs::path& work, const std::string& assetsDir, const std::vector<std::string>& avoid) {
     const std::string where = group + "/" + route.name + " seed " + std::to_string(seed);
     std::unique_ptr<Session> s;
     long played = 0;
@@ -431,12 +441,12 @@ Figures exerciseRoute(const Route& route, const std::string& group, std::uint64_
                             (s ? s->trail() : std::string()));
     }
     RandomPlayer player(*s, seed * 0x9E3779B97F4A7C15ull + 1);
-    // After a quit the next game goes back to the same screen, so the events stay on it.
-    // Only twice: a long way in (the cooking level) would otherwise eat the run's time.
-    int reentries = 0;
-    player.onRestart([&] {
-        if (reentries++ < 2) route.enter(*s);
-    });
+    for (const auto& path : avoid) player.avoid(path);
+    // A game that has left the recipe under test (home from the pause dialog, the exit, the
+    // end of the recipe) goes back to the screen along its route, at most once per 1000
+    // events, so the events stay mostly on it without a long way in eating the run's time.
+    const bool inModule = s->game().moduleMain() != nullptr;
+    player.returnTo([&] { route.enter(*s); }, [&] { return inModule && !s->game().moduleMain(); }, 1000);
     try {
         player.play(events);
         played = player.figures().events;

@@ -108,6 +108,7 @@ struct Figures {
     long events = 0;
     long commands = 0;
     int restarts = 0;
+    int returns = 0; // fresh games sent back along the route
     int screenshots = 0;
     double slowestMs = 0;
     std::string slowestCommand;
@@ -119,8 +120,13 @@ struct Figures {
 class RandomPlayer {
 public:
     RandomPlayer(Session& session, std::uint64_t seed);
-    // Runs after the game quit and started again (the route back to the screen, say).
-    void onRestart(std::function<void()> fn) { m_onRestart = std::move(fn); }
+    // When `away` holds, at most once per `everyEvents` events: a fresh game on the same store,
+    // then `back` (the route to the screen under test). A game that quits starts again anyway.
+    void returnTo(std::function<void()> back, std::function<bool()> away, long everyEvents) {
+        m_back = std::move(back);
+        m_away = std::move(away);
+        m_backEvery = everyEvents;
+    }
     // Never aims at the clip at `path`, nor releases the pointer on it.
     void avoid(std::string path) { m_avoid.push_back(std::move(path)); }
     // Plays `events` events, checking as it goes; throws ExerciseFault.
@@ -157,7 +163,10 @@ private:
 
     Session& m_s;
     std::mt19937_64 m_rng;
-    std::function<void()> m_onRestart;
+    std::function<void()> m_back;
+    std::function<bool()> m_away;
+    long m_backEvery = 0, m_sinceBack = 0;
+    double m_lastNow = 0;
     std::vector<std::string> m_avoid;
     Figures m_figures;
     bool m_background = false;
@@ -169,9 +178,15 @@ private:
     std::chrono::steady_clock::time_point m_started;
 };
 
-// Plays one route: enters it from a fresh start, then `events` random events. Returns the
-// figures; throws ExerciseFault with the seed, route and trail on any failed check.
+// Plays one route: enters it from a fresh start, then `events` random events, never aiming
+// at the clips in `avoid`. Returns the figures; throws ExerciseFault with the seed, route and
+// trail on any failed check.
 Figures exerciseRoute(const Route& route, const std::string& group, std::uint64_t seed, long events,
-                      const std::filesystem::path& work, const std::string& assetsDir);
+                      const std::filesystem::path& work, const std::string& assetsDir,
+                      const std::vector<std::string>& avoid = {});
+
+// The pause dialog's exit and home buttons: a short run on a recipe's screen avoids them, as
+// each costs a new game or a new load of the recipe (the shell's screens keep them).
+inline const std::vector<std::string> kLeavingButtons = {"mv_exit.btn3", "mv_exit.btn4"};
 
 } // namespace dulcora::reliability

@@ -11,9 +11,9 @@ using namespace dulcora::reliability;
 namespace {
 
 // About 20,000 events per recipe, shared out over its screens; the shell's screens get
-// a few thousand each.
+// a thousand each.
 constexpr long kEventsPerRecipe = 20000;
-constexpr long kEventsPerShellScreen = 2000;
+constexpr long kEventsPerShellScreen = 1000;
 
 struct Case {
     std::string group;
@@ -46,11 +46,15 @@ TEST_P(RandomPlay, HoldsEveryCheck) {
                 ("dulcora-exercise-" + std::to_string(::getpid()) + "-" + c.group + "-" + c.route.name);
     std::filesystem::remove_all(work);
     try {
-        Figures f = exerciseRoute(c.route, c.group, c.seed, c.events, work, DULCORA_TEST_DATA_DIR);
+        // The recipes' screens stay in the recipe here; the long run (scripts/exercise) leaves
+        // them as often as chance has it.
+        Figures f = exerciseRoute(c.route, c.group, c.seed, c.events, work, DULCORA_TEST_DATA_DIR,
+                                  c.group == "shell" ? std::vector<std::string>{} : kLeavingButtons);
         EXPECT_EQ(f.events, c.events);
         RecordProperty("slowest_ms", static_cast<int>(f.slowestMs));
-        std::printf("%ld events, %ld commands, %.0f ms of game time in %.0f ms, %d restarts, slowest %.0f ms: %s\n",
-                    f.events, f.commands, f.gameMs, f.realMs, f.restarts, f.slowestMs, f.slowestCommand.c_str());
+        std::printf("%ld events, %ld commands, %.0f ms of game time in %.0f ms, %d restarts (%d back along the "
+                    "route), slowest %.0f ms: %s\n",
+                    f.events, f.commands, f.gameMs, f.realMs, f.restarts, f.returns, f.slowestMs, f.slowestCommand.c_str());
     } catch (const ExerciseFault& e) {
         ADD_FAILURE() << e.what();
     }

@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
             try {
                 Figures f = exerciseRoute(r, g.name, routeSeed, each, dir, assets);
                 groupEvents += f.events;
-                std::printf("%s/%s seed %llu: %ld events, %ld commands, %.0f s game time, %.0f s real, %d restarts, "
-                            "%d screenshots, slowest %.0f ms: %s\n",
+                std::printf("%s/%s seed %llu: %ld events, %ld commands, %.0f s game time, %.0f s real, %d restarts "
+                            "(%d back along the route), %d screenshots, slowest %.0f ms: %s\n",
                             g.name.c_str(), r.name.c_str(), static_cast<unsigned long long>(routeSeed), f.events,
-                            f.commands, f.gameMs / 1000, f.realMs / 1000, f.restarts, f.screenshots, f.slowestMs,
+                            f.commands, f.gameMs / 1000, f.realMs / 1000, f.restarts, f.returns, f.screenshots, f.slowestMs,
                             f.slowestCommand.c_str());
             } catch (const std::exception& e) {
                 ++failures;
