@@ -77,6 +77,93 @@ void BM_RecipeScreenFrameAndMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_RecipeScreenFrameAndMemory)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// Recipe 3: its art's load time and the memory with it loaded, then one frame (update and
+// render at 800 x 600) of its fullest screens, shown directly by label.
+void BM_Recipe3ScreenFrame(benchmark::State& state) {
+    static const char* const kScreens[] = {"level1", "level8", "level9", "decoPage", "finalPage"};
+    const char* screen = kScreens[state.range(0)];
+    state.SetLabel(screen);
+    std::string dir = bench::scratch("bench");
+    auto g = Game::create(options(dir));
+    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    Driver d(*g.value());
+    toMenu(d);
+    d.handle(R"({"cmd":"tap","path":"mv3"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    auto t0 = std::chrono::steady_clock::now();
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    d.handle(R"({"cmd":"advance","ms":1500})");
+    auto main = g.value()->moduleMain();
+    if (!main) { state.SkipWithError("recipe 3 did not load"); return; }
+    main->gotoAndStop(screen);
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    for (auto _ : state) {
+        g.value()->advance(1000.0 / 30);
+        Image img = g.value()->renderStage();
+        benchmark::DoNotOptimize(img.rgba.data());
+    }
+    state.counters["module_load_ms"] = loadMs;
+    malloc_trim(0);
+    state.counters["rss_trimmed_mb"] = residentMb();
+}
+BENCHMARK(BM_Recipe3ScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Recipe 2: its art's load time and the memory with it loaded, then one frame (update and
+// render at 800 x 600) of each of its screens. A screen is reached by showing its label on
+// the module's main clip, which runs the screen's entry action as play would, and left to
+// settle for 4 s of game time (things slide and fly in) before the frames are timed.
+const char* const kRecipe2Screens[] = {"startpage", "purchasePage", "page1", "page2", "page3", "page4", "page5",
+                                       "page6", "page7", "page8", "decoPage", "finalPage"};
+
+bool openRecipe2(Driver& d, Game& g, double* loadMs) {
+    toMenu(d);
+    d.handle(R"({"cmd":"tap","path":"mv2"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    auto t0 = std::chrono::steady_clock::now();
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    if (loadMs) *loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return g.moduleMain() != nullptr;
+}
+
+void BM_Recipe2LoadAndMemory(benchmark::State& state) {
+    std::string dir = bench::scratch("bench");
+    double loadMs = 0, rss = 0, trimmed = 0;
+    for (auto _ : state) {
+        auto g = Game::create(options(dir));
+        if (!g) { state.SkipWithError(g.error().c_str()); return; }
+        Driver d(*g.value());
+        if (!openRecipe2(d, *g.value(), &loadMs)) { state.SkipWithError("recipe 2 did not load"); return; }
+        d.handle(R"({"cmd":"advance","ms":3000})");
+        rss = residentMb();
+        malloc_trim(0);
+        trimmed = residentMb();
+    }
+    state.counters["module_load_ms"] = loadMs;
+    state.counters["rss_mb"] = rss;
+    state.counters["rss_trimmed_mb"] = trimmed;
+}
+BENCHMARK(BM_Recipe2LoadAndMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Recipe2ScreenFrame(benchmark::State& state) {
+    const char* label = kRecipe2Screens[state.range(0)];
+    state.SetLabel(label);
+    std::string dir = bench::scratch("bench");
+    auto g = Game::create(options(dir));
+    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    Driver d(*g.value());
+    if (!openRecipe2(d, *g.value(), nullptr)) { state.SkipWithError("recipe 2 did not load"); return; }
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    g.value()->moduleMain()->gotoAndStop(label);
+    d.handle(R"({"cmd":"advance","ms":4000})");
+    for (auto _ : state) {
+        g.value()->advance(1000.0 / 30);
+        Image img = g.value()->renderStage();
+        benchmark::DoNotOptimize(img.rgba.data());
+    }
+}
+BENCHMARK(BM_Recipe2ScreenFrame)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 void BM_TenMinutesOfIdleGameTime(benchmark::State& state) {
     std::string dir = bench::scratch("bench");
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 // list and the window's present, with the GL pipeline drained each frame (glFinish) so the
 // figure is the time the picture really took, not the time to queue it. Screens: the menu,
 // recipe 1's title screen, its level select and the shopping level, reached headless through
-// the driver. Run under a display: xvfb-run -a -s "-screen 0 1920x1080x24".
+// the driver, and recipe 2's shop, step 8 and decorating. Run under a display: xvfb-run -a -s "-screen 0 1920x1080x24".
 //
 // Counters per screen: median and 90th percentile of the whole frame, and the medians of its
 // parts (update, render list, draw calls queued, GL drain). SDL_RENDER_DRIVER picks SDL's
@@ -26,6 +26,7 @@
 #include "engine/render/RenderList.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 using namespace dulcora;
@@ -49,16 +50,49 @@ bool pressable(Driver& d, const std::string& path) {
 }
 
 // Each screen as a child reaches it; false when the game did not get there.
-enum class Screen { Menu, Title, LevelSelect, Shopping };
+enum class Screen { Menu, Title, LevelSelect, Shopping, Recipe2Shop, Recipe2Step8, Recipe2Decorating, Recipe3Shopping,
+                    Recipe3Baking, Recipe3Decorating };
 
 bool toMenu(Driver& d) {
     bench::toMenu(d);
     return pressable(d, "mv1");
 }
 
-bool reach(Driver& d, Screen s) {
+// Recipe 2's busier screens: the module is opened from the menu, then the screen's label is
+// shown on its main clip, which runs the screen's entry action as play would, and the
+// screen settles for 4 s of game time.
+bool reachRecipe2(Driver& d, Game& game, const char* label) {
+    d.handle(R"({"cmd":"tap","path":"mv2"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    if (!waitFor(d, [&] { return moduleLabel(d) == "startpage"; }, 1000) || !game.moduleMain()) return false;
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    game.moduleMain()->gotoAndStop(label);
+    d.handle(R"({"cmd":"advance","ms":4000})");
+    return moduleLabel(d) == label;
+}
+
+// Recipe 3's screens are shown directly by label once its title is up.
+bool reachRecipe3(Driver& d, Game& game, const char* label) {
+    d.handle(R"({"cmd":"tap","path":"mv3"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    if (!waitFor(d, [&] { return moduleLabel(d) == "startPage"; }, 1000)) return false;
+    d.handle(R"({"cmd":"advance","ms":1500})");
+    game.moduleMain()->gotoAndStop(label);
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    return moduleLabel(d) == label;
+}
+
+bool reach(Driver& d, Game& game, Screen s) {
     if (!toMenu(d)) return false;
     if (s == Screen::Menu) return true;
+    if (s == Screen::Recipe2Shop) return reachRecipe2(d, game, "purchasePage");
+    if (s == Screen::Recipe2Step8) return reachRecipe2(d, game, "page8");
+    if (s == Screen::Recipe2Decorating) return reachRecipe2(d, game, "decoPage");
+    if (s == Screen::Recipe3Shopping) return reachRecipe3(d, game, "level1");
+    if (s == Screen::Recipe3Baking) return reachRecipe3(d, game, "level8");
+    if (s == Screen::Recipe3Decorating) return reachRecipe3(d, game, "decoPage");
     d.handle(R"({"cmd":"tap","path":"mv1"})");
     d.handle(R"({"cmd":"advance","ms":1100})");
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
@@ -81,6 +115,12 @@ const char* screenName(Screen s) {
     case Screen::Title: return "recipe1-title";
     case Screen::LevelSelect: return "recipe1-levelselect";
     case Screen::Shopping: return "recipe1-shopping";
+    case Screen::Recipe2Shop: return "recipe2-shopping";
+    case Screen::Recipe2Step8: return "recipe2-step8";
+    case Screen::Recipe2Decorating: return "recipe2-decorating";
+    case Screen::Recipe3Shopping: return "recipe3-shopping";
+    case Screen::Recipe3Baking: return "recipe3-baking";
+    case Screen::Recipe3Decorating: return "recipe3-decorating";
     }
     return "?";
 }
@@ -126,7 +166,7 @@ void windowFrame(benchmark::State& state) {
     }
     Game& game = *g.value();
     Driver d(game);
-    if (!reach(d, screen)) {
+    if (!reach(d, game, screen)) {
         state.SkipWithError("the game did not reach the screen");
         return;
     }
@@ -189,6 +229,12 @@ BENCHMARK(windowFrame)
     ->Arg(static_cast<int>(Screen::Title))
     ->Arg(static_cast<int>(Screen::LevelSelect))
     ->Arg(static_cast<int>(Screen::Shopping))
+    ->Arg(static_cast<int>(Screen::Recipe2Shop))
+    ->Arg(static_cast<int>(Screen::Recipe2Step8))
+    ->Arg(static_cast<int>(Screen::Recipe2Decorating))
+    ->Arg(static_cast<int>(Screen::Recipe3Shopping))
+    ->Arg(static_cast<int>(Screen::Recipe3Baking))
+    ->Arg(static_cast<int>(Screen::Recipe3Decorating))
     ->Iterations(kFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -8,22 +8,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/sound/RecordingSoundBackend.hpp"
+#include "app/Target.hpp"
+#include "platform/desktop/PngFile.hpp"
+#include "platform/headless/HeadlessPrinter.hpp"
+#include "platform/headless/HeadlessSaveDialog.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
-#include "platform/sdl/SdlMixerBackend.hpp"
-#include "platform/services/AdService.hpp"
-#include "platform/services/Analytics.hpp"
-#include "platform/services/CurlWeb.hpp"
-#include "platform/services/DesktopPrinter.hpp"
-#include "platform/services/DesktopSaveDialog.hpp"
-#include "platform/services/DesktopStoreLinks.hpp"
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/FileStore.hpp"
-#include "platform/services/HeadlessPrinter.hpp"
-#include "platform/services/HeadlessSaveDialog.hpp"
-#include "platform/services/ImageCodec.hpp"
-#include "platform/services/StoreLinks.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
 #include "recipes/Modules.hpp"
 #include "shell/Shell.hpp"
 
@@ -56,24 +45,8 @@ const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "a
 struct Game::Impl {
     GameOptions options;
     std::unique_ptr<SoundBackend> sound;
-    RecordingSoundBackend* recorder = nullptr;
     std::unique_ptr<Stage> stage;
-    std::unique_ptr<FileStore> store;
-    std::unique_ptr<CurlWeb> web;
-    std::unique_ptr<AdService> ads;
-    RecordingAdService* recordingAds = nullptr;
-    std::unique_ptr<Analytics> analytics;
-    RecordingAnalytics* recordingAnalytics = nullptr;
-    std::unique_ptr<SaveDialog> save;
-    HeadlessSaveDialog* headlessSave = nullptr;
-    DesktopSaveDialog* desktopSave = nullptr;
-    std::unique_ptr<Printer> printer;
-    HeadlessPrinter* headlessPrinter = nullptr;
-    DesktopPrinter* desktopPrinter = nullptr;
-    std::unique_ptr<StoreLinks> links;
-    RecordingStoreLinks* recordingLinks = nullptr;
-    FileAssetSource assets;
-    ThreadTaskRunner tasks; // after the assets its tasks read
+    TargetServices services; // after the stage: the analytics adapter reads its clock
     Platform platform;
     ModuleRegistry modules;
     std::unique_ptr<Shell> shell;
@@ -83,10 +56,11 @@ struct Game::Impl {
     bool ended = false;
 
     void pollServices() {
-        web->poll();
-        save->poll();
-        printer->poll();
-        links->poll();
+        services.web->poll();
+        services.analytics->poll();
+        services.save->poll();
+        services.printer->poll();
+        services.links->poll();
     }
     // The loop's completion step: services, then the shell's loader.
     void completions() {
@@ -99,6 +73,11 @@ struct Game::Impl {
 };
 
 Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
+    // The one place the target is chosen; each builds its own services.
+    return create(o, o.headless ? *headlessTarget() : *desktopTarget());
+}
+
+Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o, Target& target) {
     using Result = Expected<std::unique_ptr<Game>>;
     auto m = std::make_unique<Impl>();
     m->options = o;
@@ -113,80 +92,24 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
     m->platform.settings = std::get<Settings>(settings);
     m->platform.dataDir = assets.string();
 
-    if (o.headless) {
-        auto rec = std::make_unique<RecordingSoundBackend>();
-        m->recorder = rec.get();
-        m->sound = std::move(rec);
-    } else {
-        m->sound = std::make_unique<SdlMixerBackend>();
-    }
+    m->sound = target.makeSound();
     std::uint64_t seed = o.seed;
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
     m->stage = std::make_unique<Stage>(m->sound.get(), seed);
-
-    fs::path storeDir = o.storeDir.empty() ? FileStore::defaultFolder().value_or(fs::current_path() / "dulcora")
-                                           : fs::path(o.storeDir);
-    FileStore::Log storeLog;
-    if (verbose) storeLog = [](const std::string& s) { std::fprintf(stderr, "dulcora: local store: %s\n", s.c_str()); };
-    m->store = std::make_unique<FileStore>(storeDir, storeLog);
-    CurlWeb::Options webOptions;
-    webOptions.verbose = verbose;
-    m->web = std::make_unique<CurlWeb>(webOptions);
-
-    if (o.headless) {
-        auto ads = std::make_unique<RecordingAdService>(o.ads != GameOptions::Ads::Unavailable);
-        ads->setInterstitialReady(o.ads == GameOptions::Ads::Ready);
-        ads->setLoadsSucceed(o.ads == GameOptions::Ads::Ready);
-        m->recordingAds = ads.get();
-        m->ads = std::move(ads);
-        auto an = std::make_unique<RecordingAnalytics>(true);
-        m->recordingAnalytics = an.get();
-        m->analytics = std::move(an);
-        auto sv = std::make_unique<HeadlessSaveDialog>(o.saveDir.empty() ? std::nullopt
-                                                                         : std::optional<fs::path>(o.saveDir));
-        m->headlessSave = sv.get();
-        m->save = std::move(sv);
-        auto pr = o.printPage ? std::make_unique<HeadlessPrinter>(o.printPage->first, o.printPage->second)
-                              : std::make_unique<HeadlessPrinter>(HeadlessPrinter::cancelling());
-        m->headlessPrinter = pr.get();
-        m->printer = std::move(pr);
-        auto ln = std::make_unique<RecordingStoreLinks>();
-        m->recordingLinks = ln.get();
-        m->links = std::move(ln);
-    } else {
-        m->ads = std::make_unique<DesktopAdService>(m->platform.settings.adsEnabled, verbose);
-        m->analytics = std::make_unique<DesktopAnalytics>(m->platform.settings.analyticsEnabled, verbose);
-        // The desktop file is named after the app's own package id.
-        const std::string appId = m->platform.settings.gameId;
-        DesktopSaveDialog::Options so;
-        so.verbose = verbose;
-        so.appId = appId;
-        auto sv = std::make_unique<DesktopSaveDialog>(so);
-        m->desktopSave = sv.get();
-        m->save = std::move(sv);
-        DesktopPrinter::Options po;
-        po.verbose = verbose;
-        po.appId = appId;
-        po.printDialog = (programFolder() / "dulcora-print-dialog").string();
-        auto pr = std::make_unique<DesktopPrinter>(po);
-        m->desktopPrinter = pr.get();
-        m->printer = std::move(pr);
-        DesktopStoreLinks::Options lo;
-        lo.verbose = verbose;
-        m->links = std::make_unique<DesktopStoreLinks>(lo);
-    }
+    m->services = target.makeServices({m->platform.settings, m->options, *m->stage, seed});
 
     Impl* impl = m.get();
     Platform& p = m->platform;
-    p.store = m->store.get();
-    p.web = m->web.get();
-    p.ads = m->ads.get();
-    p.analytics = m->analytics.get();
-    p.saveDialog = m->save.get();
-    p.printer = m->printer.get();
-    p.links = m->links.get();
-    p.assets = &m->assets;
-    p.tasks = &m->tasks;
+    TargetServices& sv = m->services;
+    p.store = sv.store.get();
+    p.web = sv.web.get();
+    p.ads = sv.ads.get();
+    p.analytics = sv.analytics.get();
+    p.saveDialog = sv.save.get();
+    p.printer = sv.printer.get();
+    p.links = sv.links.get();
+    p.assets = sv.assets.get();
+    p.tasks = sv.tasks.get();
     p.renderClip = [impl](const Clip& clip) {
         RenderList list;
         impl->stage->buildRenderListOf(clip, list);
@@ -213,6 +136,7 @@ Game::~Game() {
 }
 
 Stage& Game::stage() { return *m->stage; }
+const Settings& Game::settings() const { return m->platform.settings; }
 Shell& Game::shell() { return *m->shell; }
 ClipPtr Game::shellMain() const { return m->shell->mainClip(); }
 ClipPtr Game::moduleMain() const {
@@ -231,7 +155,7 @@ int Game::settle(long timeoutMs) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         pump();
-        int open = static_cast<int>(m->web->pending()) + (m->shell->loading() ? 1 : 0);
+        int open = static_cast<int>(m->services.web->pending()) + (m->shell->loading() ? 1 : 0);
         if (open == 0 || std::chrono::steady_clock::now() >= until) return open;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -255,8 +179,9 @@ void Game::lifecycle(bool foreground) {
 }
 
 bool Game::dismissInterstitial() {
-    if (!m->recordingAds || !m->recordingAds->interstitialShowing()) return false;
-    m->recordingAds->fireDismissed();
+    RecordingAdService* ads = m->services.recordingAds;
+    if (!ads || !ads->interstitialShowing()) return false;
+    ads->fireDismissed();
     m->stage->runSafePoint();
     return true;
 }
@@ -275,15 +200,15 @@ void Game::quit() {
     m->ended = true;
     m->quit = true;
     // A normal end writes the store.
-    if (!m->store->flush()) m->platform.log("the local store could not be written: " + m->store->lastError());
+    if (!m->services.store->flush()) {
+        const std::string why = m->services.storeError ? m->services.storeError() : std::string();
+        m->platform.log("the local store could not be written" + (why.empty() ? "" : ": " + why));
+    }
 }
 
 bool Game::quitRequested() const { return m->quit; }
 
-void Game::setParentWindow(const std::string& handle) {
-    if (m->desktopSave) m->desktopSave->setParentWindow(handle);
-    if (m->desktopPrinter) m->desktopPrinter->setParentWindow(handle);
-}
+void Game::setParentWindow(const std::string& handle) { m->services.setParentWindow(handle); }
 
 json Game::shellFields() const { return m->shell->fields(); }
 
@@ -306,9 +231,9 @@ json Game::stateJson() const {
     out["module"] = mod.empty() ? json(nullptr) : json(mod);
     json store = json::object();
     for (const char* k : kStoreKeys)
-        if (auto v = m->store->get(k)) store[k] = v->toJson();
+        if (auto v = m->services.store->get(k)) store[k] = v->toJson();
     out["store"] = store;
-    json disk = m->store->onDisk();
+    json disk = m->services.store->onDisk();
     out["storeFile"] = disk;
     json sounds = json::array();
     for (const auto& s : st.sound().playing())
@@ -318,21 +243,21 @@ json Game::stateJson() const {
                           {"volume", s.volume},
                           {"loopsLeft", s.loopsLeft}});
     out["sounds"] = sounds;
-    out["analytics"] = m->recordingAnalytics ? json(m->recordingAnalytics->screenViews()) : json::array();
-    out["ads"] = m->recordingAds ? json(m->recordingAds->calls()) : json::array();
-    out["interstitialShowing"] = m->recordingAds && m->recordingAds->interstitialShowing();
+    out["analytics"] = m->services.recordingAnalytics ? json(m->services.recordingAnalytics->screenViews()) : json::array();
+    out["ads"] = m->services.recordingAds ? json(m->services.recordingAds->calls()) : json::array();
+    out["interstitialShowing"] = m->services.recordingAds && m->services.recordingAds->interstitialShowing();
     json web = json::array();
-    for (const auto& r : m->web->records())
+    for (const auto& r : m->services.web->records())
         web.push_back({{"method", r.method}, {"url", r.url}, {"status", r.done ? json(r.status) : json(nullptr)}});
     out["web"] = web;
-    out["links"] = m->recordingLinks ? json(m->recordingLinks->opened()) : json::array();
+    out["links"] = m->services.recordingLinks ? json(m->services.recordingLinks->opened()) : json::array();
     json saved = json::array();
-    if (m->headlessSave)
-        for (const auto& p : m->headlessSave->written()) saved.push_back(p.string());
+    if (m->services.headlessSave)
+        for (const auto& p : m->services.headlessSave->written()) saved.push_back(p.string());
     out["saved"] = saved;
     json prints = json::array();
-    if (m->headlessPrinter)
-        for (const auto& j : m->headlessPrinter->jobs())
+    if (m->services.headlessPrinter)
+        for (const auto& j : m->services.headlessPrinter->jobs())
             prints.push_back({{"pages", j.pages.size()}, {"pageWidth", j.pageWidth}, {"pageHeight", j.pageHeight}});
     out["prints"] = prints;
     out["pointerVisible"] = st.pointerVisible();

@@ -1,7 +1,7 @@
 #pragma once
-// The composition root: one stage, the services for the chosen mode (desktop or headless),
-// the shell and the linked recipe modules. The window loop, the automation driver and the
-// end-to-end tests all drive the game through this one object.
+// The game as every target runs it: one stage, the services its target's composition root
+// built (Target.hpp), the shell and the linked recipe modules. The window loop, the automation
+// driver and the end-to-end tests all drive the game through this one object.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,10 +12,12 @@
 #include "engine/art/Expected.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/render/Image.hpp"
+#include "platform/services/Settings.hpp"
 
 namespace dulcora {
 
 class Shell;
+class Target;
 
 struct GameOptions {
     bool headless = false;       // virtual clock, recording services, no window or audio device
@@ -31,12 +33,16 @@ struct GameOptions {
 
 class Game {
 public:
-    // Builds everything and starts the shell; a bad settings or art file is an error naming it.
+    // Builds everything for `target` and starts the shell; a bad settings or art file is an
+    // error naming it.
+    static Expected<std::unique_ptr<Game>> create(const GameOptions& options, Target& target);
+    // The same for the target the options name (headless or the desktop window).
     static Expected<std::unique_ptr<Game>> create(const GameOptions& options);
     ~Game();
 
     Stage& stage();
     Shell& shell();
+    [[nodiscard]] const Settings& settings() const;
     [[nodiscard]] ClipPtr shellMain() const;
     [[nodiscard]] ClipPtr moduleMain() const;
 

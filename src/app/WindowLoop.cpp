@@ -9,9 +9,10 @@
 
 namespace dulcora {
 
-int runWindow(Game& game, bool fullscreen) {
+int runWindow(Game& game, bool fullscreen, bool keepAspect) {
     SdlWindow::Options options;
     options.fullscreen = fullscreen;
+    options.keepAspect = keepAspect;
     std::string error;
     auto window = SdlWindow::open(options, &error);
     if (!window) {

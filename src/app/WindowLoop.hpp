@@ -5,7 +5,8 @@ namespace dulcora {
 
 class Game;
 
-// Runs the game in a window until it ends; returns the exit code.
-int runWindow(Game& game, bool fullscreen);
+// Runs the game in a window until it ends; returns the exit code. With `keepAspect` the stage
+// keeps its shape inside a border instead of being stretched to the window.
+int runWindow(Game& game, bool fullscreen, bool keepAspect = false);
 
 } // namespace dulcora

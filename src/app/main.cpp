@@ -14,13 +14,15 @@ using namespace dulcora;
 namespace {
 
 const char* kUsage =
-    "usage: dulcora [--fullscreen] [--verbose] [--settings FILE] [--data-dir DIR] [--assets DIR]\n"
+    "usage: dulcora [--fullscreen] [--keep-aspect] [--verbose] [--settings FILE] [--data-dir DIR] [--assets DIR]\n"
     "       dulcora --drive [--data-dir DIR] [--save-dir DIR] [--seed N] [--settings FILE]\n"
     "               [--ads unavailable|none|ready] [--print cancel|WxH] [--assets DIR] [--verbose]\n"
     "\n"
     "  --drive       run headless on the virtual clock, reading JSON commands from standard input\n"
     "                (see docs/driver.md)\n"
     "  --fullscreen  start in full screen (F11 switches)\n"
+    "  --keep-aspect show the stage in its own shape with a border, not stretched to the window\n"
+    "                (the settings' \"stageScale\": \"showAll\")\n"
     "  --data-dir    where the local store \"dulcora\" lives (default $XDG_DATA_HOME/dulcora)\n"
     "  --assets      where the built art and sounds are (default: next to the program)\n"
     "  --settings    a settings file to use instead of the defaults\n"
@@ -29,6 +31,7 @@ const char* kUsage =
 struct Args {
     bool drive = false;
     bool fullscreen = false;
+    bool keepAspect = false;
     GameOptions game;
 };
 
@@ -64,6 +67,7 @@ std::string parse(int argc, char** argv, Args& a) {
         if (s == "--drive") a.drive = true;
         else if (s == "--headless") a.drive = true;
         else if (s == "--fullscreen") a.fullscreen = true;
+        else if (s == "--keep-aspect") a.keepAspect = true;
         else if (s == "--verbose") a.game.verbose = true;
         else if (s == "--data-dir") { if (!value(a.game.storeDir)) return s + " needs a folder"; }
         else if (s == "--save-dir") { if (!value(a.game.saveDir)) return s + " needs a folder"; }
@@ -113,5 +117,6 @@ int main(int argc, char** argv) {
         Driver driver(*game.value());
         return driver.run(std::cin, std::cout);
     }
-    return runWindow(*game.value(), args.fullscreen);
+    const bool keepAspect = args.keepAspect || game.value()->settings().stageScale == Settings::StageScale::ShowAll;
+    return runWindow(*game.value(), args.fullscreen, keepAspect);
 }

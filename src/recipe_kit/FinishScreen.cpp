@@ -101,8 +101,11 @@ void FinishScreen::onSavePictureButtonClicked(const PointerEvent&) {
     SaveDialog* dialog = m_module.platform().saveDialog;
     if (!bytes || !dialog) return;
     auto log = m_module.platform().log;
-    dialog->saveFile(m_table.fileName, std::move(*bytes), [log](bool saved) {
+    std::weak_ptr<FinishScreen> self = weak_from_this();
+    dialog->saveFile(m_table.fileName, std::move(*bytes), [log, self](bool saved) {
         if (!saved && log) log("finished-cake picture not saved (cancelled or failed)");
+        auto screen = self.lock();
+        if (saved && screen && screen->m_saved) screen->m_saved();
     });
 }
 

@@ -55,6 +55,10 @@ public:
     // Save and print answer clicks on their buttons.
     void registerSaveAndPrint();
 
+    // Called after the picture reached a file (not when the dialog was cancelled or the
+    // write failed), so the screen can show the child that it was saved.
+    void onSaved(std::function<void()> saved) { m_saved = std::move(saved); }
+
     void game_menu1(const PointerEvent& event);
     void onSavePictureButtonClicked(const PointerEvent& event);
     void printFunc(const PointerEvent& event);
@@ -76,6 +80,7 @@ private:
     SoundBank& m_bank;
     ToolCursor& m_cursor;
     const kit::FinishTable& m_table;
+    std::function<void()> m_saved;
 };
 
 } // namespace dulcora

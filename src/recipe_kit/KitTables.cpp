@@ -27,17 +27,16 @@ bool isName(const std::string& s) {
 }
 
 // A member of `obj`, or null when it is not there.
-const json* val(const json& obj, const char* k);
-// Item `i` of the list `obj[k]`, or null.
-const json* listItem(const json& obj, const char* k, std::size_t i) {
-    const json* l = val(obj, k);
-    return l && l->is_array() && i < l->size() ? &(*l)[i] : nullptr;
-}
-// A member of `obj`, or null when it is not there.
 const json* val(const json& obj, const char* k) {
     if (!obj.is_object()) return nullptr;
     auto it = obj.find(k);
     return it == obj.end() ? nullptr : &*it;
+}
+
+// Item `i` of the list `obj[k]`, or null.
+const json* listItem(const json& obj, const char* k, std::size_t i) {
+    const json* l = val(obj, k);
+    return l && l->is_array() && i < l->size() ? &(*l)[i] : nullptr;
 }
 
 // Reads a table, keeping the first fault it finds; every message names the file, the key and
@@ -75,27 +74,28 @@ public:
     static std::string join(const std::string& key, const std::string& k) { return key.empty() ? k : key + "." + k; }
     static std::string at(const std::string& key, std::size_t i) { return key + "[" + std::to_string(i) + "]"; }
 
+    // The member `k` of `obj`, or null when it is not there (a fault when it is required).
+    const json* member(const json& obj, const std::string& key, const char* k, bool required) const {
+        const json* v = val(obj, k);
+        if (!v && required) fail(join(key, k), "missing");
+        return v;
+    }
+
     const json& need(const json& obj, const std::string& key, const char* k) const {
         static const json none;
-        if (!obj.contains(k)) {
-            fail(join(key, k), "missing");
-            return none;
-        }
-        return obj[k];
+        const json* v = member(obj, key, k, true);
+        return v ? *v : none;
     }
 
     std::string text(const json& obj, const std::string& key, const char* k, bool required = true,
                      std::string fallback = {}) const {
-        if (!obj.contains(k)) {
-            if (required) fail(join(key, k), "missing");
+        const json* v = member(obj, key, k, required);
+        if (!v) return fallback;
+        if (!v->is_string()) {
+            fail(join(key, k), "must be a text", v);
             return fallback;
         }
-        const json& v = obj[k];
-        if (!v.is_string()) {
-            fail(join(key, k), "must be a text", &v);
-            return fallback;
-        }
-        return v.get<std::string>();
+        return v->get<std::string>();
     }
 
     // A name the code and the art look things up by: letters, digits and underscores.
@@ -107,62 +107,54 @@ public:
     }
 
     bool flag(const json& obj, const std::string& key, const char* k, bool fallback) const {
-        if (!obj.contains(k)) return fallback;
-        const json& v = obj[k];
-        if (!v.is_boolean()) {
-            fail(join(key, k), "must be true or false", &v);
+        const json* v = member(obj, key, k, false);
+        if (!v) return fallback;
+        if (!v->is_boolean()) {
+            fail(join(key, k), "must be true or false", v);
             return fallback;
         }
-        return v.get<bool>();
+        return v->get<bool>();
     }
 
+    // A number within lo..hi; without a fallback it is required.
     double number(const json& obj, const std::string& key, const char* k, double lo, double hi,
                   std::optional<double> fallback = std::nullopt) const {
-        if (!obj.contains(k)) {
-            if (!fallback) fail(join(key, k), "missing");
-            return *fallback;
-        }
-        const json& v = obj[k];
-        if (!v.is_number()) {
-            fail(join(key, k), "must be a number", &v);
-            return lo;
-        }
-        double d = v.get<double>();
-        if (!std::isfinite(d) || d < lo || d > hi)
-            fail(join(key, k), "must lie between " + plain(lo) + " and " + plain(hi), &v);
-        return d;
+        return ranged(obj, key, k, lo, hi, fallback, false);
     }
-
     int whole(const json& obj, const std::string& key, const char* k, int lo, int hi, std::optional<int> fallback) const {
-        if (!obj.contains(k)) {
-            if (!fallback) fail(join(key, k), "missing");
-            return *fallback;
-        }
-        const json& v = obj[k];
-        if (!v.is_number_integer()) {
-            fail(join(key, k), "must be a whole number", &v);
-            return lo;
-        }
-        auto n = v.get<long long>();
-        if (n < lo || n > hi) fail(join(key, k), "must lie between " + std::to_string(lo) + " and " + std::to_string(hi), &v);
-        return static_cast<int>(n);
+        std::optional<double> f;
+        if (fallback) f = *fallback;
+        return static_cast<int>(ranged(obj, key, k, lo, hi, f, true));
     }
 
     const json& list(const json& obj, const std::string& key, const char* k, bool required = true) const {
         static const json empty = json::array();
-        if (!obj.contains(k)) {
-            if (required) fail(join(key, k), "missing");
+        const json* v = member(obj, key, k, required);
+        if (!v) return empty;
+        if (!v->is_array()) {
+            fail(join(key, k), "must be a list", v);
             return empty;
         }
-        const json& v = obj[k];
-        if (!v.is_array()) {
-            fail(join(key, k), "must be a list", &v);
-            return empty;
-        }
-        return v;
+        return *v;
     }
 
 private:
+    double ranged(const json& obj, const std::string& key, const char* k, double lo, double hi,
+                  std::optional<double> fallback, bool integer) const {
+        const json* v = member(obj, key, k, !fallback);
+        if (!v) return fallback.value_or(lo);
+        if (integer ? !v->is_number_integer() : !v->is_number()) {
+            fail(join(key, k), integer ? "must be a whole number" : "must be a number", v);
+            return lo;
+        }
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi) {
+            fail(join(key, k), "must lie between " + plain(lo) + " and " + plain(hi), v);
+            return lo;
+        }
+        return d;
+    }
+
     std::string m_file;
     mutable std::optional<std::string> m_fault;
 };
@@ -184,6 +176,17 @@ std::vector<std::string> nameList(const Reader& r, const json& obj, const std::s
         out.push_back(s);
     }
     return out;
+}
+
+// Runs `fn(key, item)` on each item of a list of objects, each checked for unknown keys.
+template <class Fn>
+void eachObject(const Reader& r, const json& list, const std::string& key, std::initializer_list<const char*> keys,
+                Fn fn) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string k = Reader::at(key, i);
+        r.onlyKeys(list[i], k, keys);
+        fn(k, list[i]);
+    }
 }
 
 SoundTable readSound(const Reader& r, const json& s) {
@@ -211,11 +214,8 @@ SoundTable readSound(const Reader& r, const json& s) {
         if (!players.insert(p).second) r.fail(Reader::join(k, "player"), "a second player of this name", val(obj, "player"));
         return p;
     };
-    const json& effects = r.list(s, key, "effects");
-    for (std::size_t i = 0; i < effects.size(); ++i) {
-        const std::string k = Reader::at("sound.effects", i);
-        const json& e = effects[i];
-        r.onlyKeys(e, k, {"player", "asset", "channel", "loops", "kind"});
+    eachObject(r, r.list(s, key, "effects"), "sound.effects", {"player", "asset", "channel", "loops", "kind"},
+               [&](const std::string& k, const json& e) {
         EffectSound fx;
         fx.player = newPlayer(k, e);
         fx.asset = r.name(e, k, "asset");
@@ -225,13 +225,11 @@ SoundTable readSound(const Reader& r, const json& s) {
         fx.loops = r.whole(e, k, "loops", 0, 1000, 0);
         fx.kind = r.text(e, k, "kind", false);
         t.effects.push_back(std::move(fx));
-    }
+    });
     const json& music = r.list(s, key, "music");
     if (music.empty()) r.fail("sound.music", "needs at least the title music", val(s, "music"));
-    for (std::size_t i = 0; i < music.size(); ++i) {
-        const std::string k = Reader::at("sound.music", i);
-        const json& m = music[i];
-        r.onlyKeys(m, k, {"player", "asset", "volume", "stopsEverything", "kind"});
+    eachObject(r, music, "sound.music", {"player", "asset", "volume", "stopsEverything", "kind"},
+               [&](const std::string& k, const json& m) {
         MusicSound tune;
         tune.player = newPlayer(k, m);
         tune.asset = r.name(m, k, "asset");
@@ -239,36 +237,35 @@ SoundTable readSound(const Reader& r, const json& s) {
         tune.stopsEverything = r.flag(m, k, "stopsEverything", false);
         tune.kind = r.text(m, k, "kind", false);
         t.music.push_back(std::move(tune));
-    }
+    });
     // The sound bank starts the title music by this player's name.
     if (!players.count("bgsoundChannel")) r.fail("sound.music", "has no player \"bgsoundChannel\" (the title music)");
 
     const json& off = r.need(s, key, "musicOff");
     r.onlyKeys(off, "sound.musicOff", {"stopsEverything", "stops"});
     t.musicOffStopsEverything = r.flag(off, "sound.musicOff", "stopsEverything", false);
-    t.musicOffStops = nameList(r, off, "sound.musicOff", "stops");
-    for (std::size_t i = 0; i < t.musicOffStops.size(); ++i)
-        if (!knownChannel(t.musicOffStops[i]))
-            r.fail(Reader::at("sound.musicOff.stops", i), "not one of sound.channels", listItem(off, "stops", i));
+    // The channels a toggle stops, each one the table has.
+    auto stops = [&](const json& obj, const std::string& k) {
+        std::vector<std::string> names = nameList(r, obj, k, "stops");
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!knownChannel(names[i])) r.fail(Reader::at(k + ".stops", i), "not one of sound.channels", listItem(obj, "stops", i));
+        return names;
+    };
+    t.musicOffStops = stops(off, "sound.musicOff");
 
     const json& back = r.need(s, key, "musicBack");
     r.onlyKeys(back, "sound.musicBack", {"volume", "tunes"});
     t.comebackVolume = r.number(back, "sound.musicBack", "volume", 0, 1);
     const json& tunes = r.list(back, "sound.musicBack", "tunes");
-    for (std::size_t i = 0; i < tunes.size(); ++i) {
-        const std::string k = Reader::at("sound.musicBack.tunes", i);
-        r.onlyKeys(tunes[i], k, {"asset", "labels"});
-        t.comeback.push_back({r.name(tunes[i], k, "asset"), nameList(r, tunes[i], k, "labels", false)});
-    }
+    eachObject(r, tunes, "sound.musicBack.tunes", {"asset", "labels"}, [&](const std::string& k, const json& tune) {
+        t.comeback.push_back({r.name(tune, k, "asset"), nameList(r, tune, k, "labels", false)});
+    });
 
     if (s.contains("effectsOff")) {
         const json& fxOff = s["effectsOff"];
         if (t.toggles == ToggleStyle::Single) r.fail("sound.effectsOff", "a single toggle has no effects toggle", &fxOff);
         r.onlyKeys(fxOff, "sound.effectsOff", {"stops"});
-        t.effectsOffStops = nameList(r, fxOff, "sound.effectsOff", "stops");
-        for (std::size_t i = 0; i < t.effectsOffStops.size(); ++i)
-            if (!knownChannel(t.effectsOffStops[i]))
-                r.fail(Reader::at("sound.effectsOff.stops", i), "not one of sound.channels", listItem(fxOff, "stops", i));
+        t.effectsOffStops = stops(fxOff, "sound.effectsOff");
     }
     return t;
 }
@@ -292,11 +289,8 @@ CursorTable readCursor(const Reader& r, const json& c, const SoundTable& sound) 
                                                   [&](const EffectSound& e) { return e.player == t.hoverSound; }))
             r.fail("cursor.hover.sound", "not an effect player of sound.effects", val(h, "sound"));
     }
-    const json& rules = r.list(c, key, "hideOverControls", false);
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        const std::string k = Reader::at("cursor.hideOverControls", i);
-        const json& rule = rules[i];
-        r.onlyKeys(rule, k, {"label", "toolFrames", "controls"});
+    eachObject(r, r.list(c, key, "hideOverControls", false), "cursor.hideOverControls",
+               {"label", "toolFrames", "controls"}, [&](const std::string& k, const json& rule) {
         HideRule h;
         h.label = r.name(rule, k, "label");
         const json& frames = r.list(rule, k, "toolFrames", false);
@@ -310,7 +304,7 @@ CursorTable readCursor(const Reader& r, const json& c, const SoundTable& sound) 
         h.controls = nameList(r, rule, k, "controls");
         if (h.controls.empty()) r.fail(Reader::join(k, "controls"), "names no control", val(rule, "controls"));
         t.hideRules.push_back(std::move(h));
-    }
+    });
     return t;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What every recipe module is built on: the table of named operations its art calls, the
-// named sound players, screen parts that plug in their own screens, and small helpers for
+// named sound players, the screen parts it lists (ScreenPart.hpp), and small helpers for
 // the timers, tweens, transitions and stage handlers that a module owns (so they all go
 // when the module is unloaded).
 #include <functional>
@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/Stage.hpp"
+#include "recipe_kit/ScreenPart.hpp"
 #include "shell/RecipeModule.hpp"
 
 namespace dulcora {
 
-class ModuleBase;
 
 // Sees every tween and transition a module starts, with its clip and where it ends: the
 // play-through traces record motion through this, as the motion itself is not observable.
@@ -25,17 +25,6 @@ struct MotionWatch {
                        Easing easing)>
         tween;
     std::function<void(const Clip& clip, const TransitionParams& params)> transition;
-};
-
-// One screen family of a module (shopping, cooking, ...): it registers its operations when
-// the module is made and its entry actions when the main clip is built.
-class ScreenPart {
-public:
-    virtual ~ScreenPart() = default;
-    // Attach entry actions to labelled frames of the main clip (addFrameScript).
-    virtual void attach(Clip& main) = 0;
-    // Add this part's plain fields by name.
-    virtual void fields(nlohmann::json& out) const { (void)out; }
 };
 
 class ModuleBase : public RecipeModule {

@@ -1,9 +1,10 @@
 #pragma once
 // What a recipe module takes from the kit, in one object made from the module's kit table
 // (its `<id>.kit.json`): its sound bank, its tool cursor with the hover feedback, and the
-// building blocks of its finished-cake screen.
-// A module owns one as a member, made in its constructor (so the players and operations are
-// registered before its art is loaded); its screen parts reach it through the module:
+// building blocks of its finished-cake screen. A module owns one as a member, made in its
+// constructor from its shipped table (`requireKitTable("<id>")`, recipes/KitFiles.hpp), so the
+// players and operations are registered before its art is loaded; its screen parts reach it
+// through the module:
 //
 //     m.kit().bank().start(m.kit().cursor());   // title entry: sounds, music, toggles
 //     m.play("toy3sound");                      // any player, by name

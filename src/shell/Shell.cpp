@@ -109,9 +109,9 @@ void Shell::attachFrameScripts(Clip& main) {
 }
 
 // Frame 1. Scaling the stage to the screen exactly, the medium rendering quality and the
-// wiring of the lifecycle and key events are the window's: it always stretches the 800 x 600
-// stage to the screen and hands those events to handleDeactivate, handleActivate and
-// checkKeypress.
+// wiring of the lifecycle and key events are the window's: it stretches the 800 x 600 stage
+// to the screen (or shows it whole inside a border when the settings ask for show-all) and
+// hands those events to handleDeactivate, handleActivate and checkKeypress.
 void Shell::startUp() {
     const Settings& s = m_platform.settings;
     m_bannerCode = s.bannerCode;

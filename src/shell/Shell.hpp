@@ -28,8 +28,11 @@ namespace dulcora {
 class Shell : public HostInterface, public ActionHost {
 public:
     enum class Key { Back, Menu, Other };
+    // How long the card saying a recipe cannot be opened stays before the menu comes back.
+    static constexpr double kLoadFailedMs = 4000;
 
     Shell(Stage& stage, Platform& platform, const ModuleRegistry& modules);
+    Shell(Stage&, Platform&, ModuleRegistry&&) = delete; // the registry is kept by reference
     ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
@@ -132,6 +135,7 @@ private:
     void requestModule();
     void finishLoad(const std::shared_ptr<Queue>& queue, Expected<std::shared_ptr<Library>> result);
     void startModule(Queue& queue);
+    void moduleFailed(Queue& queue);
     void completeHandler();
     void rc();
     void endRecipe();

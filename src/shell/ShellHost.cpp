@@ -26,8 +26,8 @@ void Shell::requestModule() {
     m_queue = q;
     q->module = m_modules.make(q->moduleId);
     if (!q->module) {
-        q->state = Queue::State::Failed;
         m_platform.log("recipe module '" + q->moduleId + "' is not part of this program");
+        moduleFailed(*q);
         return;
     }
     q->owner = m_nextOwner++;
@@ -54,13 +54,34 @@ void Shell::finishLoad(const std::shared_ptr<Queue>& queue, Expected<std::shared
     // A queue emptied by the home button while its art was read never starts its module.
     if (queue != m_queue || queue->state != Queue::State::Loading) return;
     if (!result) {
-        // The host frame stays as it is: the menu button and the dialog's home button lead out.
-        queue->state = Queue::State::Failed;
         m_platform.log("recipe module '" + queue->moduleId + "' failed to load: " + result.error());
+        moduleFailed(*queue);
         return;
     }
     queue->library = result.value();
     startModule(*queue);
+}
+
+// A child must never be left on an empty stage: a friendly card says the cake cannot be made,
+// and after a few seconds (or a tap on it) the menu comes back.
+void Shell::moduleFailed(Queue& q) {
+    q.state = Queue::State::Failed;
+    ClipPtr notice = named("loadFail_mc");
+    if (!notice) {
+        endRecipe();
+        return;
+    }
+    notice->setVisible(true);
+    notice->setButtonMode(true);
+    notice->setMouseChildren(false);
+    std::weak_ptr<Queue> weak = m_queue;
+    auto back = [this, weak] {
+        auto queue = weak.lock();
+        // Only while this failure is still what the host frame shows.
+        if (queue && queue == m_queue && queue->state == Queue::State::Failed) endRecipe();
+    };
+    notice->on(PointerEventType::Down, "loadFailBack", [back](const PointerEvent&) { back(); });
+    m_stage.timers().setTimeout(0, m_stage.now(), kLoadFailedMs, back);
 }
 
 void Shell::startModule(Queue& q) {

@@ -7,19 +7,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
+#include "../common/Pointing.hpp"
 #include "recipes/Modules.hpp"
 
 namespace dulcora::test {
 
 namespace {
 
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
+std::string num(double v) { return shortNumber(v); }
 
 std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
@@ -52,7 +49,7 @@ std::filesystem::path tracePath(const std::string& id) {
 
 } // namespace
 
-// --- sounds and host calls -----------------------------------------------------------------
+// --- sounds ----------------------------------------------------------------------------------
 
 int TracingSoundBackend::load(const std::string& path) {
     int id = RecordingSoundBackend::load(path);
@@ -80,22 +77,11 @@ void TracingSoundBackend::stopAll() {
     RecordingSoundBackend::stopAll();
 }
 
-void TracingHost::showBanner(int on) { note("showBanner(" + std::to_string(on) + ")"); }
-
-void TracingHost::setbtns(bool show, double menuX, double menuY, double muteX, double muteY) {
-    note(std::string("setbtns(") + (show ? "true" : "false") + ", " + num(menuX) + ", " + num(menuY) + ", " +
-         num(muteX) + ", " + num(muteY) + ")");
-}
-
-void TracingHost::showG(bool show, double x, double y) {
-    note(std::string("showG(") + (show ? "true" : "false") + ", " + num(x) + ", " + num(y) + ")");
-}
-
 // --- the module on its stage -----------------------------------------------------------------
 
 ModuleTrace::ModuleTrace(const std::string& moduleId, std::uint64_t seed) : stage(&sound, seed), m_id(moduleId) {
     sound.note = [this](const std::string& s) { note(s); };
-    host.note = [this](const std::string& s) { note("host " + s); };
+    host.onCall = [this](const std::string& s) { note("host " + s); };
     platform.dataDir = DULCORA_TEST_DATA_DIR;
     platform.store = &host.memory;
     ModuleRegistry modules;
@@ -164,7 +150,7 @@ void ModuleTrace::sample() {
 }
 
 void ModuleTrace::runFrames(int n) {
-    for (int i = 0; i < n && !host.completed; ++i) {
+    for (int i = 0; i < n && !completed(); ++i) {
         stage.advance(kFrameMs);
         sample();
     }
@@ -198,15 +184,7 @@ std::string ModuleTrace::pathOf(const Clip& c) const {
 }
 
 std::optional<Point> ModuleTrace::pointFor(const std::string& path) const {
-    auto clip = mc(path);
-    if (!clip) return std::nullopt;
-    Rect b = clip->stageBounds().intersected({0, 0, Stage::kWidth, Stage::kHeight});
-    Point mid{b.x + b.w / 2, b.y + b.h / 2};
-    if (stage.targetAt(mid.x, mid.y) == clip) return mid;
-    for (double y = b.y + 1; y < b.bottom(); y += 3)
-        for (double x = b.x + 1; x < b.right(); x += 3)
-            if (stage.targetAt(x, y) == clip) return Point{x, y};
-    return std::nullopt;
+    return pressPoint(stage, mc(path));
 }
 
 Point ModuleTrace::centre(const std::string& path) const {

@@ -22,7 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../common/RecordingHost.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/ModuleBase.hpp"
 #include "shell/Platform.hpp"
@@ -32,6 +34,7 @@ namespace dulcora::test {
 // A recording backend that also tells the trace which sounds start and stop.
 class TracingSoundBackend : public RecordingSoundBackend {
 public:
+    TracingSoundBackend() : RecordingSoundBackend(soundFileDurationMs) {}
     std::function<void(const std::string&)> note;
 
     int load(const std::string& path) override;
@@ -42,27 +45,6 @@ public:
 private:
     std::map<int, std::string> m_names;  // sound id -> asset file stem
     std::map<int, std::string> m_voices; // voice -> asset file stem
-};
-
-class TracingHost final : public HostInterface {
-public:
-    std::function<void(const std::string&)> note;
-
-    void showBanner(int on) override;
-    void setbtns(bool show, double menuX, double menuY, double muteX, double muteY) override;
-    void openExit() override { note("openExit()"); }
-    void analytics(const std::string& name) override { note("analytics(" + name + ")"); }
-    void setShowInter(bool v) override { note(std::string("setShowInter(") + (v ? "true" : "false") + ")"); }
-    void goAds() override { note("goAds()"); }
-    void showG(bool show, double x, double y) override;
-    LocalStore& store() override { return memory; }
-    void gameCompleted() override {
-        completed = true;
-        note("gameCompleted()");
-    }
-
-    MemoryStore memory;
-    bool completed = false;
 };
 
 class ModuleTrace {
@@ -79,6 +61,7 @@ public:
 
     // Game time moves one stage frame at a time, so every change is seen on its frame.
     void runFrames(int n);
+    [[nodiscard]] bool completed() const { return host.completed; }
     void run(double ms) { runFrames(static_cast<int>(ms / kFrameMs + 0.5)); }
     // Runs frame by frame until `done` holds; false (and a test failure) after `maxMs`.
     bool runUntil(const std::function<bool()>& done, double maxMs, const std::string& what);
@@ -110,7 +93,7 @@ public:
 
     TracingSoundBackend sound;
     Stage stage;
-    TracingHost host;
+    RecordingHost host;
     Platform platform;
     std::shared_ptr<ModuleBase> module;
     std::shared_ptr<Library> library;

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <functional>
 
+#include "../services/ServicesTestSupport.hpp"
 #include "Harness.hpp"
+#include "platform/services/MatomoAnalytics.hpp"
 #include "recipes/recipe1/Shopping.hpp"
 
 using namespace dulcora;
@@ -69,6 +71,16 @@ void shop(GameHarness& h) {
     }
 }
 
+// From the menu through the shopping level and its next button, back to the level select.
+void shopAndGoBack(GameHarness& h) {
+    openRecipe1(h);
+    toLevelSelect(h);
+    chooseLevel(h, 1);
+    shop(h);
+    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
+    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
+}
+
 } // namespace
 
 TEST(Recipe1Play, MenuTitleLevelSelectShoppingAndBackWithLevelTwoOpen) {
@@ -116,18 +128,58 @@ TEST(Recipe1Play, LevelMusicAfterABackgroundTripIsTheOnlyTune) {
     EXPECT_EQ(std::count(tunes.begin(), tunes.end(), "recipe1:bg"), 1) << ::testing::PrintToString(tunes);
 }
 
+// A studio's analytics server on the loopback interface sees the screen views of a play through
+// the menu and recipe 1, in order, with only the tracking fields; with analytics off it sees
+// nothing at all.
+TEST(Recipe1Play, ScreenViewsReachTheStudiosAnalyticsServerOnlyWhenTurnedOn) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "on" : "off");
+        test::LocalServer server;
+        server.route("/stats/matomo.php", {200, ""});
+        TempDir dir;
+        GameOptions o;
+        o.settingsFile = (dir.path / "settings.json").string();
+        std::ofstream(o.settingsFile) << json{{"bannerCode", "b"},
+                                              {"interCode", "i"},
+                                              {"gameId", "com.dulcora.cakes"},
+                                              {"trackingId", "7"},
+                                              {"promoServer", "http://127.0.0.1:9/"},
+                                              {"analyticsEnabled", enabled},
+                                              {"analyticsServer", server.url("/stats/")}}
+                                             .dump();
+        GameHarness h(o);
+        openRecipe1(h);
+        toLevelSelect(h);
+        ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}})["pending"], 0);
+        const json views = h.state()["analytics"];
+        ASSERT_EQ(views, json::array({"Menu", "Recipe 1 - Choose"}));
+        std::vector<std::string> bodies;
+        for (const auto& seen : server.seen()) {
+            EXPECT_EQ(seen.method, "POST");
+            EXPECT_EQ(seen.path, "/stats/matomo.php");
+            bodies.push_back(seen.body);
+        }
+        std::vector<std::string> expected;
+        if (enabled)
+            for (const auto& v : views) {
+                const std::string name = v.get<std::string>();
+                const std::string& body = bodies.size() > expected.size() ? bodies[expected.size()] : std::string();
+                const std::size_t at = body.rfind("&rand=");
+                const std::string rand = at == std::string::npos ? "0" : body.substr(at + 6);
+                expected.push_back(MatomoAnalytics::requestBody("7", "com.dulcora.cakes", name,
+                                                                static_cast<std::uint32_t>(std::stoul(rand))));
+            }
+        EXPECT_EQ(bodies, expected);
+    }
+}
+
 // The second entry of the level select shows the interstitial; the player closes it, and the
 // shell loads the next one, so a later break finds one ready.
 TEST(Recipe1Play, ClosedInterstitialIsReloadedForTheNextBreak) {
     GameOptions o;
     o.ads = GameOptions::Ads::Ready;
     GameHarness h(o);
-    openRecipe1(h);
-    toLevelSelect(h);
-    chooseLevel(h, 1);
-    shop(h);
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
-    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
+    shopAndGoBack(h);
     ASSERT_TRUE(waitFor(h, [&] { return h.state()["interstitialShowing"] == true; }, 5000));
     json ads = h.state()["ads"];
     const auto shown = std::find(ads.begin(), ads.end(), "showInterstitial()");
@@ -276,12 +328,7 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     o.saveDir = saved.path.string();
     o.printPage = std::make_pair(576, 756);
     GameHarness h(o);
-    openRecipe1(h);
-    toLevelSelect(h);
-    chooseLevel(h, 1);
-    shop(h);
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
-    h.tap("@module.nextBtn");
+    shopAndGoBack(h);
     chooseLevel(h, 2);
     DriverCook{h}.play();
     ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 8000));

@@ -149,7 +149,7 @@ TEST(Recipe1Trace, PlayThroughMatchesItsGoldenTrace) {
     ASSERT_TRUE(t.tap("saveBut"));
     t.run(500);
     ASSERT_TRUE(t.tap("replayBut"));
-    EXPECT_TRUE(t.host.completed);
+    EXPECT_TRUE(t.completed());
     t.expectGolden();
 }
 

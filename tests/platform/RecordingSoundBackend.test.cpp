@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "TestImages.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
 #include "engine/sound/SoundModel.hpp"
 
@@ -85,12 +82,7 @@ Bytes vorbisFile(std::uint32_t rate, std::uint64_t samples) {
     return f;
 }
 
-std::string writeFile(const std::string& name, const Bytes& b) {
-    std::string path = dulcora::test::outputPath(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                static_cast<std::streamsize>(b.size()));
-    return path;
-}
+std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 } // namespace
 
@@ -103,8 +95,7 @@ struct DurationCase {
 class SoundFileDuration : public ::testing::TestWithParam<DurationCase> {};
 
 TEST_P(SoundFileDuration, IsReadFromTheHeaders) {
-    std::string path = writeFile(std::string(GetParam().name) + ".snd", GetParam().bytes);
-    auto ms = soundFileDurationMs(path);
+    auto ms = soundDurationMs(text(GetParam().bytes));
     ASSERT_EQ(ms.has_value(), GetParam().ms.has_value());
     if (ms) {
         EXPECT_NEAR(*ms, *GetParam().ms, 1e-6);
@@ -115,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SoundFileDuration,
     ::testing::Values(DurationCase{"monoWav", wav(44100, 1, 4410), 100.0},
                       DurationCase{"stereoWavAfterOddChunk", wav(22050, 2, 11025, true), 500.0},
+                      DurationCase{"wavLongerThanItsProbedEnds", wav(44100, 2, 44100), 1000.0},
                       DurationCase{"cutWavCountsWhatIsThere",
                                    [] { Bytes b = wav(8000, 1, 800); b.resize(b.size() - 800); return b; }(), 50.0},
                       DurationCase{"vorbis", vorbisFile(48000, 96000), 2000.0},
@@ -124,14 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SoundFileDuration, MissingFileIsUnknown) {
-    EXPECT_FALSE(soundFileDurationMs(dulcora::test::outputDir() + "/no-such.wav"));
-}
-
 class Recorder : public ::testing::Test {
 protected:
-    RecordingSoundBackend rec;
-    std::string tickPath = writeFile("tick.wav", wav(44100, 1, 4410)); // 100 ms
+    std::string put(const std::string& path, const Bytes& b) {
+        files.add(path, text(b));
+        return path;
+    }
+    MemoryAssetSource files;
+    RecordingSoundBackend rec{soundLengthFrom(files)};
+    std::string tickPath = put("sounds/tick.wav", wav(44100, 1, 4410)); // 100 ms
     int tick = rec.load(tickPath);
 };
 

@@ -45,9 +45,10 @@ SDL_Event window(Uint8 what, int a = 0, int b = 0) {
     return e;
 }
 
-std::vector<InputEvent> run(std::initializer_list<SDL_Event> events, int w = 800, int h = 600) {
+std::vector<InputEvent> run(std::initializer_list<SDL_Event> events, int w = 800, int h = 600, bool keepAspect = false) {
     EventTranslator t;
     t.setWindowSize(w, h);
+    t.setKeepAspect(keepAspect);
     std::vector<InputEvent> out;
     for (const auto& e : events) t.translate(e, out);
     return out;
@@ -71,6 +72,32 @@ TEST(SdlEvents, MouseLandsOnTheStretchedStage) {
     EXPECT_DOUBLE_EQ(out[1].y, 300);
     EXPECT_EQ(out[2].type, InputEventType::PointerUp);
     EXPECT_DOUBLE_EQ(out[2].y, 600);
+}
+
+// Show-all in a 1600x900 window: the stage is 1200x900 from x 200, so x and y scale alike and the
+// border lies outside 0..800; a finger maps the same way.
+TEST(SdlEvents, WithTheAspectKeptThePointerLandsInsideTheBorder) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 450;
+    auto out = run({mouseButton(SDL_MOUSEBUTTONDOWN, 200, 0), mouseButton(SDL_MOUSEBUTTONUP, 1400, 900), move,
+                    finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)},
+                   1600, 900, true);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_DOUBLE_EQ(out[0].x, 0);
+    EXPECT_DOUBLE_EQ(out[0].y, 0);
+    EXPECT_DOUBLE_EQ(out[1].x, 800);
+    EXPECT_DOUBLE_EQ(out[1].y, 600);
+    EXPECT_LT(out[2].x, 0) << "over the border, off the stage";
+    EXPECT_DOUBLE_EQ(out[2].y, 300);
+    EXPECT_DOUBLE_EQ(out[3].x, 400);
+    EXPECT_DOUBLE_EQ(out[3].y, 300);
+    // A tall window puts the border above and below.
+    auto tall = run({mouseButton(SDL_MOUSEBUTTONDOWN, 300, 400)}, 600, 800, true);
+    ASSERT_EQ(tall.size(), 1u);
+    EXPECT_DOUBLE_EQ(tall[0].x, 400);
+    EXPECT_DOUBLE_EQ(tall[0].y, 300);
 }
 
 TEST(SdlEvents, OnlyTheLeftButtonAndRealMiceCount) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+
+#include <SDL.h>
 
 #include "TestImages.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
@@ -62,6 +65,46 @@ TEST_P(SdlWindowPaths, ShowsWhatTheRasteriserPaints) {
                             [](const InputEvent& e) { return e.type == InputEventType::Exposed; }));
     w->setFullscreen(false);
     EXPECT_FALSE(w->fullscreen());
+}
+
+// Show-all in a 1000x600 window: the stage is drawn unstretched from x 100, with the border
+// on both sides.
+TEST_P(SdlWindowPaths, KeptAspectDrawsTheStageInItsShapeInsideABorder) {
+    std::string error;
+    SdlWindow::Options o;
+    o.path = GetParam();
+    o.width = 1000;
+    o.keepAspect = true;
+    auto w = SdlWindow::open(o, &error);
+    ASSERT_TRUE(w) << error;
+    if (GetParam() == SdlWindow::Path::Geometry && w->path() != SdlWindow::Path::Geometry)
+        GTEST_SKIP() << "this renderer cannot draw premultiplied geometry: " << w->describe();
+    ASSERT_EQ(w->drawableWidth(), 1000);
+    ASSERT_EQ(w->drawableHeight(), 600);
+    // The desktop's dialogs are put above the game by this name of its window.
+    if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
+        EXPECT_EQ(w->portalHandle().rfind("x11:", 0), 0u) << w->portalHandle();
+    PreviewScene scene;
+    Image shown;
+    w->present(scene.list, &shown);
+    Image want = SoftwareRenderer().renderToImage(scene.list);
+    EXPECT_TRUE(writePng(outputPath("window-kept-aspect.png"), shown));
+    auto at = [](const Image& img, int x, int y) {
+        const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (int y : {0, 300, 599}) {
+        EXPECT_EQ(at(shown, 20, y), (std::array<int, 3>{0x4A, 0x2C, 0x1D})) << y;
+        EXPECT_EQ(at(shown, 980, y), (std::array<int, 3>{0x4A, 0x2C, 0x1D})) << y;
+    }
+    std::size_t far = 0, total = 0;
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 800; x += 7) {
+            auto a = at(shown, x + 100, y), b = at(want, x, y);
+            for (int c = 0; c < 3; ++c) far += std::abs(a[c] - b[c]) > 40;
+            ++total;
+        }
+    EXPECT_LT(far, total / 50) << "the stage is drawn at one to one inside the border, " << w->describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SdlWindowPaths,

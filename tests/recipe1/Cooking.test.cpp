@@ -14,6 +14,7 @@
 #include "CookingPlayThrough.hpp"
 #include "Recipe1Harness.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "recipes/recipe1/CookingSteps.hpp"
 
@@ -237,6 +238,8 @@ TEST_F(CookingLevel, PlayedThroughEveryStepAdvancesOnceAndLevelThreeUnlocks) {
     ASSERT_TRUE(runUntil([&] { return h.stage.now() >= messageAt + 1500; }));
     shoot("03-stove-message");
     play(SIZE_MAX, shootSome);
+    ASSERT_TRUE(runUntil([&] { return step() == 62; }, 20000));
+    EXPECT_EQ(h.mc("mod2")->currentLabel(), "cheer") << "the cook cheers at the closing message";
     ASSERT_TRUE(runUntil([&] { return step() == cook::kSteps; }, 20000));
     ASSERT_TRUE(runUntil([&] { return h.mc("nextBtn")->x() == 753; }, 2000));
     shoot("13-done");
@@ -384,7 +387,13 @@ TEST_F(CookingLevel, CreamSpreadsOneFramePerMoveOnlyOverThePlate) {
     ASSERT_EQ(first, 4);
     for (int i = 0; i < 10; ++i) move({700.0 - i, 150});
     EXPECT_EQ(frameOf("plateMc01"), first) << "away from the plate the cream does not spread";
-    for (int i = 1; i <= 95; ++i) {
+    ASSERT_TRUE(h.mc("lineMc.rubHint"));
+    EXPECT_TRUE(h.mc("lineMc.rubHint")->visible()) << "the rubbing hint shows until the cream spreads";
+    move({plate.x + 15, plate.y});
+    ASSERT_EQ(frameOf("plateMc01"), first + 1);
+    EXPECT_FALSE(h.mc("lineMc.rubHint")->visible()) << "once spreading, the hint no longer covers the cream";
+    EXPECT_EQ(guide(), 34);
+    for (int i = 2; i <= 95; ++i) {
         move({plate.x + (i % 2 ? 15 : -15), plate.y});
         ASSERT_EQ(frameOf("plateMc01"), first + i);
     }

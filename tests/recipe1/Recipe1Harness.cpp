@@ -6,35 +6,11 @@
 #include <map>
 #include <set>
 
-#include "platform/services/FileAssetSource.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
+#include "../common/Pointing.hpp"
 
 namespace dulcora::test {
-
-namespace {
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-} // namespace
-
-void RecordingHost::showBanner(int on) { calls.push_back("showBanner(" + std::to_string(on) + ")"); }
-
-void RecordingHost::setbtns(bool show, double menuX, double menuY, double muteX, double muteY) {
-    calls.push_back(std::string("setbtns(") + (show ? "true" : "false") + ", " + number(menuX) + ", " + number(menuY) +
-                    ", " + number(muteX) + ", " + number(muteY) + ")");
-}
-
-void RecordingHost::showG(bool show, double x, double y) {
-    calls.push_back(std::string("showG(") + (show ? "true" : "false") + ", " + number(x) + ", " + number(y) + ")");
-}
-
-int RecordingHost::count(const std::string& call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
 
 std::shared_ptr<Library> loadRecipe1Library(const LibraryRegistry& registry) {
     // A library never changes once loaded, so the scenarios share one per registry.
@@ -96,15 +72,7 @@ bool Recipe1Harness::runUntil(const std::function<bool()>& done, double maxMs) {
 }
 
 std::optional<Point> Recipe1Harness::pointFor(const ClipPtr& clip) const {
-    if (!clip) return std::nullopt;
-    Rect b = clip->stageBounds().intersected({0, 0, Stage::kWidth, Stage::kHeight});
-    // The centre first, then a grid over the clip's box.
-    Point mid{b.x + b.w / 2, b.y + b.h / 2};
-    if (stage.targetAt(mid.x, mid.y) == clip) return mid;
-    for (double y = b.y + 1; y < b.bottom(); y += 3)
-        for (double x = b.x + 1; x < b.right(); x += 3)
-            if (stage.targetAt(x, y) == clip) return Point{x, y};
-    return std::nullopt;
+    return pressPoint(stage, clip);
 }
 
 bool Recipe1Harness::tap(const std::string& path) {

@@ -11,31 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../common/RecordingHost.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipes/recipe1/Recipe1.hpp"
 #include "shell/Platform.hpp"
 
 namespace dulcora::test {
-
-// Records the module's calls as short texts: "showBanner(1)", "goAds()", ...
-class RecordingHost final : public HostInterface {
-public:
-    void showBanner(int on) override;
-    void setbtns(bool show, double menuX, double menuY, double muteX, double muteY) override;
-    void openExit() override { calls.push_back("openExit()"); }
-    void analytics(const std::string& name) override { calls.push_back("analytics(" + name + ")"); }
-    void setShowInter(bool v) override { calls.push_back(std::string("setShowInter(") + (v ? "true" : "false") + ")"); }
-    void goAds() override { calls.push_back("goAds()"); }
-    void showG(bool show, double x, double y) override;
-    LocalStore& store() override { return memory; }
-    void gameCompleted() override { calls.push_back("gameCompleted()"); }
-
-    [[nodiscard]] int count(const std::string& call) const;
-
-    std::vector<std::string> calls;
-    MemoryStore memory;
-};
 
 // The built library of recipe 1, loaded for `registry`; fails the test when it does not load.
 [[nodiscard]] std::shared_ptr<Library> loadRecipe1Library(const LibraryRegistry& registry);
@@ -75,7 +58,7 @@ public:
     // The module's looping music now sounding (asset id and volume), if any.
     [[nodiscard]] std::optional<std::pair<std::string, double>> music();
 
-    RecordingSoundBackend sound;
+    RecordingSoundBackend sound{soundFileDurationMs};
     Stage stage;
     RecordingHost host;
     Platform platform;

@@ -171,6 +171,25 @@ TEST_P(Saving, TheSavedFileIsThePictureClipAt800By600AndQuality100UnderTheModule
 
 INSTANTIATE_TEST_SUITE_P(Modules, Saving, ::testing::Values("calm", "busy", "single"));
 
+// The screen hears of a save only once the file is there, never for a save that failed.
+TEST(SavingDone, IsToldAfterThePictureReachedItsFileAndNotWhenTheWriteFailed) {
+    KitWorld w(byId("calm"));
+    arrive(w);
+    int told = 0;
+    w.module->kit.finish().onSaved([&] { ++told; });
+    w.click(kSave);
+    EXPECT_EQ(told, 0) << "not before the dialog has written the file";
+    w.saveDialog.poll();
+    ASSERT_EQ(w.saveDialog.written().size(), 1u);
+    EXPECT_EQ(told, 1);
+
+    std::filesystem::remove_all(w.saveDir); // the folder is gone: the write fails
+    w.click(kSave);
+    w.saveDialog.poll();
+    EXPECT_EQ(w.saveDialog.written().size(), 1u);
+    EXPECT_EQ(told, 1);
+}
+
 // --- printing --------------------------------------------------------------------------------
 
 struct Probe {

@@ -35,8 +35,6 @@ std::vector<std::string> labelsOf(const kit::KitTable& table) {
             "level8", "level9", "level10", "decoPage", "finalPage"};
 }
 
-namespace {
-
 // Three 10 x 10 unit drawings with full hit masks, registration at the top-left corner.
 std::string atlas() {
     return R"({"sheets":["s.png"],"scale":2,"drawings":{
@@ -57,11 +55,11 @@ std::vector<Image> sheets() {
     return {img};
 }
 
-json key(double x, double y, double sx = 1, double sy = 1) {
+json key(double x, double y, double sx, double sy) {
     return json::array({{{"frame", 1}, {"x", x}, {"y", y}, {"scaleX", sx}, {"scaleY", sy}}});
 }
 
-json place(const std::string& symbol, const std::string& name, json keys, int last = 1) {
+json place(const std::string& symbol, const std::string& name, json keys, int last) {
     json p{{"symbol", symbol}, {"frames", {1, last}}, {"keys", std::move(keys)}};
     if (!name.empty()) p["name"] = name;
     return p;
@@ -72,11 +70,13 @@ json button(const std::string& name, Spot s, double side, int lastFrame) {
     return place("box", name, key(s.x - side / 2, s.y - side / 2, side / 10, side / 10), lastFrame);
 }
 
-json symbolWith(int frames, json placements, bool stopAtOne = true) {
+json symbolWith(int frames, json placements, bool stopAtOne) {
     json s{{"frames", frames}, {"layers", json::array({{{"name", "art"}, {"placements", std::move(placements)}}})}};
     if (stopAtOne) s["actions"] = {{"1", json::array({{{"do", "stop"}}})}};
     return s;
 }
+
+namespace {
 
 std::string libraryJson(const kit::KitTable& table) {
     const auto labels = labelsOf(table);
@@ -194,15 +194,21 @@ KitWorld::KitWorld(const kit::KitTable& t, std::optional<PageSize> page)
         return SoftwareRenderer().renderToImage(list);
     };
     module = std::make_shared<KitModule>(t);
-    auto lib = Library::parse("kit.json", libraryJson(t), atlas(), sheets(), module->registry());
+    holder = startModule(stage, *module, host, platform, libraryJson(t));
+}
+
+ClipPtr startModule(Stage& stage, ModuleBase& module, HostInterface& host, Platform& platform,
+                    const std::string& libraryJson) {
+    auto lib = Library::parse("fixture.json", libraryJson, atlas(), sheets(), module.registry());
     if (!lib) {
         ADD_FAILURE() << lib.error();
-        return;
+        return nullptr;
     }
-    holder = stage.makeClip(kModuleOwner);
+    ClipPtr holder = stage.makeClip(kModuleOwner);
     stage.root()->addChild(holder);
     ModuleContext ctx{stage, kModuleOwner, host, platform, lib.value()};
-    module->start(ctx, holder);
+    module.start(ctx, holder);
+    return holder;
 }
 
 KitWorld::~KitWorld() {

@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/sound/RecordingSoundBackend.hpp"
-#include "platform/services/HeadlessPrinter.hpp"
-#include "platform/services/HeadlessSaveDialog.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/headless/HeadlessPrinter.hpp"
+#include "platform/headless/HeadlessSaveDialog.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "recipe_kit/RecipeKit.hpp"
 #include "shell/Platform.hpp"
@@ -94,7 +97,7 @@ public:
 
     const kit::KitTable& table;
     std::filesystem::path saveDir;
-    RecordingSoundBackend backend;
+    RecordingSoundBackend backend{soundFileDurationMs};
     Stage stage;
     FakeHost host;
     HeadlessSaveDialog saveDialog;
@@ -106,6 +109,22 @@ public:
 
 // A fixture table by name ("calm", "busy", "single"), read once from tables/<name>.kit.json.
 [[nodiscard]] const kit::KitTable& byId(const std::string& name);
+
+// The fixture art: drawings "red", "blue" and "box" (10 x 10 units, full hit masks) and
+// helpers that place them, for libraries written as JSON in the tests.
+[[nodiscard]] std::string atlas();
+[[nodiscard]] std::vector<Image> sheets();
+[[nodiscard]] nlohmann::json key(double x, double y, double sx = 1, double sy = 1);
+[[nodiscard]] nlohmann::json place(const std::string& symbol, const std::string& name, nlohmann::json keys, int last = 1);
+// A square button of `side` units centred on `s`.
+[[nodiscard]] nlohmann::json button(const std::string& name, Spot s, double side, int lastFrame);
+[[nodiscard]] nlohmann::json symbolWith(int frames, nlohmann::json placements, bool stopAtOne = true);
+
+// Parses `libraryJson` with the fixture art for `module` and starts it on `stage` in a fresh
+// holder (owner kModuleOwner), which it returns; null, with a test failure, when the library
+// does not parse.
+ClipPtr startModule(Stage& stage, ModuleBase& module, HostInterface& host, Platform& platform,
+                    const std::string& libraryJson);
 
 // The module's main-clip labels, frame 1 first.
 [[nodiscard]] std::vector<std::string> labelsOf(const kit::KitTable& table);

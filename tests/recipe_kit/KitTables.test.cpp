@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MisspeltKey", [](json& j) { j["sound"]["efects"] = json::array(); },
                   "sound.efects: unknown key (value [])"},
         FaultCase{"MissingKey", [](json& j) { j["finish"].erase("storeKey"); }, "finish.storeKey: missing"},
+        FaultCase{"MissingNumber", [](json& j) { j["sound"]["music"][1].erase("volume"); }, "sound.music[1].volume: missing"},
         FaultCase{"LaterFormat", [](json& j) { j["format"] = 2; }, "format: this program reads format 1 (value 2)"},
         FaultCase{"ToggleStyle", [](json& j) { j["sound"]["toggles"] = "both"; },
                   "sound.toggles: must be \"musicAndEffects\" or \"single\" (value \"both\")"},
@@ -96,8 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FinishMusicNotAPlayer", [](json& j) { j["finish"]["musicPlayer"] = "finishsound"; },
                   "finish.musicPlayer: not a music player of sound.music (value \"finishsound\")"},
         FaultCase{"WrongType", [](json& j) { j["cursor"]["hidesPointer"] = "yes"; },
-                  "cursor.hidesPointer: must be true or false (value \"yes\")"}),
+                  "cursor.hidesPointer: must be true or false (value \"yes\")"},
+        FaultCase{"ItemNotAnObject", [](json& j) { j["sound"]["effects"][0] = 5; },
+                  "sound.effects[0]: must be an object (value 5)"},
+        FaultCase{"SectionNotAnObject", [](json& j) { j["sound"] = json::array(); }, "sound: must be an object (value [])"}),
     [](const auto& i) { return i.param.name; });
+
+// Whatever value stands at whatever place, reading ends in a table or a message, never in a
+// crash: each value of the good table in turn is replaced by one of each JSON type.
+TEST(KitTable, AnyValueAnywhereIsReadOrRefused) {
+    const json good = calmJson();
+    const json flat = good.flatten();
+    const json others[] = {nullptr, 7, -1.5, "x", json::array(), json::object(), true};
+    int refused = 0, places = 0;
+    for (const auto& item : flat.items()) {
+        ++places;
+        for (const json& other : others) {
+            json spoiled = good;
+            spoiled[json::json_pointer(item.key())] = other;
+            auto t = kit::parseKitTable("recipes/calm/calm.kit.json", spoiled.dump());
+            if (t) continue;
+            ++refused;
+            EXPECT_EQ(t.error().rfind("recipes/calm/calm.kit.json: ", 0), 0u) << t.error();
+        }
+    }
+    EXPECT_GT(places, 60);
+    EXPECT_GT(refused, places * 3) << "most values are refused somewhere";
+}
 
 TEST(KitTable, TextThatIsNotJsonIsRefused) {
     auto t = kit::parseKitTable("recipes/calm/calm.kit.json", "{\"format\": 1,");

@@ -1,3 +1,4 @@
+#include "platform/desktop/DesktopAdService.hpp"
 #include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
 
@@ -10,18 +11,14 @@ TEST(DesktopAdapters, AreNeverAvailableAndSaySoOnlyWhenEnabledAndVerbose)
 {
     testing::internal::CaptureStderr();
     const DesktopAdService quietAds(true, false);
-    const DesktopAnalytics quietAnalytics(true, false);
     const DesktopAdService disabledAds(false, true);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     testing::internal::CaptureStderr();
     const DesktopAdService ads(true, true);
-    const DesktopAnalytics analytics(true, true);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("adverts"), std::string::npos);
-    EXPECT_NE(said.find("analytics"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("adverts"), std::string::npos);
     EXPECT_FALSE(ads.available());
-    EXPECT_FALSE(analytics.available());
+    EXPECT_FALSE(NullAnalytics().available());
 }
 
 // The story the shell's tests rely on: start, preload, show when ready, reload on dismissal.

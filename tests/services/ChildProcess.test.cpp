@@ -1,5 +1,5 @@
-#include "platform/services/ChildProcess.hpp"
-#include "platform/services/Worker.hpp"
+#include "platform/desktop/ChildProcess.hpp"
+#include "platform/desktop/Worker.hpp"
 
 #include "ServicesTestSupport.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/services/CurlWeb.hpp"
+#include "platform/desktop/CurlWeb.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 #include "ServicesTestSupport.hpp"

@@ -1,4 +1,4 @@
-#include "platform/services/FileStore.hpp"
+#include "platform/desktop/FileStore.hpp"
 #include "platform/services/MemoryStore.hpp"
 
 #include "ServicesTestSupport.hpp"

@@ -1,3 +1,4 @@
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 #include "ServicesTestSupport.hpp"

@@ -1,6 +1,6 @@
-#include "platform/services/Pdf.hpp"
+#include "platform/desktop/Pdf.hpp"
 
-#include "platform/services/ChildProcess.hpp"
+#include "platform/desktop/ChildProcess.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 #include "ServicesTestSupport.hpp"

@@ -1,5 +1,5 @@
-#include "platform/services/DesktopPrinter.hpp"
-#include "platform/services/HeadlessPrinter.hpp"
+#include "platform/desktop/DesktopPrinter.hpp"
+#include "platform/headless/HeadlessPrinter.hpp"
 
 #include "FakePortal.hpp"
 #include "ServicesTestSupport.hpp"

@@ -1,6 +1,6 @@
-#include "platform/services/AtomicFile.hpp"
-#include "platform/services/DesktopSaveDialog.hpp"
-#include "platform/services/HeadlessSaveDialog.hpp"
+#include "platform/desktop/AtomicFile.hpp"
+#include "platform/desktop/DesktopSaveDialog.hpp"
+#include "platform/headless/HeadlessSaveDialog.hpp"
 
 #include "FakePortal.hpp"
 #include "ServicesTestSupport.hpp"
@@ -204,15 +204,20 @@ TEST_F(DesktopSaveDialogTest, ClosingTheGameWhileTheDialogIsOpenEndsTheDialog)
     EXPECT_NE(::kill(pid, 0), 0) << "the dialog process is gone";
 }
 
-TEST(PicturesFolder, ComesFromXdgUserDirUnlessThatIsJustHome)
+TEST(PicturesFolder, ComesFromTheUsersXdgFoldersUnlessThatIsJustHome)
 {
     test::ScratchFolder scratch;
     test::ScopedEnv home("HOME", scratch.path().c_str());
-    const auto configured = writeScript(scratch / "xdg-configured", "echo /srv/pics/");
-    const auto unset = writeScript(scratch / "xdg-unset", "echo \"$HOME\"");
-    EXPECT_EQ(DesktopSaveDialog::picturesFolder(configured.string()), std::filesystem::path("/srv/pics"));
-    EXPECT_EQ(DesktopSaveDialog::picturesFolder(unset.string()), scratch / "Pictures");
-    EXPECT_EQ(DesktopSaveDialog::picturesFolder((scratch / "missing").string()), scratch / "Pictures");
+    test::ScopedEnv config("XDG_CONFIG_HOME", scratch.path().c_str());
+    // GLib keeps the folder it found first; this process must not have asked for it before.
+    if (std::filesystem::path(g_get_user_config_dir()) != scratch.path())
+        GTEST_SKIP() << "GLib's configuration folder was fixed earlier in this process";
+    test::writeText(scratch / "user-dirs.dirs", "XDG_PICTURES_DIR=\"/srv/pics\"\n");
+    g_reload_user_special_dirs_cache();
+    EXPECT_EQ(DesktopSaveDialog::picturesFolder(), std::filesystem::path("/srv/pics"));
+    test::writeText(scratch / "user-dirs.dirs", "XDG_PICTURES_DIR=\"" + scratch.path().string() + "\"\n");
+    g_reload_user_special_dirs_cache();
+    EXPECT_EQ(DesktopSaveDialog::picturesFolder(), scratch / "Pictures");
 }
 
 std::string fileUri(const std::filesystem::path& path)

@@ -161,7 +161,7 @@ void LocalServer::answer(int client)
     Route route{404, "not here"};
     {
         std::lock_guard lock(m_mutex);
-        m_seen.push_back({method, path, request.substr(headerEnd + 4, wanted)});
+        m_seen.push_back({method, path, request.substr(headerEnd + 4, wanted), request.substr(0, headerEnd)});
         if (const auto it = m_routes.find(path); it != m_routes.end())
             route = it->second;
     }

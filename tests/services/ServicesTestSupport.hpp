@@ -64,6 +64,7 @@ public:
         std::string method;
         std::string path;
         std::string body;
+        std::string head; // the request line and headers
     };
 
     LocalServer();

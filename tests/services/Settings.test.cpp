@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSettings{"PasswordInServer", "promoServer", "\"https://u:pw@p.example.org/\"", "http"},
                     BadSettings{"SpaceInServer", "promoServer", "\"https://p.example.org/a b/\"", "http"},
                     BadSettings{"TextFlag", "adsEnabled", "\"yes\"", "true or false"},
+                    BadSettings{"FtpAnalyticsServer", "analyticsServer", "\"ftp://stats.example.org/\"", "http"},
+                    BadSettings{"AnalyticsServerWithQuery", "analyticsServer", "\"https://s.example.org/?a=/\"", "http"},
+                    BadSettings{"AnalyticsServerNoSlash", "analyticsServer", "\"https://s.example.org\"", "\"/\""},
+                    BadSettings{"UnknownStageScale", "stageScale", "\"noBorder\"", "\"exactFit\" or \"showAll\""},
+                    BadSettings{"BooleanStageScale", "stageScale", "true", "\"exactFit\" or \"showAll\""},
                     BadSettings{"UnknownKey", "adsEnable", "true", "unknown"}),
     [](const testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
@@ -104,6 +109,36 @@ TEST(Settings, FlagsAreReadWhenGiven)
     ASSERT_TRUE(std::holds_alternative<Settings>(result));
     EXPECT_TRUE(std::get<Settings>(result).adsEnabled);
     EXPECT_FALSE(std::get<Settings>(result).analyticsEnabled);
+}
+
+TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled)
+{
+    nlohmann::json json = nlohmann::json::parse(validSettings);
+    json["analyticsEnabled"] = true;
+    const auto missing = parseSettings(json.dump(), "s.json");
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(missing));
+    EXPECT_NE(std::get<SettingsError>(missing).message.find("key \"analyticsServer\": missing"), std::string::npos);
+    json["analyticsServer"] = "https://stats.example.org/";
+    const auto on = parseSettings(json.dump(), "s.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(on));
+    EXPECT_EQ(std::get<Settings>(on).analyticsServer, "https://stats.example.org/");
+    json["analyticsEnabled"] = false;
+    EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << "kept, unused, while off";
+}
+
+TEST(Settings, StageIsStretchedUnlessShowAllIsAskedFor)
+{
+    const auto plain = parseSettings(validSettings, "s.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(plain));
+    EXPECT_EQ(std::get<Settings>(plain).stageScale, Settings::StageScale::ExactFit);
+    for (const auto& [text, scale] : {std::pair{"exactFit", Settings::StageScale::ExactFit},
+                                      std::pair{"showAll", Settings::StageScale::ShowAll}}) {
+        nlohmann::json json = nlohmann::json::parse(validSettings);
+        json["stageScale"] = text;
+        const auto result = parseSettings(json.dump(), "s.json");
+        ASSERT_TRUE(std::holds_alternative<Settings>(result)) << text;
+        EXPECT_EQ(std::get<Settings>(result).stageScale, scale) << text;
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/services/DesktopStoreLinks.hpp"
+#include "platform/desktop/DesktopStoreLinks.hpp"
 #include "platform/services/StoreLinks.hpp"
 
 #include "ServicesTestSupport.hpp"

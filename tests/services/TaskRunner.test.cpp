@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 
 using namespace dulcora;
 

@@ -103,6 +103,38 @@ TEST(ShellHost, AModuleThatFailsToLoadLeavesTheHostFrameAndAWayOut) {
     EXPECT_EQ(h.sounding(), std::vector<std::string>{"snd_home"});
 }
 
+// A child is never left on an empty stage: a card says the cake cannot be made, and the menu
+// comes back by itself, or at once on a tap on the card.
+TEST(ShellHost, AModuleThatFailsToLoadSaysSoAndGoesBackToTheMenu) {
+    for (bool tapCard : {false, true}) {
+        SCOPED_TRACE(tapCard ? "tap on the card" : "wait");
+        ShellHarness h;
+        std::filesystem::remove(h.dataFolder / "recipes/recipe2/recipe2.json");
+        h.toMenu();
+        h.tap("mv2");
+        h.runUntil([&] { return h.frame() == 31; }, 2000);
+        h.settleLoads();
+        ASSERT_EQ(h.field("queue")["state"], "failed");
+        ASSERT_TRUE(h.clip("loadFail_mc"));
+        EXPECT_TRUE(h.clip("loadFail_mc")->visible());
+        const Point centre = centreOf(*h.clip("loadFail_mc"));
+        EXPECT_EQ(h.stage.targetAt(centre.x, centre.y), h.clip("loadFail_mc")) << "the card is on top of the stage";
+        if (tapCard) {
+            h.tap("loadFail_mc");
+        } else {
+            h.run(Shell::kLoadFailedMs - 200);
+            EXPECT_EQ(h.frame(), 31) << "the card stays long enough to be seen";
+            h.run(400);
+        }
+        h.stage.runSafePoint();
+        EXPECT_EQ(h.frame(), 30);
+        EXPECT_EQ(h.field("queue"), nullptr);
+        EXPECT_EQ(h.field("screen"), "home");
+        EXPECT_EQ(h.sounding(), std::vector<std::string>{"snd_home"});
+        EXPECT_TRUE(h.clip("mv2")->buttonMode()) << "another cake can be picked";
+    }
+}
+
 TEST(ShellHost, ModuleSoundsAreItsOwnAndGoWithIt) {
     ShellHarness h;
     h.toRecipe(2);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/render/SoftwareRenderer.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 namespace dulcora::test {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/services/FileStore.hpp"
+#include "platform/desktop/FileStore.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "platform/services/MemoryStore.hpp"
 #include "platform/services/Settings.hpp"

@@ -17,10 +17,10 @@
 #include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/FakeWeb.hpp"
-#include "platform/services/FileAssetSource.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/services/LocalStore.hpp"
 #include "platform/services/StoreLinks.hpp"
-#include "platform/services/ThreadTaskRunner.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 #include "shell/Shell.hpp"
 
 namespace dulcora::test {
@@ -132,7 +132,7 @@ public:
     [[nodiscard]] std::string dataDir() const { return dataFolder.path().string(); }
 
     ScratchFolder dataFolder; // shell -> the built shell art; recipes/<id> -> the fixture module
-    RecordingSoundBackend sound;
+    RecordingSoundBackend sound{soundFileDurationMs};
     Stage stage{&sound};
     ScratchFolder storeFolder;
     std::unique_ptr<LocalStore> store;

@@ -3,7 +3,7 @@
 // the promotion button and the dialog's picture slot.
 #include "ShellHarness.hpp"
 
-#include "platform/services/CurlWeb.hpp"
+#include "platform/desktop/CurlWeb.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 namespace dulcora::test {

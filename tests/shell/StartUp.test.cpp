@@ -1,7 +1,7 @@
 // Start-up, the store, the consent hold, lifecycle music, the keys.
 #include "ShellHarness.hpp"
 
-#include "platform/services/FileStore.hpp"
+#include "platform/desktop/FileStore.hpp"
 
 namespace dulcora::test {
 namespace {

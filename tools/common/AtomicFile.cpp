@@ -1,6 +1,6 @@
 #include "common/AtomicFile.hpp"
 
-#include "platform/services/AtomicFile.hpp"
+#include "platform/desktop/AtomicFile.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -21,9 +21,12 @@ struct LoadFailure {
 
 // Builds "file: symbol 'x', frame 3: what" messages.
 struct Where {
+    Where(const std::string& f, std::string s = {}, int fr = 0) : file(f), symbol(std::move(s)), frame(fr) {}
+    Where(std::string&&, std::string = {}, int = 0) = delete; // `file` is kept by reference
+
     const std::string& file;
-    std::string symbol{};
-    int frame = 0;
+    std::string symbol;
+    int frame;
     [[noreturn]] void fail(const std::string& what) const {
         std::string m = file;
         if (!symbol.empty()) m += ": symbol '" + symbol + "'";
@@ -235,40 +238,50 @@ std::optional<std::string> mergeIncludes(const std::vector<std::pair<std::string
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     if (!root.contains("symbols")) root["symbols"] = json::object();
     std::vector<std::pair<std::string, json>> extends;
-    for (const auto& [path, part] : parts) {
-        json pj = json::parse(part, nullptr, false);
-        if (pj.is_discarded() || !pj.is_object()) return path + ": malformed JSON";
-        if (pj.contains("symbols")) {
-            for (auto& [sym, def] : pj["symbols"].items()) {
-                if (root["symbols"].contains(sym)) return path + ": symbol '" + sym + "' is defined twice";
-                root["symbols"][sym] = def;
-            }
-        }
-        if (pj.contains("sounds")) {
-            for (auto& [id, def] : pj["sounds"].items()) {
-                if (root.contains("sounds") && root["sounds"].contains(id)) return path + ": sound '" + id + "' is defined twice";
-                root["sounds"][id] = def;
-            }
-        }
-        if (pj.contains("extend")) extends.emplace_back(path, pj["extend"]);
-    }
-    for (auto& [path, ext] : extends) {
-        if (!ext.is_object()) return path + ": 'extend' must be an object";
-        for (auto& [sym, add] : ext.items()) {
-            if (!root["symbols"].contains(sym)) return path + ": extends unknown symbol '" + sym + "'";
-            json& target = root["symbols"][sym];
-            if (add.contains("layers"))
-                for (const auto& l : add["layers"]) target["layers"].push_back(l);
-            if (add.contains("labels"))
-                for (auto& [label, f] : add["labels"].items()) {
-                    if (target.contains("labels") && target["labels"].contains(label))
-                        return path + ": symbol '" + sym + "': label '" + label + "' is defined twice";
-                    target["labels"][label] = f;
+    // A part whose pieces have the wrong shape for the main file (a list where an object
+    // belongs) is refused by name, like any other bad art.
+    const std::string* at = nullptr;
+    try {
+        for (const auto& [path, part] : parts) {
+            at = &path;
+            json pj = json::parse(part, nullptr, false);
+            if (pj.is_discarded() || !pj.is_object()) return path + ": malformed JSON";
+            if (pj.contains("symbols")) {
+                for (auto& [sym, def] : pj["symbols"].items()) {
+                    if (root["symbols"].contains(sym)) return path + ": symbol '" + sym + "' is defined twice";
+                    root["symbols"][sym] = def;
                 }
-            if (add.contains("actions"))
-                for (auto& [f, list] : add["actions"].items())
-                    for (const auto& a : list) target["actions"][f].push_back(a);
+            }
+            if (pj.contains("sounds")) {
+                for (auto& [id, def] : pj["sounds"].items()) {
+                    if (root.contains("sounds") && root["sounds"].contains(id))
+                        return path + ": sound '" + id + "' is defined twice";
+                    root["sounds"][id] = def;
+                }
+            }
+            if (pj.contains("extend")) extends.emplace_back(path, pj["extend"]);
         }
+        for (auto& [path, ext] : extends) {
+            at = &path;
+            if (!ext.is_object()) return path + ": 'extend' must be an object";
+            for (auto& [sym, add] : ext.items()) {
+                if (!root["symbols"].contains(sym)) return path + ": extends unknown symbol '" + sym + "'";
+                json& target = root["symbols"][sym];
+                if (add.contains("layers"))
+                    for (const auto& l : add["layers"]) target["layers"].push_back(l);
+                if (add.contains("labels"))
+                    for (auto& [label, f] : add["labels"].items()) {
+                        if (target.contains("labels") && target["labels"].contains(label))
+                            return path + ": symbol '" + sym + "': label '" + label + "' is defined twice";
+                        target["labels"][label] = f;
+                    }
+                if (add.contains("actions"))
+                    for (auto& [f, list] : add["actions"].items())
+                        for (const auto& a : list) target["actions"][f].push_back(a);
+            }
+        }
+    } catch (const json::exception& e) {
+        return *at + ": does not fit the main file: " + e.what();
     }
     root.erase("include");
     text = root.dump();

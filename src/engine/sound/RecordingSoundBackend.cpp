@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace dulcora {
 
 namespace {
 
-constexpr std::size_t kProbe = 64 * 1024; // more than any Ogg page, and than any sane WAV header
+constexpr std::size_t kProbe = kSoundProbeBytes;
 
 std::uint32_t le32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -89,28 +88,27 @@ std::optional<double> oggDurationMs(const std::vector<std::uint8_t>& head, const
     return std::nullopt;
 }
 
-std::optional<double> soundFileDurationMs(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    auto end = in.tellg();
-    if (end <= 0) return std::nullopt;
-    auto size = static_cast<std::uint64_t>(end);
-    auto readAt = [&](std::uint64_t from, std::size_t n) {
-        std::vector<std::uint8_t> b(n);
-        in.seekg(static_cast<std::streamoff>(from));
-        in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(n));
-        b.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-        in.clear();
-        return b;
-    };
-    auto head = readAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, kProbe)));
+std::optional<double> soundDurationMs(const std::vector<std::uint8_t>& head, const std::vector<std::uint8_t>& tail,
+                                      std::uint64_t size) {
     if (head.size() >= 4 && tagIs(head.data(), "RIFF")) return wavDurationMs(head, size);
-    if (head.size() >= 4 && tagIs(head.data(), "OggS")) {
-        std::uint64_t tailAt = size > kProbe ? size - kProbe : 0;
-        return oggDurationMs(head, readAt(tailAt, static_cast<std::size_t>(size - tailAt)));
-    }
+    if (head.size() >= 4 && tagIs(head.data(), "OggS")) return oggDurationMs(head, tail);
     return std::nullopt;
+}
+
+std::optional<double> soundDurationMs(const std::string& bytes) {
+    if (bytes.empty()) return std::nullopt;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::vector<std::uint8_t> head(b, b + std::min(n, kProbe));
+    std::vector<std::uint8_t> tail(b + (n > kProbe ? n - kProbe : 0), b + n);
+    return soundDurationMs(head, tail, n);
+}
+
+SoundLength soundLengthFrom(AssetSource& files) {
+    return [&files](const std::string& path) -> std::optional<double> {
+        auto bytes = files.read(path);
+        return bytes ? soundDurationMs(*bytes) : std::nullopt;
+    };
 }
 
 void RecordingSoundBackend::setDuration(const std::string& path, double ms) { m_told[path] = std::max(0.0, ms); }
@@ -118,7 +116,7 @@ void RecordingSoundBackend::setDuration(const std::string& path, double ms) { m_
 int RecordingSoundBackend::load(const std::string& path) {
     std::optional<double> ms;
     if (auto it = m_told.find(path); it != m_told.end()) ms = it->second;
-    else ms = soundFileDurationMs(path);
+    else if (m_lengthOf) ms = m_lengthOf(path);
     if (!ms) return -1;
     int id = m_nextSound++;
     m_sounds[id] = {path, *ms};

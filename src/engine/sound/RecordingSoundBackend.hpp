@@ -5,23 +5,38 @@
 // sounding from it; the desktop backend also uses it to stay truthful when there is no
 // audio device.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/sound/SoundBackend.hpp"
+#include "platform/services/AssetSource.hpp"
 
 namespace dulcora {
 
-// Length of a WAV or Ogg (Vorbis or Opus) file in milliseconds, read from its headers only;
-// nullopt when the file is missing or is not a well-formed sound of either kind.
-[[nodiscard]] std::optional<double> soundFileDurationMs(const std::string& path);
-// The same from bytes: a WAV file's start (through its data chunk header) and full size;
-// an Ogg file's start (its first page) and its last 64 KiB (its last page).
+// How long the sound at `path` plays, in milliseconds; nothing when it is missing or is not a
+// sound. The platform supplies it: the engine reads no files.
+using SoundLength = std::function<std::optional<double>(const std::string& path)>;
+
+// How much of each end of a sound file the length is read from: more than any Ogg page, and
+// than any sane WAV header.
+constexpr std::size_t kSoundProbeBytes = 64 * 1024;
+// Length of a WAV or Ogg (Vorbis or Opus) sound from its first and last kSoundProbeBytes
+// (or all of it, when shorter) and its size; nullopt when it is not a well-formed sound of
+// either kind.
+[[nodiscard]] std::optional<double> soundDurationMs(const std::vector<std::uint8_t>& head,
+                                                    const std::vector<std::uint8_t>& tail, std::uint64_t size);
+// The same from a whole file's bytes.
+[[nodiscard]] std::optional<double> soundDurationMs(const std::string& bytes);
+// The parts of it: a WAV file's start (through its data chunk header) and full size; an Ogg
+// file's start (its first page) and its end (its last page).
 [[nodiscard]] std::optional<double> wavDurationMs(const std::vector<std::uint8_t>& head, std::uint64_t fileSize);
 [[nodiscard]] std::optional<double> oggDurationMs(const std::vector<std::uint8_t>& head,
                                                   const std::vector<std::uint8_t>& tail);
+// Measures sounds by reading them whole through `files` (which must outlive the result).
+[[nodiscard]] SoundLength soundLengthFrom(AssetSource& files);
 
 class RecordingSoundBackend : public SoundBackend {
 public:
@@ -37,10 +52,14 @@ public:
         double volume;
     };
 
-    // Fixes the length of a sound instead of reading it from the file; call before `load`.
+    // `lengthOf` measures the sounds it loads; given none ({}), only lengths set by
+    // setDuration are known. There is no default: every user says where lengths come from.
+    explicit RecordingSoundBackend(SoundLength lengthOf) : m_lengthOf(std::move(lengthOf)) {}
+
+    // Fixes the length of a sound instead of measuring it; call before `load`.
     void setDuration(const std::string& path, double ms);
 
-    // Reads the file's length; returns -1 when it is unknown (no such file, not a sound).
+    // Measures the sound; returns -1 when its length is unknown (no such file, not a sound).
     int load(const std::string& path) override;
     // Forgets the sound; its voices stop, as a device stops a sound whose data is freed.
     void unload(int id) override;
@@ -65,6 +84,7 @@ private:
     struct Running { int sound; int loops; double volume; double elapsed; };
     [[nodiscard]] const Running* find(int voice) const;
 
+    SoundLength m_lengthOf;
     std::map<std::string, double> m_told;
     std::map<int, Sound> m_sounds;
     std::map<int, Running> m_voices;

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 
-namespace dulcora {
+#include "platform/sdl/StageFit.hpp"
 
-namespace {
-constexpr double kStageW = 800, kStageH = 600;
-}
+namespace dulcora {
 
 void EventTranslator::setWindowSize(int w, int h) {
     m_w = std::max(1, w);
@@ -28,32 +26,35 @@ void EventTranslator::lifecycle(bool background, std::vector<InputEvent>& out) {
 }
 
 bool EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
-    double toX = kStageW / m_w, toY = kStageH / m_h;
+    const StageBox box = fitStage(m_w, m_h, m_keepAspect);
+    // Fingers come as fractions of the window.
+    auto fingerX = [&](float fx) { return box.stageX(fx * m_w); };
+    auto fingerY = [&](float fy) { return box.stageY(fy * m_h); };
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their mouse echoes would double every press.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
-                e.button.x * toX, e.button.y * toY, out);
+                box.stageX(e.button.x), box.stageY(e.button.y), out);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer(InputEventType::PointerMove, e.motion.x * toX, e.motion.y * toY, out);
+        pointer(InputEventType::PointerMove, box.stageX(e.motion.x), box.stageY(e.motion.y), out);
         break;
     case SDL_FINGERDOWN:
         if (m_finger) break;
         m_finger = e.tfinger.fingerId;
-        pointer(InputEventType::PointerDown, e.tfinger.x * kStageW, e.tfinger.y * kStageH, out);
+        pointer(InputEventType::PointerDown, fingerX(e.tfinger.x), fingerY(e.tfinger.y), out);
         break;
     case SDL_FINGERMOTION:
         if (m_finger == e.tfinger.fingerId)
-            pointer(InputEventType::PointerMove, e.tfinger.x * kStageW, e.tfinger.y * kStageH, out);
+            pointer(InputEventType::PointerMove, fingerX(e.tfinger.x), fingerY(e.tfinger.y), out);
         break;
     case SDL_FINGERUP:
         if (m_finger != e.tfinger.fingerId) break;
         m_finger.reset();
-        pointer(InputEventType::PointerUp, e.tfinger.x * kStageW, e.tfinger.y * kStageH, out);
+        pointer(InputEventType::PointerUp, fingerX(e.tfinger.x), fingerY(e.tfinger.y), out);
         break;
     case SDL_KEYDOWN: {
         if (e.key.repeat) break; // a held key is one press

@@ -16,6 +16,8 @@ class EventTranslator {
 public:
     // The window's size in the units SDL reports mouse positions in (points, not pixels).
     void setWindowSize(int w, int h);
+    // The stage keeps its shape inside a border (show-all) instead of filling the window.
+    void setKeepAspect(bool keep) { m_keepAspect = keep; }
     // Appends what `e` means to `out`; returns true when it was F11 (the window's business).
     bool translate(const SDL_Event& e, std::vector<InputEvent>& out);
 
@@ -24,6 +26,7 @@ private:
     void lifecycle(bool background, std::vector<InputEvent>& out);
 
     int m_w = 800, m_h = 600;
+    bool m_keepAspect = false;
     std::optional<SDL_FingerID> m_finger; // only the first finger down drives the pointer
     bool m_background = false;
 };

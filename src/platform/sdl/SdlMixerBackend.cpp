@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
 
 namespace dulcora {
 
@@ -37,7 +38,7 @@ struct SdlMixerBackend::Impl {
     std::vector<int> owner; // voice on each channel, 0 for none
     int nextSound = 1, nextVoice = 1;
     // The silent stand-in, moved on by the clock whenever asked.
-    mutable RecordingSoundBackend quiet;
+    mutable RecordingSoundBackend quiet{soundFileDurationMs};
     mutable double quietClock = 0;
 
     double now() const { return o.clockMs ? o.clockMs() : steadyMs(); }

@@ -5,11 +5,13 @@
 
 #include <cstdio>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/EventTranslator.hpp"
 #include "platform/sdl/GeometryRenderer.hpp"
+#include "platform/sdl/StageFit.hpp"
 
 namespace dulcora {
 
@@ -18,6 +20,7 @@ struct SdlWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     Path path = Path::Software;
     bool fullscreen = false;
+    bool keepAspect = false;
     EventTranslator translator;
     std::vector<InputEvent> queue;
     std::unique_ptr<GeometryRenderer> geometry;
@@ -76,6 +79,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!impl->window) return fail("cannot open the window");
     impl->fullscreen = o.fullscreen;
+    impl->keepAspect = o.keepAspect;
+    impl->translator.setKeepAspect(o.keepAspect);
     Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
@@ -112,8 +117,30 @@ std::vector<InputEvent> SdlWindow::takeEvents() { return std::exchange(m->queue,
 void SdlWindow::present(const RenderList& list, Image* readBack) {
     int w = drawableWidth(), h = drawableHeight();
     if (w <= 0 || h <= 0) return;
-    if (m->geometry) m->geometry->draw(list, w, h);
-    else m->drawSoftware(list, w, h);
+    if (m->keepAspect) {
+        const StageBox box = fitStage(w, h, true);
+        SDL_Rect stage{static_cast<int>(box.x + 0.5), static_cast<int>(box.y + 0.5), static_cast<int>(box.w + 0.5),
+                       static_cast<int>(box.h + 0.5)};
+        stage.w = std::max(1, std::min(stage.w, w - stage.x));
+        stage.h = std::max(1, std::min(stage.h, h - stage.y));
+        SDL_RenderSetViewport(m->renderer, &stage);
+        if (m->geometry) m->geometry->draw(list, stage.w, stage.h);
+        else m->drawSoftware(list, stage.w, stage.h);
+        SDL_RenderSetViewport(m->renderer, nullptr);
+        SDL_RenderSetClipRect(m->renderer, nullptr);
+        // The kitchen's cocoa brown frames every scene without drawing the eye.
+        SDL_SetRenderDrawColor(m->renderer, 0x4A, 0x2C, 0x1D, 255);
+        const SDL_Rect border[] = {{0, 0, w, stage.y},
+                                   {0, stage.y + stage.h, w, h - stage.y - stage.h},
+                                   {0, stage.y, stage.x, stage.h},
+                                   {stage.x + stage.w, stage.y, w - stage.x - stage.w, stage.h}};
+        for (const SDL_Rect& r : border)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRect(m->renderer, &r);
+    } else if (m->geometry) {
+        m->geometry->draw(list, w, h);
+    } else {
+        m->drawSoftware(list, w, h);
+    }
     if (readBack) {
         *readBack = Image(w, h);
         SDL_RenderReadPixels(m->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, readBack->rgba.data(), w * 4);

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: opens at 800x600, resizable, sharp on high-DPI screens, F11 (or the
 // `fullscreen` option) for desktop full screen. The stage is stretched to the window
-// exactly, each direction on its own, no border. Input comes out as plain InputEvents.
+// exactly, each direction on its own, no border; or, with `keepAspect`, shown whole in its own
+// shape with a cocoa border around it. Input comes out as plain InputEvents in stage units.
 //
 // Two ways to draw, picked at open: the geometry path hands every drawing to SDL's renderer
 // (hardware when there is one) as textured quads; the software path paints the frame with
@@ -30,6 +31,8 @@ public:
         bool fullscreen = false;
         Path path = Path::Auto;
         bool vsync = false;
+        // Show-all: the stage keeps its 4:3 shape inside a border instead of being stretched.
+        bool keepAspect = false;
     };
 
     // Opens the window; nullptr when it cannot, with the reason in `error`.

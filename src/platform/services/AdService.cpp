@@ -1,7 +1,5 @@
 #include "platform/services/AdService.hpp"
 
-#include <iostream>
-
 namespace dulcora {
 
 namespace {
@@ -12,12 +10,6 @@ const char* boolText(bool value)
 }
 
 } // namespace
-
-DesktopAdService::DesktopAdService(bool enabledInSettings, bool verbose)
-{
-    if (enabledInSettings && verbose)
-        std::cerr << "dulcora: adverts are enabled in the settings, but this platform has no advert service\n";
-}
 
 bool RecordingAdService::available() const
 {

@@ -32,24 +32,6 @@ public:
     virtual void onDismissed(std::function<void()> handler) = 0;
 };
 
-// The desktop adapter: there is no advert SDK on Linux, so the service is never available.
-// When the settings enable adverts it says so once on stderr (with verbose on), so a tester
-// knows why none appear.
-class DesktopAdService final : public AdService {
-public:
-    DesktopAdService(bool enabledInSettings, bool verbose);
-
-    [[nodiscard]] bool available() const override { return false; }
-    void start(const std::string&) override {}
-    void setChildDirected(bool) override {}
-    void showBanner(BannerPlace) override {}
-    bool setVisible(bool) override { return false; }
-    void loadInterstitial(const std::string&) override {}
-    [[nodiscard]] bool interstitialReady() const override { return false; }
-    void showInterstitial() override {}
-    void onDismissed(std::function<void()>) override {}
-};
-
 // The double: records every call as a readable line ("start(dulcora-banner)",
 // "interstitialReady() -> false") in order, reports an interstitial as ready when told, and
 // fires the dismissal event on demand.

@@ -1,14 +1,6 @@
 #include "platform/services/Analytics.hpp"
 
-#include <iostream>
-
 namespace dulcora {
-
-DesktopAnalytics::DesktopAnalytics(bool enabledInSettings, bool verbose)
-{
-    if (enabledInSettings && verbose)
-        std::cerr << "dulcora: analytics is enabled in the settings, but this platform has no analytics service\n";
-}
 
 bool RecordingAnalytics::available() const
 {
@@ -20,6 +12,8 @@ void RecordingAnalytics::createTracker(const std::string& trackingId)
 {
     m_calls.push_back("createTracker(" + trackingId + ")");
     m_tracker = true;
+    if (m_forward)
+        m_forward->createTracker(trackingId);
 }
 
 void RecordingAnalytics::screenView(const std::string& name)
@@ -27,6 +21,14 @@ void RecordingAnalytics::screenView(const std::string& name)
     m_calls.push_back("screenView(" + name + ")" + (m_tracker ? "" : " -> no tracker"));
     if (m_tracker)
         m_views.push_back(name);
+    if (m_forward)
+        m_forward->screenView(name);
+}
+
+void RecordingAnalytics::poll()
+{
+    if (m_forward)
+        m_forward->poll();
 }
 
 } // namespace dulcora

@@ -1,7 +1,5 @@
 #include "platform/services/ImageCodec.hpp"
 
-#include "platform/services/AtomicFile.hpp"
-
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstdio>
@@ -109,23 +107,6 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageL
     return image;
 }
 
-std::optional<Image> readArtSheet(const std::string& path)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    ImageLimits limits;
-    limits.maxBytes = 64u * 1024 * 1024;
-    limits.maxSide = 8192;
-    return decodePng(bytes, limits);
-}
-
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image)
 {
     if (!consistent(image))
@@ -144,12 +125,6 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Image& image)
         return std::nullopt;
     bytes.resize(size);
     return bytes;
-}
-
-bool writePngFile(const Image& image, const std::filesystem::path& path)
-{
-    const auto bytes = encodePng(image);
-    return bytes && writeFileAtomically(path, *bytes, 0644);
 }
 
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality)

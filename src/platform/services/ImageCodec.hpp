@@ -1,12 +1,11 @@
 #pragma once
-// Pictures in and out: PNG decoding for pictures that come over the network (with caps, since
-// the bytes are a stranger's), PNG encoding for screenshots, JPEG encoding for the saved
-// finished-cake picture and the print pages.
+// Pictures in and out, in memory: PNG decoding for pictures that come over the network (with
+// caps, since the bytes are a stranger's), PNG encoding for screenshots, JPEG encoding for the
+// saved finished-cake picture and the print pages. Files on disk: platform/desktop/PngFile.hpp.
 #include "engine/render/Image.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,13 +23,6 @@ struct ImageLimits {
 
 // Encodes an RGBA image as PNG bytes; nothing for an empty or inconsistent image.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> encodePng(const Image& image);
-
-// Reads one of the game's own art sheets from disk. Sheets are large (a few thousand pixels a
-// side), so the caps are those of built art, not of downloaded pictures.
-[[nodiscard]] std::optional<Image> readArtSheet(const std::string& path);
-
-// Writes an RGBA image as a PNG file, atomically (screenshots). False on any failure.
-[[nodiscard]] bool writePngFile(const Image& image, const std::filesystem::path& path);
 
 // Encodes an image as baseline JPEG with full-resolution colour (4:4:4, no chroma
 // subsampling). The alpha channel is ignored: callers compose over white first.

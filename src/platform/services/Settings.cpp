@@ -30,7 +30,7 @@ bool isKnownKey(const std::string& key)
     for (const char* k : flagKeys)
         if (key == k)
             return true;
-    return false;
+    return key == "stageScale" || key == "analyticsServer";
 }
 
 // A base address the game appends paths to: no query or fragment, and a trailing slash.
@@ -70,6 +70,10 @@ std::optional<SettingsError> checkValues(const Settings& s, const std::string& s
         return keyError(source, "gameId", "must be a reverse-domain package id such as com.example.game");
     if (!isServerBase(s.promoServer))
         return keyError(source, "promoServer", "must be an http:// or https:// address ending in \"/\"");
+    if (!s.analyticsServer.empty() && !isServerBase(s.analyticsServer))
+        return keyError(source, "analyticsServer", "must be an http:// or https:// address ending in \"/\"");
+    if (s.analyticsEnabled && s.analyticsServer.empty())
+        return keyError(source, "analyticsServer", "missing: analyticsEnabled is true, so screen views need a server");
     return std::nullopt;
 }
 
@@ -106,6 +110,19 @@ SettingsResult parseSettings(std::string_view text, const std::string& source)
         return *error;
     if (auto error = readFlag(json, source, "analyticsEnabled", s.analyticsEnabled))
         return *error;
+    if (const auto it = json.find("analyticsServer"); it != json.end()) {
+        if (!it->is_string() || it->get<std::string>().empty())
+            return keyError(source, "analyticsServer", "must be a text");
+        s.analyticsServer = it->get<std::string>();
+    }
+    if (const auto it = json.find("stageScale"); it != json.end()) {
+        if (*it == "exactFit")
+            s.stageScale = Settings::StageScale::ExactFit;
+        else if (*it == "showAll")
+            s.stageScale = Settings::StageScale::ShowAll;
+        else
+            return keyError(source, "stageScale", "must be \"exactFit\" or \"showAll\"");
+    }
     if (auto error = checkValues(s, source))
         return *error;
     s.link = launchPingAddress(s.promoServer, s.gameId);

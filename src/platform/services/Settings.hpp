@@ -1,6 +1,6 @@
 #pragma once
-// The game's fixed settings: advert unit ids, the analytics tracking id, the app's own store
-// id and the promotion server. Read once at start from a JSON file (config/settings.json by
+// The game's fixed settings: advert unit ids, the analytics tracking id and server, the app's
+// own store id and the promotion server. Read once at start from a JSON file (config/settings.json by
 // default, another with --settings); a bad file stops the start with a message naming the
 // file and the key, so a typo never ships as a silently broken advert or ping.
 #include <filesystem>
@@ -17,8 +17,13 @@ struct Settings {
     std::string trackingId;  // analytics property id
     std::string promoServer; // base address of the promotion server, ending in "/"
     std::string link;        // launch ping: promoServer + "mobile/g.php?game=" + gameId (encoded)
+    std::string analyticsServer; // base address of the studio's Matomo server, ending in "/";
+                                 // needed, and used, only with analyticsEnabled
     bool adsEnabled = false;
     bool analyticsEnabled = false;
+    // How the stage meets a screen of another shape: stretched to fill it (exact fit), or
+    // whole in its own shape inside a border (show all).
+    enum class StageScale { ExactFit, ShowAll } stageScale = StageScale::ExactFit;
 };
 
 struct SettingsError {

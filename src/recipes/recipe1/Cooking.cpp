@@ -6,9 +6,6 @@
 
 namespace dulcora {
 
-using cook::Do;
-using cook::Instr;
-
 namespace {
 
 constexpr const char* kLabel = "Level2";
@@ -16,11 +13,18 @@ constexpr const char* kLabel = "Level2";
 // The swipe target's clip, by `checkNum3`.
 constexpr std::array<const char*, 5> kSwipeTargets = {"itemsMc.a1", "itemsMc.mm", "ovenMc", "plateMc", "itemsMc.m1"};
 
-constexpr double kSlideSeconds = 1;
-
 } // namespace
 
-Cooking::Cooking(Recipe1& module) : m_m(module) {
+Cooking::Cooking(Recipe1& module)
+    : PartOf(module),
+      m_later(module, kLabel),
+      m_bubble(module, "bubMc1"),
+      m_run(module, module.kit().cursor(), m_later, m_bubble),
+      m_press(module),
+      m_drops(module, module.kit().cursor()),
+      m_swipe(module, {"lineMc.h01", "lineMc.h02", "lineMc.h03"}, module.starthit1),
+      // `plateMc01` rests on its frames 100 and 240, where a coat of cream is done.
+      m_rub(module, "plateMc01", {100, 240}) {
     m_m.addOp("int_Fun1", [this](Clip&) { int_Fun1(); });
     m_m.addOp("int_Fun2", [this](Clip&) { int_Fun2(); });
     m_m.addOp("st_Fun1", [this](Clip&) { st_Fun1(); });
@@ -35,35 +39,33 @@ Cooking::Cooking(Recipe1& module) : m_m(module) {
         if (auto bb3 = mc("itemsMc.bb3")) bb3->setMouseEnabled(false);
     });
     // `mm` at its frame 43: the spoonful from the tin is in the hand.
-    m_m.addOp("mmCallFun", [this](Clip&) { tool(cook::kToolMmContent); });
+    m_m.addOp("mmCallFun", [this](Clip&) { m_run.tool(cook::kToolMmContent); });
     // `cream` at its frame 21: the spatula with cream is in the hand, rub it over the plate.
     m_m.addOp("creamTakeFun", [this](Clip&) {
-        guide(34);
-        tool(cook::kToolCream);
+        m_run.guide(34);
+        m_run.tool(cook::kToolCream);
     });
     // `plateMc01` at its frames 100 and 240: a coat of cream is done, the spatula goes back.
     m_m.addOp("coatDoneFun", [this](Clip&) {
         if (auto cream = mc("cream")) cream->gotoAndStop(1);
-        tool(cook::kToolNone);
-        guide(1);
+        m_run.tool(cook::kToolNone);
+        m_run.guide(1);
     });
+    addVerbs();
     addPressRows();
     addDropRows();
 }
 
-void Cooking::attach(Clip& main) { main.addFrameScript(kLabel, [this] { enter(); }); }
-
-ClipPtr Cooking::mc(const std::string& path) const { return m_m.mc(path); }
+void Cooking::attach(Clip& main) { enterOn(main, kLabel, [this] { enter(); }); }
 
 // --- entry and opening ----------------------------------------------------------------------
 
 void Cooking::enter() {
-    ++m_visit;
+    m_later.enter();
     m_m.host().analytics("Recipe 1 - Cooking");
     // The level's layers lie on top of the main clip's own; the art's "raiseShared" on this
     // frame has already lifted the cover, the tool cursor and the controls above them.
-    m_m.main()->stop();
-    if (auto cover = mc("w_Mc")) m_m.dissolveOut(cover, 0.8, 50);
+    uncover();
     ToolCursor& cursor = m_m.kit().cursor();
     cursor.hover(mc("newmenu"));
     cursor.startFollowing();
@@ -73,7 +75,7 @@ void Cooking::enter() {
     m_m.checkNum3 = 0;
     m_m.starthit1 = 0;
     parkClips();
-    later(1500, "int_Fun1");
+    m_later.after(1500, "int_Fun1");
     addHandlers();
 }
 
@@ -83,7 +85,7 @@ void Cooking::parkClips() {
     if (auto next = mc("nextBtn")) next->setX(1000);
     for (const char* name : {"panMc2", "panMc3", "plateMc", "cream", "knife"})
         if (auto c = mc(name)) c->setMouseEnabled(false);
-    if (auto bub = mc("bubMc1")) bub->gotoAndStop("end");
+    m_bubble.hide();
     if (auto items = mc("itemsMc")) items->gotoAndStop("end");
 }
 
@@ -92,86 +94,64 @@ void Cooking::addHandlers() {
     m_m.stageOn(PointerEventType::Up, "upFun001", [this](const PointerEvent& e) { upFun001(e); });
     m_m.stageOn(PointerEventType::Move, "moveFun001", [this](const PointerEvent& e) { moveFun001(e); });
     if (auto next = mc("nextBtn")) {
-        next->setButtonMode(true);
-        next->setMouseChildren(false);
-        m_m.kit().cursor().hover(next);
+        m_m.kit().cursor().enable(next);
         next->on(PointerEventType::Click, "nxtFun", [this](const PointerEvent&) { m_m.call("nxtFun"); }, m_m.owner());
     }
 }
 
 void Cooking::int_Fun1() {
     m_m.play("toy3sound");
-    slide("mod2", 227);
-    later(2000, "int_Fun2");
+    m_run.slide("mod2", 227);
+    m_later.after(2000, "int_Fun2");
 }
 
 void Cooking::int_Fun2() {
     m_m.play("toy3sound");
-    showBubble(13);
-    later(4000, "st_Fun1");
+    m_bubble.say(13);
+    m_later.after(4000, "st_Fun1");
 }
 
-// --- the step engine ------------------------------------------------------------------------
+// --- the steps ------------------------------------------------------------------------------
 
 void Cooking::st_Fun1() {
     m_m.checkNum1 += 1;
     if (auto items = mc("itemsMc")) items->gotoAndStop(set());
-    if (auto bub = mc("bubMc1")) bub->gotoAndStop("end");
+    m_bubble.hide();
     m_m.play("toy3sound");
-    run(cook::setInstrs(set()));
-    later(1500, "st_Fun2");
+    m_run.run(cook::setTable().at(set()));
+    m_later.after(1500, "st_Fun2");
 }
 
 void Cooking::st_Fun2() {
     m_m.checkNum2 += 1;
-    run(cook::stepInstrs(static_cast<int>(m_m.checkNum2)));
+    m_run.run(cook::stepTable().at(static_cast<int>(m_m.checkNum2)));
 }
 
-void Cooking::run(std::span<const Instr> instrs) {
-    for (const auto& in : instrs) run(in);
-}
-
-void Cooking::run(const Instr& in) {
-    const std::string name(in.name);
-    switch (in.what) {
-    case Do::Sound: m_m.play(name); break;
-    case Do::Guide: {
-        int n = static_cast<int>(in.value);
-        if (n == cook::kGuideBb1) n = cook::bb1Guide(set());
-        else if (n == cook::kGuideBb2) n = cook::bb2Guide(set());
-        guide(n);
-        break;
-    }
-    case Do::Move: slide(name, in.value); break;
-    case Do::PutX:
-        if (auto c = mc(name)) c->setX(in.value);
-        break;
-    case Do::Zoom:
-        if (auto c = mc(name)) m_m.zoomIn(c, 1, Easing::QuintOut);
-        break;
-    case Do::NextFrame: step(name, 1); break;
-    case Do::Play: play(name); break;
-    case Do::Pressable: makePressable(name, false); break;
-    case Do::PressableOn: makePressable(name, true); break;
-    case Do::Swipe: swipeRequest(static_cast<int>(in.value), in.extra); break;
-    case Do::Later: later(in.value, name); break;
-    case Do::Bubble: showBubble(static_cast<int>(in.value)); break;
-    case Do::Tool: tool(static_cast<int>(in.value)); break;
-    case Do::SwipeReset: m_m.starthit1 = 0; break;
-    case Do::OfferA1:
+// The level's own verbs and the guide numbers that depend on the set shown.
+void Cooking::addVerbs() {
+    m_run.guideRule([this](int n) {
+        if (n == cook::kGuideBb1) return cook::bb1Guide(set());
+        if (n == cook::kGuideBb2) return cook::bb2Guide(set());
+        return n;
+    });
+    m_run.verb(cook::kSwipe, [this](const steps::Instr& in) { swipeRequest(static_cast<int>(in.value), in.extra); });
+    m_run.verb(cook::kSwipeReset, [this](const steps::Instr&) { m_swipe.reset(); });
+    m_run.verb(cook::kOfferA1, [this](const steps::Instr&) {
         if (set() == 2) {
-            step("itemsMc.a1", 1);
-            guide(6);
+            m_run.step("itemsMc.a1", 1);
+            m_run.guide(6);
         } else {
-            guide(3);
+            m_run.guide(3);
         }
-        makePressable("itemsMc.a1", false);
-        break;
-    case Do::Complete:
+        m_run.makePressable("itemsMc.a1", false);
+    });
+    m_run.verb(cook::kCheer, [this](const steps::Instr&) {
+        if (auto chef = mc("mod2"); chef && chef->frameOfLabel("cheer")) chef->gotoAndPlay("cheer");
+    });
+    m_run.verb(cook::kComplete, [this](const steps::Instr&) {
         m_m.levelNum3 = 1;
         removeHandlers();
-        break;
-    }
+    });
 }
 
 void Cooking::lineCallFun() { swipeRequest(static_cast<int>(cook::SwipeTarget::Bowl), 36); }
@@ -183,26 +163,26 @@ void Cooking::creamCallFun1() {
         cream1->setX(-200);
         cream1->gotoAndStop(1);
     }
-    slide("cream", -200);
-    slide("cream1", 94);
-    later(1200, "creamCallFun2");
+    m_run.slide("cream", -200);
+    m_run.slide("cream1", 94);
+    m_later.after(1200, "creamCallFun2");
 }
 
 void Cooking::creamCallFun2() {
-    guide(33);
-    makePressable("cream1", false);
+    m_run.guide(33);
+    m_run.makePressable("cream1", false);
 }
 
-void Cooking::creamCallFun3() { slide("cream", 94); }
+void Cooking::creamCallFun3() { m_run.slide("cream", 94); }
 
-// --- the swipe gesture ----------------------------------------------------------------------
+// --- the swipe ------------------------------------------------------------------------------
 
 void Cooking::swipeRequest(int target, int guideFrame) {
     m_m.checkNum3 = target;
-    m_m.starthit1 = 0;
-    guide(guideFrame);
+    m_swipe.reset();
+    m_run.guide(guideFrame);
     auto drag = mc("dragMc");
-    if (auto hand = drag ? drag->frameOfLabel(cook::kHandLabel) : std::nullopt) tool(*hand);
+    if (auto hand = drag ? drag->frameOfLabel(cook::kHandLabel) : std::nullopt) m_run.tool(*hand);
 }
 
 bool Cooking::swipeTool() const {
@@ -213,355 +193,229 @@ bool Cooking::swipeTool() const {
 }
 
 void Cooking::swipeDone() {
-    guide(1);
+    m_run.guide(1);
     const auto target = static_cast<std::size_t>(m_m.checkNum3);
-    if (target < kSwipeTargets.size()) play(kSwipeTargets[target]);
-    tool(cook::kToolNone);
+    if (target < kSwipeTargets.size()) m_run.play(kSwipeTargets[target]);
+    m_run.tool(cook::kToolNone);
     // A bowl advances the step itself at the end of its pouring.
-    if (target != static_cast<std::size_t>(cook::SwipeTarget::Bowl)) later(1500, "st_Fun2");
+    if (target != static_cast<std::size_t>(cook::SwipeTarget::Bowl)) m_later.after(1500, "st_Fun2");
 }
 
 // --- the stage handlers ---------------------------------------------------------------------
 
 void Cooking::downFun001(const PointerEvent& e) {
-    if (m_m.starthit1 != 4 && swipeTool()) {
+    if (!m_swipe.done() && swipeTool()) {
         m_m.play("ballsound");
-        m_m.starthit1 = 1;
+        m_swipe.press();
     }
-    const ClipPtr& target = e.target;
-    // Only a clip switched to take presses reports itself; its button mode is its enabled flag.
-    if (!target || !target->buttonMode()) return;
-    for (const auto& [path, action] : m_pressRows) {
-        if (mc(path) == target) {
-            auto fn = action; // careful: the action can remove the pressed clip
-            fn(*target);
-            return;
-        }
-    }
+    m_press.press(e);
 }
 
 void Cooking::upFun001(const PointerEvent&) {
-    if (m_m.starthit1 != 4 && swipeTool()) {
-        m_m.starthit1 = 0;
+    if (!m_swipe.done() && swipeTool()) {
+        m_swipe.release();
         return;
     }
-    const int held = tool();
-    auto hot = m_m.kit().cursor().hitMc();
-    for (const auto& row : m_dropRows) {
-        if (held < row.from || held > row.to) continue;
-        for (const auto& path : row.targets) {
-            auto c = mc(path);
-            if (c && hot && hot->hitTestObject(*c)) {
-                m_m.play("fallsound");
-                tool(cook::kToolNone);
-                guide(1);
-                row.put(c);
-                return;
-            }
-        }
-        if (row.silentMiss) return;
-        tool(cook::kToolNone);
-        row.miss();
-        return;
-    }
+    m_drops.release();
 }
 
 void Cooking::moveFun001(const PointerEvent&) {
     auto hot = m_m.kit().cursor().hitMc();
     if (!hot) return;
-    if (m_m.starthit1 != 4 && swipeTool()) {
-        auto over = [&](const char* name) {
-            auto h = mc(std::string("lineMc.") + name);
-            return h && hot->hitTestObject(*h);
-        };
-        // One move passes at most one checkpoint, and only in their order.
-        if (m_m.starthit1 == 1 && over("h01")) m_m.starthit1 = 2;
-        else if (m_m.starthit1 == 2 && over("h02")) m_m.starthit1 = 3;
-        else if (m_m.starthit1 == 3 && over("h03")) {
-            m_m.starthit1 = 4;
-            swipeDone();
-        }
-    }
-    if (tool() == cook::kToolCream) {
-        auto plate = mc("plateMc01");
-        if (plate && hot->hitTestObject(*plate) && plate->currentFrame() != 100 && plate->currentFrame() != 240)
-            plate->nextFrame();
-    }
+    if (!m_swipe.done() && swipeTool() && m_swipe.move(*hot)) swipeDone();
+    // Once the cream is being spread the rubbing hint has said what it had to, and it would
+    // hide the cream: it steps away until the guide is shown anew.
+    if (m_run.tool() == cook::kToolCream && m_rub.move(*hot))
+        if (auto hint = mc("lineMc.rubHint")) hint->setVisible(false);
 }
 
 // The press rows, by the pressed clip.
 void Cooking::addPressRows() {
-    auto& r = m_pressRows;
-    r["itemsMc.a1"] = [this](Clip& a1) {
+    auto& r = m_press;
+    r.add("itemsMc.a1", [this](Clip& a1) {
         m_m.play("ballsound");
-        guide(37);
+        m_run.guide(37);
         if (set() == 2) {
             a1.nextFrame();
-            guide(38);
+            m_run.guide(38);
         } else {
             a1.setVisible(false);
         }
-        tool(cook::a1Tool(set()));
-    };
-    r["itemsMc.a2"] = [this](Clip& a2) {
+        m_run.tool(cook::a1Tool(set()));
+    });
+    r.add("itemsMc.a2", [this](Clip& a2) {
         m_m.play("ballsound");
         a2.setVisible(false);
-        tool(cook::kToolA2);
-        guide(6);
-    };
-    r["itemsMc.bb1"] = [this](Clip& bb1) {
+        m_run.tool(cook::kToolA2);
+        m_run.guide(6);
+    });
+    r.add("itemsMc.bb1", [this](Clip& bb1) {
         m_m.play("ballsound");
-        tool(cook::bb1Tool(set()));
+        m_run.tool(cook::bb1Tool(set()));
         bb1.setVisible(false);
-        guide(set() == 11 ? 40 : 39);
-    };
-    r["itemsMc.bb2"] = [this](Clip& bb2) {
+        m_run.guide(set() == 11 ? 40 : 39);
+    });
+    r.add("itemsMc.bb2", [this](Clip& bb2) {
         m_m.play("ballsound");
-        tool(cook::bb2Tool(set()));
+        m_run.tool(cook::bb2Tool(set()));
         bb2.setVisible(false);
-        guide(39);
-    };
-    r["lineMc.onBtn"] = [this](Clip&) {
+        m_run.guide(39);
+    });
+    r.add("lineMc.onBtn", [this](Clip&) {
         m_m.play("ballsound");
-        step("panMc1.stoveMc", 1);
-        guide(1); // careful: this removes the switch that was pressed
-        later(1300, "st_Fun2");
-    };
-    r["itemsMc.bb3"] = [this](Clip& bb3) {
+        m_run.step("panMc1.stoveMc", 1);
+        m_run.guide(1); // careful: this removes the switch that was pressed
+        m_later.after(1300, "st_Fun2");
+    });
+    r.add("itemsMc.bb3", [this](Clip& bb3) {
         if (bb3.currentFrame() != 1 && bb3.currentFrame() != 3) return;
         m_m.play("ballsound");
-        tool(cook::kToolBb3);
+        m_run.tool(cook::kToolBb3);
         bb3.nextFrame();
-        guide(39);
-    };
-    r["panMc2"] = [this](Clip& bowl) {
+        m_run.guide(39);
+    });
+    r.add("panMc2", [this](Clip& bowl) {
         m_m.play("ballsound");
-        tool(cook::kToolBigBowl);
+        m_run.tool(cook::kToolBigBowl);
         bowl.nextFrame();
-        guide(26);
-    };
-    r["panMc3"] = [this](Clip& tin) {
+        m_run.guide(26);
+    });
+    r.add("panMc3", [this](Clip& tin) {
         m_m.play("ballsound");
         if (tin.currentFrame() == 71) {
-            tool(cook::kToolCake);
-            guide(41);
+            m_run.tool(cook::kToolCake);
+            m_run.guide(41);
         } else {
-            tool(cook::kToolTin);
-            guide(29);
+            m_run.tool(cook::kToolTin);
+            m_run.guide(29);
         }
         tin.nextFrame();
-    };
-    r["ovenMc.on_Btn"] = [this](Clip& btn) {
+    });
+    r.add("ovenMc.on_Btn", [this](Clip& btn) {
         btn.setMouseEnabled(false);
-        play("ovenMc");
-        guide(1);
+        m_run.play("ovenMc");
+        m_run.guide(1);
         m_m.play("beepsound");
-    };
-    r["ovenMc.hitMc01"] = [this](Clip&) {
+    });
+    r.add("ovenMc.hitMc01", [this](Clip&) {
         m_m.play("ballsound");
-        tool(cook::kToolBakedTin);
+        m_run.tool(cook::kToolBakedTin);
         if (auto tin = mc("panMc3")) {
             tin->nextFrame();
             tin->setAlpha(0.5);
         }
-        step("ovenMc", 1);
-        guide(1);
-    };
-    r["knife"] = [this](Clip& knife) {
+        m_run.step("ovenMc", 1);
+        m_run.guide(1);
+    });
+    r.add("knife", [this](Clip& knife) {
         m_m.play("ballsound");
         knife.setVisible(false);
         m_m.checkNum3 = static_cast<int>(cook::SwipeTarget::Cake);
-        m_m.starthit1 = 0;
-        guide(30);
-        tool(cook::kToolKnife);
-    };
-    r["plateMc"] = [this](Clip& board) {
+        m_swipe.reset();
+        m_run.guide(30);
+        m_run.tool(cook::kToolKnife);
+    });
+    r.add("plateMc", [this](Clip& board) {
         m_m.play("ballsound");
         board.nextFrame();
-        guide(1);
-        tool(cook::kToolLayer);
-        step("plateMc01", 1);
-    };
-    r["cream"] = [this](Clip& cream) {
+        m_run.guide(1);
+        m_run.tool(cook::kToolLayer);
+        m_run.step("plateMc01", 1);
+    });
+    r.add("cream", [this](Clip& cream) {
         m_m.play("ballsound");
         cream.play();
-        guide(1);
+        m_run.guide(1);
         cream.setMouseEnabled(false);
-    };
-    r["cream1"] = [this](Clip& cream1) {
+    });
+    r.add("cream1", [this](Clip& cream1) {
         m_m.play("ballsound");
         cream1.gotoAndStop(2);
-        guide(1);
-        tool(cook::kToolFilling);
-    };
+        m_run.guide(1);
+        m_run.tool(cook::kToolFilling);
+    });
 }
 
-// The release rows, tested in this order by the tool frame held.
+// The release rows, tested in this order by the tool frame held. A drop that lands puts the
+// hand down empty and clears the guide; a miss empties the hand and puts the ingredient back.
 void Cooking::addDropRows() {
+    m_drops.onHit([this] {
+        m_m.play("fallsound");
+        m_run.tool(cook::kToolNone);
+        m_run.guide(1);
+    });
+    m_drops.onMiss([this] { m_run.tool(cook::kToolNone); });
     auto plays = [](const ClipPtr& hit) { hit->play(); };
-    m_dropRows = {
-        {2, 7, {"itemsMc.m1"},
-         [this](const ClipPtr& bowl) {
-             if (auto a1 = mc("itemsMc.a1")) a1->setMouseEnabled(false);
-             bowl->play();
-         },
-         [this] {
-             if (set() == 2) {
-                 guide(6);
-                 step("itemsMc.a1", -1);
-             } else {
-                 guide(3);
-             }
-             show("itemsMc.a1", true);
-         }},
-        {cook::kToolA2, cook::kToolA2, {"itemsMc.a1"}, plays,
-         [this] {
-             guide(5);
-             show("itemsMc.a2", true);
-         }},
-        // The spoon of set 11 goes only into the cocoa jar.
-        {14, 14, {"itemsMc.mm"}, plays,
-         [this] {
-             guide(cook::bb1Guide(set()));
-             show("itemsMc.bb1", true);
-         }},
-        {10, 18, {"panMc1", "panMc2"}, plays,
-         [this] {
-             guide(cook::bb1Guide(set()));
-             show("itemsMc.bb1", true);
-         }},
-        {19, 24, {"panMc1", "panMc2"}, plays,
-         [this] {
-             guide(cook::bb2Guide(set()));
-             show("itemsMc.bb2", true);
-         }},
-        {cook::kToolBb3, cook::kToolBb3, {"panMc2"},
-         [this](const ClipPtr& bowl) {
-             bowl->play();
-             step("itemsMc.bb3", 1);
-         },
-         [this] {
-             guide(21);
-             step("itemsMc.bb3", -1);
-         }},
-        {cook::kToolMmContent, cook::kToolMmContent, {"panMc2"}, plays, [] {}, true},
-        {cook::kToolBigBowl, cook::kToolBigBowl, {"panMc3"}, plays,
-         [this] {
-             guide(3);
-             step("panMc2", -1);
-         }},
-        {cook::kToolTin, cook::kToolTin, {"ovenMc.hitMc"},
-         [this](const ClipPtr&) {
-             play("ovenMc");
-             if (auto tin = mc("panMc3")) tin->setMouseEnabled(false);
-         },
-         [this] {
-             guide(26);
-             step("panMc3", -1);
-         }},
-        {cook::kToolBakedTin, cook::kToolBakedTin, {"panMc3"},
-         [this](const ClipPtr& tin) {
-             tin->setAlpha(1);
-             tin->play();
-             slide("ovenMc", 1100);
-             later(2000, "st_Fun2");
-         },
-         [this] {
-             guide(29);
-             step("panMc3", -1);
-             step("ovenMc", -1);
-         }},
-        {cook::kToolCake, cook::kToolCake, {"plateMc"}, plays,
-         [this] {
-             guide(26);
-             step("panMc3", -1);
-         }},
-        {cook::kToolLayer, cook::kToolLayer, {"plateMc01"},
-         [this](const ClipPtr& plate) {
-             plate->nextFrame();
-             if (auto board = mc("plateMc")) board->setMouseEnabled(false);
-             later(1000, "st_Fun2");
-         },
-         [this] {
-             guide(32);
-             step("plateMc", -1);
-             step("plateMc01", -1);
-         }},
-        {cook::kToolFilling, cook::kToolFilling, {"plateMc01"}, plays,
-         [this] {
-             guide(33);
-             step("cream1", -1);
-         }},
+    // Back where it was taken from: the guide that offered it, the clip shown or a frame back.
+    auto back = [this](int guide, const char* show, std::initializer_list<const char*> frameBack) {
+        std::vector<std::string> stepBack(frameBack.begin(), frameBack.end());
+        std::string shown = show ? show : "";
+        return [this, guide, shown, stepBack] {
+            m_run.guide(guide);
+            for (const auto& path : stepBack) m_run.step(path, -1);
+            if (!shown.empty()) m_run.show(shown, true);
+        };
     };
+    m_drops.add({2, 7, {"itemsMc.m1"},
+                 [this](const ClipPtr& bowl) {
+                     if (auto a1 = mc("itemsMc.a1")) a1->setMouseEnabled(false);
+                     bowl->play();
+                 },
+                 [this] {
+                     if (set() == 2) {
+                         m_run.guide(6);
+                         m_run.step("itemsMc.a1", -1);
+                     } else {
+                         m_run.guide(3);
+                     }
+                     m_run.show("itemsMc.a1", true);
+                 }});
+    m_drops.add({cook::kToolA2, cook::kToolA2, {"itemsMc.a1"}, plays, back(5, "itemsMc.a2", {})});
+    // The spoon of set 11 goes only into the cocoa jar.
+    m_drops.add({14, 14, {"itemsMc.mm"}, plays, [back, this] { back(cook::bb1Guide(set()), "itemsMc.bb1", {})(); }});
+    m_drops.add({10, 18, {"panMc1", "panMc2"}, plays, [back, this] { back(cook::bb1Guide(set()), "itemsMc.bb1", {})(); }});
+    m_drops.add({19, 24, {"panMc1", "panMc2"}, plays, [back, this] { back(cook::bb2Guide(set()), "itemsMc.bb2", {})(); }});
+    m_drops.add({cook::kToolBb3, cook::kToolBb3, {"panMc2"},
+                 [this](const ClipPtr& bowl) {
+                     bowl->play();
+                     m_run.step("itemsMc.bb3", 1);
+                 },
+                 back(21, nullptr, {"itemsMc.bb3"})});
+    m_drops.add({cook::kToolMmContent, cook::kToolMmContent, {"panMc2"}, plays, {}, true});
+    m_drops.add({cook::kToolBigBowl, cook::kToolBigBowl, {"panMc3"}, plays, back(3, nullptr, {"panMc2"})});
+    m_drops.add({cook::kToolTin, cook::kToolTin, {"ovenMc.hitMc"},
+                 [this](const ClipPtr&) {
+                     m_run.play("ovenMc");
+                     if (auto tin = mc("panMc3")) tin->setMouseEnabled(false);
+                 },
+                 back(26, nullptr, {"panMc3"})});
+    m_drops.add({cook::kToolBakedTin, cook::kToolBakedTin, {"panMc3"},
+                 [this](const ClipPtr& tin) {
+                     tin->setAlpha(1);
+                     tin->play();
+                     m_run.slide("ovenMc", 1100);
+                     m_later.after(2000, "st_Fun2");
+                 },
+                 back(29, nullptr, {"panMc3", "ovenMc"})});
+    m_drops.add({cook::kToolCake, cook::kToolCake, {"plateMc"}, plays, back(26, nullptr, {"panMc3"})});
+    m_drops.add({cook::kToolLayer, cook::kToolLayer, {"plateMc01"},
+                 [this](const ClipPtr& plate) {
+                     plate->nextFrame();
+                     if (auto board = mc("plateMc")) board->setMouseEnabled(false);
+                     m_later.after(1000, "st_Fun2");
+                 },
+                 back(32, nullptr, {"plateMc", "plateMc01"})});
+    m_drops.add({cook::kToolFilling, cook::kToolFilling, {"plateMc01"}, plays, back(33, nullptr, {"cream1"})});
 }
 
 // --- small verbs ----------------------------------------------------------------------------
 
 int Cooking::set() const { return static_cast<int>(m_m.checkNum1); }
 
-void Cooking::guide(int frame) {
-    if (auto line = mc("lineMc")) line->gotoAndStop(frame);
-}
-
-void Cooking::tool(int frame) {
-    if (frame == cook::kToolNone) m_m.kit().cursor().drop();
-    else m_m.kit().cursor().pickUp(frame);
-}
-
-int Cooking::tool() const {
-    auto drag = mc("dragMc");
-    return drag ? drag->currentFrame() : cook::kToolNone;
-}
-
-// The bubble arrives with a zoom and a flash each time it says something new.
-void Cooking::showBubble(int frame) {
-    auto bub = mc("bubMc1");
-    if (!bub) return;
-    bub->gotoAndStop(frame);
-    m_m.zoomIn(bub, 1, Easing::QuintOut);
-    m_m.transition(bub, {TransitionType::PhotoFlash, TransitionDirection::In, 2, Easing::QuintOut});
-}
-
-void Cooking::makePressable(const std::string& path, bool inputOn) {
-    auto c = mc(path);
-    if (!c) return;
-    c->setButtonMode(true);
-    c->setMouseChildren(false);
-    if (inputOn) c->setMouseEnabled(true);
-}
-
-void Cooking::slide(const std::string& path, double x) {
-    if (auto c = mc(path)) m_m.tweenTo(c, {{TweenProp::X, x}}, kSlideSeconds, Easing::QuintOut);
-}
-
-void Cooking::show(const std::string& path, bool visible) {
-    if (auto c = mc(path)) c->setVisible(visible);
-}
-
-void Cooking::step(const std::string& path, int delta) {
-    auto c = mc(path);
-    if (!c) return;
-    if (delta > 0) c->nextFrame();
-    else c->prevFrame();
-}
-
-void Cooking::play(const std::string& path) {
-    if (auto c = mc(path)) c->play();
-}
-
 void Cooking::removeHandlers() {
     m_m.stageOff(PointerEventType::Down, "downFun001");
     m_m.stageOff(PointerEventType::Up, "upFun001");
     m_m.stageOff(PointerEventType::Move, "moveFun001");
 }
-
-void Cooking::later(double ms, const std::string& op) {
-    const int visit = m_visit;
-    m_m.setTimeout(ms, [this, visit, op] {
-        if (visit == m_visit && m_m.currentLabel() == kLabel) m_m.call(op);
-    });
-}
-
-RECIPE1_PART(Cooking);
 
 } // namespace dulcora

@@ -1,13 +1,12 @@
 #pragma once
 // The cooking level of recipe 1 as data: the 63 steps that `st_Fun2` runs and the 15
-// ingredient sets that `st_Fun1` shows, each a short list of instructions (play a sound, show
-// a guide frame, slide a clip, make a clip pressable, ask for a swipe, call the next step
-// after a while). Cooking.cpp runs them; nothing here touches a clip, so the table can be
-// read, checked and changed on its own. The tool and guide numbers that depend on the
-// ingredient set shown live here too, beside the table that uses them.
-#include <span>
-#include <string_view>
-#include <vector>
+// ingredient sets that `st_Fun1` shows, each a short list of the kit's step instructions
+// (play a sound, show a guide frame, slide a clip, make a clip pressable, call the next step
+// after a while) and this level's own verbs (ask for a swipe). Cooking.cpp runs them with
+// the kit's step runner; nothing here touches a clip, so the table can be read, checked and
+// changed on its own. The tool and guide numbers that depend on the ingredient set shown
+// live here too, beside the table that uses them.
+#include "recipe_kit/StepTable.hpp"
 
 namespace dulcora::cook {
 
@@ -43,55 +42,21 @@ inline constexpr int kSets = 15;
 // Guide frame that offers `bb2`: 17 in set 8, 18 in set 10, set + 7 in sets 12 to 15.
 [[nodiscard]] constexpr int bb2Guide(int set) { return set == 8 ? 17 : set == 10 ? 18 : set + 7; }
 
-// Guide numbers that stand for a rule instead of a frame.
+// Guide numbers that stand for a rule instead of a frame (the runner's guide rule).
 inline constexpr int kGuideBb1 = -1; // bb1Guide(set)
 inline constexpr int kGuideBb2 = -2; // bb2Guide(set)
 
-enum class Do {
-    Sound,       // play the sound player `name`
-    Guide,       // show guide frame `value` (or kGuideBb1 / kGuideBb2)
-    Move,        // slide clip `name` to x `value` in 1 s, quintic ease-out
-    PutX,        // put clip `name` at x `value` at once
-    Zoom,        // zoom clip `name` in, 1 s, quintic ease-out
-    NextFrame,   // clip `name` shows its next frame
-    Play,        // clip `name` plays on from where it stands
-    Pressable,   // clip `name` made pressable
-    PressableOn, // clip `name` made pressable and its pointer input on
-    Swipe,       // swipe request: target `value`, guide `extra`
-    Later,       // after `value` ms, call the operation `name` (st_Fun1 or st_Fun2)
-    Bubble,      // the speech bubble says frame `value`, with a zoom and a photo flash
-    Tool,        // the tool cursor shows tool frame `value`
-    SwipeReset,  // `starthit1` becomes 0
-    OfferA1,     // steps 2, 6, 8, ...: `a1` offered (in set 2 its next frame and guide 6, else guide 3)
-    Complete,    // step 63: level 3 unlocked, the stage handlers removed
-};
-
-struct Instr {
-    Do what;
-    std::string_view name{};
-    double value = 0;
-    int extra = 0;
-};
-
-// One row of the step table: the steps it serves and what each of them does.
-struct StepRow {
-    std::vector<int> steps;
-    std::vector<Instr> does;
-};
-
-// One row of the set table: what showing ingredient set `set` does besides its sound.
-struct SetRow {
-    int set;
-    std::vector<Instr> does;
-};
+// Verbs of this level's own, beside the kit's instructions (steps::call):
+inline constexpr const char* kSwipe = "swipe";           // swipe request: target `value`, guide `extra`
+inline constexpr const char* kSwipeReset = "swipeReset"; // `starthit1` becomes 0
+inline constexpr const char* kOfferA1 = "offerA1"; // `a1` offered (set 2: its next frame and guide 6, else guide 3)
+inline constexpr const char* kComplete = "complete"; // step 63: level 3 unlocked, the stage handlers removed
+inline constexpr const char* kCheer = "cheer"; // the cook cheers at the closing message
 
 // The step table, rows in the order of the game's documents. A step without a row does
 // nothing.
-[[nodiscard]] const std::vector<StepRow>& stepTable();
-// The instructions of step `step`, empty when it has no row.
-[[nodiscard]] std::span<const Instr> stepInstrs(int step);
-// The set table, one row per set 1..15.
-[[nodiscard]] const std::vector<SetRow>& setTable();
-[[nodiscard]] std::span<const Instr> setInstrs(int set);
+[[nodiscard]] const steps::StepTable& stepTable();
+// The set table: what showing ingredient set `set` (1..15) does besides its sound.
+[[nodiscard]] const steps::StepTable& setTable();
 
 } // namespace dulcora::cook

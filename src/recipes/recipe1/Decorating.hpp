@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "recipe_kit/DecorPanel.hpp"
 #include "recipe_kit/ModuleBase.hpp"
+#include "recipe_kit/PointerRows.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
 
 namespace dulcora {
 
@@ -49,7 +52,7 @@ struct DecorVariant {
 // cream and the sprinkles, 1 (variant 1) for the others.
 [[nodiscard]] int decorClearedFrame(int category);
 
-class Decorating : public ScreenPart {
+class Decorating : public PartOf<Recipe1> {
 public:
     // Registers the operations the level's art and timeouts call: `de_fun1`, `de_fun2`,
     // `nxtFun1`, and `panFun`, the set-up each frame of the panel runs.
@@ -62,29 +65,20 @@ private:
     void de_fun1();
     void de_fun2();
     void nxtFun1();
-    void panFun(Clip& panel);
     void clickFun003(const PointerEvent& e);
     void downFun003(const PointerEvent& e);
     void upFun003(const PointerEvent& e);
 
     void showCategory(int category);
-    void scrollDown();
-    void scrollUp();
     void clearCategory(int category);
+    void putOnCake(const ClipPtr& cake);
     void parkClips();
     void resetCake();
-    void switchButton(const ClipPtr& button, bool on);
-    void moveStrip(double y);
-    void photoFlashIn(const ClipPtr& c, double seconds);
     void removeHandlers();
-    // Runs `fn` after `ms` unless the level was left, or entered anew, in between.
-    void later(double ms, void (Decorating::*fn)());
-    [[nodiscard]] ClipPtr mc(const std::string& path) const;
-    [[nodiscard]] ClipPtr strip() const;
-    [[nodiscard]] int categoryShown() const;
 
-    Recipe1& m_m;
-    int m_visit = 0; // entries into the level; stale timeouts compare against it
+    ScreenTimeouts m_later;
+    DecorPanel m_panel;
+    DropRows m_drop;
 };
 
 } // namespace dulcora

@@ -1,25 +1,21 @@
 #include "recipes/recipe1/Recipe1.hpp"
 
-#include <map>
-
 #include "recipes/KitFiles.hpp"
+#include "recipes/recipe1/Cooking.hpp"
+#include "recipes/recipe1/Decorating.hpp"
+#include "recipes/recipe1/FinalScreen.hpp"
+#include "recipes/recipe1/Shopping.hpp"
+#include "recipes/recipe1/TitleSelect.hpp"
 
 namespace dulcora {
 
-namespace {
-std::map<std::string, Recipe1::PartFactory>& parts() {
-    static std::map<std::string, Recipe1::PartFactory> p;
-    return p;
-}
-} // namespace
-
-int Recipe1::registerPart(const char* name, PartFactory f) {
-    parts()[name] = std::move(f);
-    return static_cast<int>(parts().size());
-}
-
 Recipe1::Recipe1() : ModuleBase("recipe1"), m_kit(*this, requireKitTable("recipe1")) {
-    for (auto& [name, make] : parts()) addPart(make(*this));
+    // Each part owns its own labels and operations, so their order here does not matter.
+    addPart(std::make_unique<TitleSelect>(*this));
+    addPart(std::make_unique<Shopping>(*this));
+    addPart(std::make_unique<Cooking>(*this));
+    addPart(std::make_unique<Decorating>(*this));
+    addPart(std::make_unique<FinalScreen>(*this));
 }
 
 void Recipe1::ownFields(nlohmann::json& out) const {

@@ -1,13 +1,9 @@
 #pragma once
 // Recipe 1, the Black Forest cake: title, level select, shopping, cooking, decorating and the
 // finished cake, one labelled frame of the main clip each. The module's shared state lives
-// here under the names the game's documents use; each screen family is a ScreenPart in its
-// own file that registers itself with RECIPE1_PART.
-#include <functional>
-#include <memory>
+// here under the names the game's documents use; each screen family is a screen part in its
+// own file, listed in the constructor.
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "recipe_kit/ModuleBase.hpp"
 #include "recipe_kit/RecipeKit.hpp"
@@ -28,10 +24,6 @@ public:
     // The sound bank and toggles, the tool cursor and the finished-cake screen (recipe kit).
     [[nodiscard]] RecipeKit& kit() { return m_kit; }
 
-    using PartFactory = std::function<std::unique_ptr<ScreenPart>(Recipe1&)>;
-    // Screen families add themselves at program start; the module makes one of each.
-    static int registerPart(const char* name, PartFactory f);
-
 protected:
     void ownFields(nlohmann::json& out) const override;
 
@@ -40,7 +32,3 @@ private:
 };
 
 } // namespace dulcora
-
-#define RECIPE1_PART(Type) \
-    static const int kRecipe1Part_##Type = ::dulcora::Recipe1::registerPart( \
-        #Type, [](::dulcora::Recipe1& m) { return std::make_unique<Type>(m); })

@@ -49,32 +49,47 @@ Expected<std::vector<int>> getRandomSequence(std::vector<int>& values, std::vect
     return result;
 }
 
-Shopping::Shopping(Recipe1& module) : m_m(module) {
+Shopping::Shopping(Recipe1& module)
+    : PartOf(module), m_later(module, kLabel), m_bubble(module, "bubMc"), m_drop(module, module.kit().cursor()) {
     m_m.addOp("p_fun1", [this](Clip&) { p_fun1(); });
     m_m.addOp("p_fun2", [this](Clip&) { p_fun2(); });
     m_m.addOp("p_fun3", [this](Clip&) { p_fun3(); });
     m_m.addOp("p_fun4", [this](Clip&) { p_fun4(); });
     // The cooking level's next button calls this too.
     m_m.addOp("nxtFun", [this](Clip&) { nxtFun(); });
+    // The goods in hand into the tray: the kind the cook asks for stays there, any other goes
+    // back on its shelf; dropped anywhere else it goes back with a "wrong" sound.
+    m_drop.add({kShopFirstTool, kShopFirstTool + kShopItems - 1, {"trayMc"},
+                [this](const ClipPtr& tray) {
+                    const int n = heldItem();
+                    const int kind = shopGoodsKind(n);
+                    if (m_bubble.saying() == kind) {
+                        if (auto slot = tray->child("p" + std::to_string(kind))) slot->setVisible(true);
+                        p_fun4();
+                    } else {
+                        putBack(n);
+                    }
+                },
+                [this] {
+                    m_m.play("wrongsound");
+                    putBack(heldItem());
+                }});
 }
 
-void Shopping::attach(Clip& main) { main.addFrameScript(kLabel, [this] { enter(); }); }
+void Shopping::attach(Clip& main) { enterOn(main, kLabel, [this] { enter(); }); }
 
 void Shopping::fields(nlohmann::json& out) const {
     out["values"] = values;
     out["result"] = result;
 }
 
-ClipPtr Shopping::mc(const std::string& name) const { return m_m.mc(name); }
-
 void Shopping::enter() {
-    ++m_visit;
+    m_later.enter();
     m_m.host().analytics("Recipe 1 - Shopping");
-    m_m.main()->stop();
-    if (auto cover = mc("w_Mc")) m_m.dissolveOut(cover, 0.8, 50);
+    uncover();
     m_m.kit().cursor().drop();
     m_m.kit().cursor().startFollowing();
-    if (auto bub = mc("bubMc")) bub->gotoAndStop("end");
+    m_bubble.hide();
     m_m.checkNum1 = 0;
     m_m.checkNum2 = 0;
     resetClips();
@@ -85,7 +100,7 @@ void Shopping::enter() {
     if (list) result = list.value();
     else m_m.platform().log("recipe1 shopping list: " + list.error());
 
-    later(1000, "p_fun1");
+    m_later.after(1000, "p_fun1");
     m_m.stageOn(PointerEventType::Down, "downFun002", [this](const PointerEvent& e) { downFun002(e); });
     m_m.stageOn(PointerEventType::Up, "upFun002", [this](const PointerEvent& e) { upFun002(e); });
     if (auto next = mc("nextBtn")) {
@@ -113,33 +128,17 @@ void Shopping::resetClips() {
     }
 }
 
-void Shopping::later(double ms, const std::string& op) {
-    int visit = m_visit;
-    m_m.setTimeout(ms, [this, visit, op] {
-        if (visit == m_visit && m_m.currentLabel() == kLabel) m_m.call(op);
-    });
-}
-
-// The bubble arrives with a zoom and a flash each time it says something new.
-void Shopping::showBubble(int frame) {
-    auto bub = mc("bubMc");
-    if (!bub) return;
-    bub->gotoAndStop(frame);
-    m_m.zoomIn(bub, 1, Easing::QuintOut);
-    m_m.transition(bub, {TransitionType::PhotoFlash, TransitionDirection::In, 2, Easing::QuintOut});
-}
-
 void Shopping::p_fun1() {
     m_m.play("toy3sound");
     if (auto tray = mc("trayMc")) m_m.tweenTo(tray, {{TweenProp::X, 327}}, 1, Easing::QuintOut);
     if (auto cook = mc("mod1")) m_m.tweenTo(cook, {{TweenProp::X, 473}}, 1, Easing::QuintOut);
-    later(2000, "p_fun2");
+    m_later.after(2000, "p_fun2");
 }
 
 void Shopping::p_fun2() {
     m_m.play("toy3sound");
-    showBubble(11);
-    later(5000, "p_fun3");
+    m_bubble.say(11);
+    m_later.after(5000, "p_fun3");
 }
 
 void Shopping::p_fun3() {
@@ -147,14 +146,14 @@ void Shopping::p_fun3() {
     m_m.checkNum1 += 1;
     auto index = static_cast<std::size_t>(m_m.checkNum1) - 1;
     // Nine requests at most; a list that could not be built asks for nothing.
-    if (index < result.size()) showBubble(result[index]);
+    if (index < result.size()) m_bubble.say(result[index]);
     if (auto words = mc("wordsMc")) words->gotoAndStop(1);
 }
 
 void Shopping::p_fun4() {
     m_m.checkNum2 += 1;
     m_m.kit().cursor().drop();
-    if (auto bub = mc("bubMc")) bub->gotoAndStop("end");
+    m_bubble.hide();
     if (auto sparkle = mc("trayMc.str_Mc")) sparkle->play();
     m_m.play("pointsound");
 
@@ -164,7 +163,7 @@ void Shopping::p_fun4() {
         m_m.levelNum2 = 1;
         if (auto stars = mc("sst_Mc")) stars->play();
         if (auto cook = mc("mod1")) cook->gotoAndStop(3);
-        showBubble(12);
+        m_bubble.say(12);
         if (auto next = mc("nextBtn")) m_m.tweenTo(next, {{TweenProp::X, 271}}, 1, Easing::QuintOut);
         m_m.stageOff(PointerEventType::Down, "downFun002");
         m_m.stageOff(PointerEventType::Up, "upFun002");
@@ -174,9 +173,9 @@ void Shopping::p_fun4() {
             words->play();
             m_m.zoomIn(words, 1, Easing::QuintOut);
         }
-        later(4000, "p_fun3");
+        m_later.after(4000, "p_fun3");
     } else {
-        later(2000, "p_fun3");
+        m_later.after(2000, "p_fun3");
     }
 }
 
@@ -209,23 +208,11 @@ void Shopping::downFun002(const PointerEvent& e) {
     cursor.pickUp(kShopFirstTool + n - 1);
 }
 
-void Shopping::upFun002(const PointerEvent&) {
-    auto& cursor = m_m.kit().cursor();
-    auto drag = cursor.dragMc();
-    if (!drag || !isHeldGoods(drag->currentFrame())) return;
-    int n = drag->currentFrame() - kShopFirstTool + 1;
-    int kind = shopGoodsKind(n);
-    auto tray = mc("trayMc");
-    auto hot = cursor.hitMc();
-    bool overTray = tray && hot && hot->hitTestObject(*tray);
-    auto bub = mc("bubMc");
-    if (overTray && bub && bub->currentFrame() == kind) {
-        if (auto slot = tray->child("p" + std::to_string(kind))) slot->setVisible(true);
-        p_fun4();
-        return;
-    }
-    if (!overTray) m_m.play("wrongsound");
-    putBack(n);
+void Shopping::upFun002(const PointerEvent&) { m_drop.release(); }
+
+int Shopping::heldItem() const {
+    auto drag = m_m.kit().cursor().dragMc();
+    return drag ? drag->currentFrame() - kShopFirstTool + 1 : 0;
 }
 
 // The item goes back on its shelf and the hand is empty again.
@@ -233,7 +220,5 @@ void Shopping::putBack(int item) {
     if (auto c = mc("a" + std::to_string(item))) c->gotoAndStop(1);
     m_m.kit().cursor().drop();
 }
-
-RECIPE1_PART(Shopping);
 
 } // namespace dulcora

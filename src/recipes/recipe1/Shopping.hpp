@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "engine/art/Expected.hpp"
+#include "recipe_kit/Bubble.hpp"
 #include "recipe_kit/ModuleBase.hpp"
+#include "recipe_kit/PointerRows.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
 
 namespace dulcora {
 
@@ -35,7 +38,7 @@ inline constexpr int kShopFirstTool = 28;
                                                            const std::function<double()>& random, int min = 1,
                                                            int max = 9);
 
-class Shopping : public ScreenPart {
+class Shopping : public PartOf<Recipe1> {
 public:
     // Registers the level's operations (p_fun1..p_fun4, nxtFun) with the module.
     explicit Shopping(Recipe1& module);
@@ -59,14 +62,12 @@ private:
     void upFun002(const PointerEvent& e);
 
     void resetClips();
-    void showBubble(int frame);
     void putBack(int item);
-    // Runs `op` after `ms`, unless the level was left or entered anew in between.
-    void later(double ms, const std::string& op);
-    [[nodiscard]] ClipPtr mc(const std::string& name) const;
+    [[nodiscard]] int heldItem() const;
 
-    Recipe1& m_m;
-    int m_visit = 0; // entries into the level; stale timeouts compare against it
+    ScreenTimeouts m_later;
+    Bubble m_bubble;
+    DropRows m_drop;
 };
 
 } // namespace dulcora

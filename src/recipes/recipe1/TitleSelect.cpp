@@ -22,7 +22,7 @@ int levelButtonNumber(const std::string& name) {
     return n >= 1 && n <= kLevels ? n : 0;
 }
 
-TitleSelect::TitleSelect(Recipe1& module) : m_m(module) {
+TitleSelect::TitleSelect(Recipe1& module) : PartOf(module) {
     m_m.addOp("raiseShared", [this](Clip&) { raiseShared(); });
     m_m.addOp("stFun", [this](Clip&) { stFun(); });
     m_m.addOp("stFun1", [this](Clip&) { stFun1(); });
@@ -37,11 +37,9 @@ TitleSelect::TitleSelect(Recipe1& module) : m_m(module) {
 }
 
 void TitleSelect::attach(Clip& main) {
-    main.addFrameScript(kTitle, [this] { enterTitle(); });
-    main.addFrameScript(kSelect, [this] { enterSelect(); });
+    enterOn(main, kTitle, [this] { enterTitle(); });
+    enterOn(main, kSelect, [this] { enterSelect(); });
 }
-
-ClipPtr TitleSelect::mc(const std::string& name) const { return m_m.mc(name); }
 
 // Each screen's layers lie above the main clip's own, so the shared clips go back on top
 // every time the main clip changes screens. careful: bringToFront reorders the list we read.
@@ -59,8 +57,7 @@ void TitleSelect::enterTitle() {
     m_m.addnr = 0;
     m_m.host().showBanner(1);
     m_m.host().setbtns(true, 34, -100, 767, -100);
-    m_m.main()->stop();
-    if (auto cover = mc("w_Mc")) m_m.dissolveOut(cover, 0.5, 30);
+    uncover(0.5, 30);
     m_m.checkNum1 = m_m.checkNum2 = m_m.checkNum3 = m_m.starthit1 = 0;
     m_m.levelNum1 = 1;
     m_m.levelNum2 = m_m.levelNum3 = 0;
@@ -143,8 +140,7 @@ void TitleSelect::enterSelect() {
         m_m.host().setShowInter(true);
         m_m.host().goAds();
     }
-    m_m.main()->stop();
-    if (auto cover = mc("w_Mc")) m_m.dissolveOut(cover, 0.8, 50);
+    uncover();
     if (auto menu = mc("newmenu")) menu->setVisible(false);
     prepareLevelButtons();
     m_m.stageOn(PointerEventType::Click, "selectclick", [this](const PointerEvent& e) { selectclick(e); });
@@ -206,7 +202,5 @@ void TitleSelect::selectclick(const PointerEvent& e) {
     m_m.play("bg1soundChannel");
     m_m.main()->gotoAndStop("Level" + std::to_string(level));
 }
-
-RECIPE1_PART(TitleSelect);
 
 } // namespace dulcora

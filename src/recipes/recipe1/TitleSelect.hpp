@@ -25,7 +25,7 @@ inline constexpr std::array<const char*, 5> kRecipe1SharedClips = {"newmenu", "s
 // The level number (1..3) of a level button's instance name "lev1".."lev3", or 0.
 [[nodiscard]] int levelButtonNumber(const std::string& name);
 
-class TitleSelect : public ScreenPart {
+class TitleSelect : public PartOf<Recipe1> {
 public:
     // Registers the operations the title and level-select art call: `stFun`, `stFun1`,
     // `stFun2`, the sequencers' steps `introFun1`..`introFun5` and `levFun1`..`levFun4`, and
@@ -53,9 +53,6 @@ private:
     void parkTitleClips();
     void prepareLevelButtons();
     [[nodiscard]] bool unlocked(int level) const;
-    [[nodiscard]] ClipPtr mc(const std::string& name) const;
-
-    Recipe1& m_m;
 };
 
 } // namespace dulcora

@@ -149,3 +149,19 @@ TEST(Library, MissingFilesAreNamedInTheLoadError) {
         EXPECT_NE(r.error().find(c.mustSay), std::string::npos) << r.error();
     }
 }
+
+TEST(Library, IncludedFilesOfTheWrongShapeAreRefusedWithTheirName) {
+    MemoryAssetSource files;
+    InlineTaskRunner tasks;
+    files.add("lib/m.json", R"({"include":["shop.json"],"symbols":[]})");
+    files.add("lib/shop.json", R"({"symbols":{"tray":{}}})");
+    auto r = Library::loadNow(files, tasks, "lib", "m", {});
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("lib/shop.json"), std::string::npos) << r.error();
+
+    files.add("lib/m.json", R"({"include":["shop.json"],"symbols":{"main":{"layers":{}}}})");
+    files.add("lib/shop.json", R"({"extend":{"main":{"layers":[{"placements":[]}]}}})");
+    r = Library::loadNow(files, tasks, "lib", "m", {});
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("lib/shop.json"), std::string::npos) << r.error();
+}

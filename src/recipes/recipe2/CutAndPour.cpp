@@ -1,0 +1,222 @@
+// Recipe 2's steps 1 and 2 (labels "page1" and "page2"). Step 1: the packs are snipped open
+// one after another by sweeping the scissors over three checkpoints along each cutting
+// line, in order; a press with the scissors in hand arms the sweep. Step 2: three turns,
+// each pouring one pack into its bowl, which mixes and then makes way for the next.
+#include "recipe_kit/ScreenPart.hpp"
+#include "recipe_kit/ScreenTimeouts.hpp"
+#include "recipes/recipe2/Parts.hpp"
+#include "recipes/recipe2/Recipe2.hpp"
+
+namespace dulcora {
+
+namespace {
+
+constexpr int kCutter = 2;
+
+std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
+
+class CutPacks : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "page1"};
+
+public:
+    explicit CutPacks(Recipe2& m) : PartOf(m) {
+        m_m.addOp("cookFunc_3", [this](Clip&) { cookFunc_3(); });
+    }
+    void attach(Clip& main) override { main.addFrameScript("page1", [this] { enter(); }); }
+
+private:
+    void enter() {
+        m_later.enter();
+        m_m.host().analytics("Recipe 2 - 1/9");
+        m_m.host().setShowInter(true);
+        m_m.host().goAds();
+        m_m.main()->stop();
+        m_m.playMask();
+        m_m.show("starMc", 1);
+        m_m.show("modelmc", 3);
+        m_m.show("textmc", 2);
+        m_m.openCover();
+        m_m.play("bgsoundChannel");
+        m_m.placeToggles(35, 95);
+        if (auto cook = m_m.mc("modelmc")) cook->setX(1400);
+        for (int n = 1; n <= 3; ++n) m_m.show(nth("pack0", n), 5);
+        m_m.show("cut01", 4);
+        m_later.after(1000, [this] {
+            m_m.slide(m_m.mc("modelmc"), 690, 0.5);
+            m_m.play("appear1sound");
+            m_later.after(1000, [this] { m_m.show("anicallMc", 2); });
+        });
+        m_m.onPress([this](const PointerEvent& e) { press(e); });
+        m_m.onMove([this](const PointerEvent&) { move(); });
+    }
+
+    void cookFunc_3() {
+        m_m.show("cut01", 3);
+        m_m.enable(m_m.mc("cut01"));
+    }
+
+    void press(const PointerEvent& e) {
+        if (m_m.toolFrame() == kCutter && m_m.touchval11 == 0) m_m.touchval11 = 1;
+        const ClipPtr& t = e.target;
+        if (!t || t->name() != "cut01" || !Recipe2::on(t)) return;
+        m_m.play("rollsound1");
+        m_m.show("pack01", 3);
+        m_m.show("cut01", 4);
+        m_m.disable(t);
+        m_m.cursor().pickUp(kCutter);
+    }
+
+    void move() {
+        if (m_m.toolFrame() != kCutter) return;
+        for (int n = 1; n <= 3; ++n) {
+            auto pack = m_m.mc(nth("pack0", n));
+            if (!pack || pack->currentFrame() != 3) continue;
+            if (m_m.touchval11 == 1 && m_m.hotSpotOver(pack->child("h01"))) m_m.touchval21 = 1;
+            if (m_m.touchval21 == 1 && m_m.hotSpotOver(pack->child("h02"))) m_m.touchval31 = 1;
+            if (m_m.touchval31 == 1 && m_m.hotSpotOver(pack->child("h03"))) cut(n);
+        }
+        m_m.cursor().hideOverControls();
+    }
+
+    void cut(int n) {
+        m_m.touchval11 = m_m.touchval21 = m_m.touchval31 = 0;
+        m_m.play("toy3sound");
+        if (n < 3) {
+            m_m.show("starMc", n + 1);
+            m_m.show(nth("pack0", n), 4);
+            m_m.show(nth("pack0", n + 1), 3);
+            return;
+        }
+        m_m.stepDone();
+        m_later.after(3000, [this] { packsAway(); });
+        m_m.cursor().drop();
+        m_m.show("pack03", 4);
+        m_m.show("starMc", 4);
+        m_m.show("cut01", 1);
+    }
+
+    void packsAway() {
+        m_m.show("modelmc", 3);
+        for (const char* name : {"pack01", "pack02"}) m_m.slide(m_m.mc(name), -300, 0.7);
+        for (const char* name : {"pack03", "cut01"}) m_m.slide(m_m.mc(name), 1200, 0.7);
+        m_m.play("appear1sound");
+        m_later.after(1000, [this] { m_m.leadOn("page2"); });
+    }
+
+};
+
+class PourPacks : public PartOf<Recipe2> {
+    ScreenTimeouts m_later{m_m, "page2"};
+
+public:
+    explicit PourPacks(Recipe2& m) : PartOf(m) {
+        for (int r = 1; r <= 3; ++r) m_m.addOp(nth("a1", r) + "End", [this, r](Clip&) { poured(r); });
+        m_m.addOp("cookFunct_3", [this](Clip&) { bowlLeaves(1); });
+        m_m.addOp("cookFunct_6", [this](Clip&) { bowlLeaves(2); });
+        m_m.addOp("cookFunct_9", [this](Clip&) { bowlLeaves(3); });
+    }
+    void attach(Clip& main) override { main.addFrameScript("page2", [this] { enter(); }); }
+
+private:
+    static constexpr const char* kCallbacks[4] = {"", "cookFunct_3", "cookFunct_6", "cookFunct_9"};
+    ClipPtr pack(int r) const { return m_m.mc(nth("pack00", r)); }
+
+    void enter() {
+        m_later.enter();
+        m_m.enterStep(2);
+        m_m.show("bowlMc", 4);
+        for (int r = 1; r <= 3; ++r)
+            if (auto p = pack(r)) p->setX(1200);
+        m_later.after(100, [this] { turn(1); });
+        m_m.onPress([this](const PointerEvent& e) { press(e); });
+        m_m.onRelease([this](const PointerEvent&) { release(); });
+    }
+
+    void turn(int r) {
+        m_m.show("bowlMc", 4 + r);
+        if (r > 1)
+            if (auto bowl = m_m.mc("bowlMc")) bowl->setX(260);
+        if (auto p = pack(r)) {
+            p->setX(560);
+            p->gotoAndStop(2);
+        }
+        m_m.play("appear1sound");
+        m_later.after(r == 1 ? 600 : 1000, [this, r] {
+            if (auto p = pack(r)) {
+                p->gotoAndStop(3);
+                m_m.enable(p);
+            }
+        });
+    }
+
+    void press(const PointerEvent& e) {
+        const ClipPtr& t = e.target;
+        if (!t || !Recipe2::on(t) || !m_m.handsFree()) return;
+        for (int r = 1; r <= 3; ++r) {
+            if (t->name() != nth("pack00", r)) continue;
+            m_m.play("rollsound1");
+            m_m.show(nth("bowlMc.a1", r), 2);
+            t->gotoAndStop(4);
+            m_m.cursor().pickUp(2 + r);
+            return;
+        }
+    }
+
+    void release() {
+        const int r = m_m.toolFrame() - 2;
+        if (r < 1 || r > 3) return;
+        auto part = m_m.mc(nth("bowlMc.a1", r));
+        if (m_m.hotSpotOver(m_m.mc("bowlMc.hitMc"))) {
+            m_m.play("rollsound1");
+            if (part) part->gotoAndPlay(3);
+            m_m.show(nth("pack00", r), 4);
+            m_m.cursor().drop();
+            m_m.disable(pack(r));
+        } else {
+            if (part) part->gotoAndStop(1);
+            m_m.show(nth("pack00", r), 3);
+            m_m.cursor().drop();
+        }
+    }
+
+    // The pouring part's last frame: praise, the empty pack, and the bowl makes way 1 s later.
+    void poured(int r) {
+        m_m.show("starMc", 5);
+        m_m.show(nth("pack00", r), 1);
+        m_later.after(1000, [this, r] { m_m.call(kCallbacks[r]); });
+    }
+
+    void bowlLeaves(int r) {
+        m_m.slide(m_m.mc("bowlMc"), -300, 0.7);
+        m_m.slide(pack(r), 1400, 0.7);
+        m_m.play("appear1sound");
+        m_later.after(1000, [this, r] {
+            if (r < 3) turn(r + 1);
+            else finale();
+        });
+    }
+
+    void finale() {
+        if (auto bowl = m_m.mc("bowlMc")) {
+            bowl->setX(1200);
+            bowl->gotoAndStop(8);
+        }
+        m_m.stepDone();
+        m_m.slide(m_m.mc("bowlMc"), 260, 0.5);
+        m_m.play("appear1sound");
+        m_later.after(3000, [this] {
+            m_m.show("modelmc", 3);
+            m_m.slide(m_m.mc("bowlMc"), -600, 0.5);
+            m_m.play("appear1sound");
+            m_later.after(700, [this] { m_m.leadOn("page3"); });
+        });
+    }
+
+};
+
+} // namespace
+
+std::unique_ptr<ScreenPart> makePourPacks(Recipe2& m) { return std::make_unique<PourPacks>(m); }
+std::unique_ptr<ScreenPart> makeCutPacks(Recipe2& m) { return std::make_unique<CutPacks>(m); }
+
+} // namespace dulcora

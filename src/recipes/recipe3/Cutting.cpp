@@ -1,0 +1,148 @@
+// Step 10/11 of recipe 3: two knife strokes along the guide line, then the slice onto the
+// plate. A stroke is a small machine over pointer moves (`starthit2`): after a press with the
+// knife in hand (`drawing2`), touch the start marker (1), reach the end marker (2), and one more
+// move over the end marker makes the cut (3, reset to 0 at once). Releasing drops a stroke in
+// progress. The completion panel's next button completes stage 2.
+#include "recipes/recipe3/CookFrame.hpp"
+
+namespace dulcora {
+
+namespace {
+
+class Cutting : public StepPart {
+public:
+    explicit Cutting(Recipe3& m) : StepPart(m, "level10") {
+        m_keyDown = "downFunc11";
+        m_keyUp = "upFunc11";
+        m_keyMove = "moveFunc11";
+        op("steptwo_3", [this] {
+            if (auto line = mc("lineMc")) line->gotoAndStop(21);
+            knifeInHand(2);
+        });
+        op("steptwo_1", [this] {
+            m_m.pickTool(86);
+            m_m.hint(25);
+        });
+        op("steptwo_2", [this] {
+            m_m.play("giftsound");
+            if (auto bg = mc("backgroundMc")) bg->gotoAndStop(2);
+            m_m.flyIn(mc("pannelClip1"), 2);
+        });
+        dropRows();
+    }
+
+private:
+    bool hasMove() const override { return true; }
+
+    void knifeInHand(int cut) {
+        m_m.pickTool(85);
+        if (auto k = mc("dragMc.knife1")) k->gotoAndStop(cut);
+    }
+
+    void enter() override {
+        m_m.host().analytics("Recipe 3 - 10/11");
+        auto cook = mc("modelClip1");
+        if (cook) cook->gotoAndStop(1);
+        m_m.flyIn(cook, 4);
+        m_m.starthit2 = 0;
+        m_m.drawing2 = false;
+        if (auto b = mc("dreamMc1")) b->gotoAndStop("end");
+        if (auto line = mc("lineMc")) line->setVisible(false);
+        startFunc11();
+        if (auto panel = mc("pannelClip1")) {
+            panel->setVisible(false);
+            panel->gotoAndStop(1);
+            m_m.kit().cursor().enable(panel->child("nextBut1"));
+        }
+        m_m.kit().cursor().enable(mc("menuBut"));
+        registerHandlers();
+    }
+
+    void startFunc11() {
+        m_m.play("effectsound");
+        m_m.flyIn(mc("plateMc1"), 4, 0.6);
+        m_m.flyIn(mc("knifeMc1"), 4, 0.6);
+        m_m.flyIn(mc("mainCake2"), 6, 0.6);
+        auto knife = mc("knifeMc1");
+        m_m.play("clap1sound");
+        if (!knife) return;
+        knife->gotoAndStop(3);
+        m_m.kit().cursor().enable(knife);
+    }
+
+    void down(const PointerEvent& e) override {
+        if (m_m.starthit2 != 3 && m_m.toolFrame() == 85) m_m.drawing2 = true;
+        auto knife = mc("knifeMc1");
+        if (knife && e.target == knife) {
+            if (!knife->buttonMode() || knife->currentFrame() != 3) return;
+            m_m.play("rollsound1");
+            knifeInHand(1);
+            if (auto line = mc("lineMc")) line->setVisible(true);
+            knife->gotoAndStop(2);
+            return;
+        }
+        if (pressed(e, "pannelClip1.nextBut1")) {
+            m_m.play("rollsound1");
+            if (auto bg = mc("backgroundMc")) bg->gotoAndStop(1);
+            m_m.flyOut(mc("pannelClip1"), 2, 0.6);
+            removeHandlers();
+            m_m.selectNo2 = 1;
+            m_m.playCover();
+            return;
+        }
+        if (isHubButton(e)) toHub();
+    }
+
+    void up(const PointerEvent&) override {
+        if (m_m.toolFrame() == 85) m_m.starthit2 = 0; // a stroke in progress is dropped
+        m_drops.release();
+    }
+
+    // The slice goes only onto the plate; released elsewhere it stays in hand.
+    void dropRows() {
+        m_drops.add({86, 86, {"arrowMc1.hitMc1"},
+                     [this](const ClipPtr&) {
+                         m_m.play("rollsound1");
+                         if (auto plate = mc("plateMc1")) plate->gotoAndStop(2);
+                         m_m.dropTool();
+                         m_m.play("giftsound1");
+                         m_m.hint(1);
+                         if (auto knife = mc("knifeMc1")) {
+                             knife->gotoAndStop(1);
+                             knife->setMouseEnabled(false);
+                         }
+                         m_later.after(1000, [this] { m_m.call("steptwo_2"); });
+                     },
+                     {}, true});
+    }
+
+    void move(const PointerEvent&) override {
+        if (m_m.toolFrame() != 85 || m_m.starthit2 == 3) return;
+        auto start = mc("lineMc.arrowhit1");
+        auto end = mc("lineMc.arrowhit4");
+        if (m_m.drawing2 && m_m.toolOver(start) && m_m.starthit2 == 0) m_m.starthit2 = 1;
+        if (m_m.toolOver(end) && m_m.starthit2 == 1) {
+            m_m.starthit2 = 2;
+        } else if (m_m.toolOver(end) && m_m.starthit2 == 2) {
+            m_m.starthit2 = 3;
+            auto cake = mc("mainCake2");
+            auto line = mc("lineMc");
+            if (cake && cake->currentFrame() == 1) {
+                cake->gotoAndPlay(2);
+                if (line) line->gotoAndStop(2);
+            } else if (cake && cake->currentLabel() == std::optional<std::string>("stop")) {
+                cake->gotoAndPlay("start");
+                if (line) line->gotoAndStop(30);
+            }
+            m_m.dropTool();
+            m_m.starthit2 = 0;
+            m_m.drawing2 = false;
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ScreenPart> makeR3Cutting(Recipe3& m) { return std::make_unique<Cutting>(m); }
+
+} // namespace dulcora
