@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/services/FileStore.hpp"
+#include "platform/desktop/FileStore.hpp"
 
 using namespace dulcora;
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 namespace dulcora::reliability {
 
 std::vector<RouteGroup> allRouteGroups() {
-    return {shellRoutes(), recipe1Routes()};
+    return {shellRoutes(), recipe1Routes(), recipe2Routes(), recipe3Routes()};
 }
 
 RouteGroup shellRoutes() {

@@ -6,5 +6,7 @@ namespace dulcora::reliability {
 
 RouteGroup shellRoutes();
 RouteGroup recipe1Routes();
+RouteGroup recipe2Routes();
+RouteGroup recipe3Routes();
 
 } // namespace dulcora::reliability

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/Game.hpp"
-#include "platform/services/FileStore.hpp"
+#include "platform/desktop/FileStore.hpp"
 
 using namespace dulcora;
 namespace fs = std::filesystem;
