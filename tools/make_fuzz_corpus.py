@@ -33,23 +33,32 @@ def read(path):
         return f.read()
 
 
+def library_parts(folder, atlas, main_name):
+    """The main library, its atlas and each included file under its name."""
+    main = read(os.path.join(folder, main_name))
+    parts = [main, read(atlas) if atlas else "{}"]
+    for inc in json.loads(main).get("include", []):
+        parts.append(inc + "\n" + read(os.path.join(folder, inc)))
+    return parts
+
+
 def libraries(data_dir):
+    for rid in ["recipe1", "recipe2", "recipe3"]:
+        src = os.path.join(ROOT, "assets", "recipes", rid)
+        atlas = os.path.join(data_dir, "recipes", rid, rid + ".atlas.json")
+        write("library", rid + "-whole", CUT.join(library_parts(src, atlas, rid + ".json")))
+    shell = os.path.join(ROOT, "assets", "shell")
+    write("library", "shell-whole",
+          CUT.join(library_parts(shell, os.path.join(data_dir, "shell", "shell.atlas.json"), "shell.json")))
+    # Smaller ones the fuzzer can change quickly: one screen file as the main library, no atlas;
+    # recipe 1's main file with only its last screen file included.
     r1 = os.path.join(ROOT, "assets", "recipes", "recipe1")
-    parts = [read(os.path.join(r1, "recipe1.json")),
-             read(os.path.join(data_dir, "recipes", "recipe1", "recipe1.atlas.json"))]
-    for inc in ["title", "shop", "cook", "decor", "final"]:
-        parts.append(read(os.path.join(r1, "recipe1." + inc + ".json")))
-    write("library", "recipe1-whole", CUT.join(parts))
-    shell = [read(os.path.join(ROOT, "assets", "shell", "shell.json")),
-             read(os.path.join(data_dir, "shell", "shell.atlas.json"))]
-    write("library", "shell-whole", CUT.join(shell))
-    # Smaller ones the fuzzer can change quickly: each screen file on its own, no atlas.
     for inc in ["title", "final"]:
         write("library", "recipe1-" + inc + "-alone", read(os.path.join(r1, "recipe1." + inc + ".json")) + CUT + "{}")
-    main = json.loads(parts[0])
+    main = json.loads(read(os.path.join(r1, "recipe1.json")))
     main["include"] = ["recipe1.final.json"]
     write("library", "recipe1-final-included",
-          CUT.join([json.dumps(main), "{}", "{}", "{}", "{}", "{}", parts[6]]))
+          CUT.join([json.dumps(main), "{}", "recipe1.final.json\n" + read(os.path.join(r1, "recipe1.final.json"))]))
 
 
 def settings():
