@@ -21,13 +21,14 @@ namespace {
 // One 2048x2048 sheet: an opaque 1600x1200 background and soft-edged discs with empty
 // corners, like packed art.
 struct BusyScene {
-    Image sheet{2048, 2048};
+    Image pixels{2048, 2048};
+    std::unique_ptr<Sheet> sheet;
     std::vector<std::unique_ptr<DrawingDef>> defs;
     RenderList list;
 
     DrawingDef* addDef(int x, int y, int w, int h) {
         auto d = std::make_unique<DrawingDef>();
-        d->sheet = &sheet;
+        d->sheet = sheet.get();
         d->sx = x, d->sy = y, d->sw = w, d->sh = h;
         d->local = {-w / 4.0, -h / 4.0, w / 2.0, h / 2.0};
         defs.push_back(std::move(d));
@@ -40,7 +41,7 @@ struct BusyScene {
             for (int x = 0; x < size; ++x) {
                 double dist = std::hypot(x + 0.5 - c, y + 0.5 - c);
                 double a = std::clamp(c - 2 - dist, 0.0, 1.0);
-                auto* p = sheet.pixel(x0 + x, y0 + y);
+                auto* p = pixels.pixel(x0 + x, y0 + y);
                 p[0] = r, p[1] = g, p[2] = b, p[3] = static_cast<std::uint8_t>(a * 255);
             }
     }
@@ -48,13 +49,14 @@ struct BusyScene {
     explicit BusyScene(bool heavy) {
         for (int y = 0; y < 1200; ++y)
             for (int x = 0; x < 1600; ++x) {
-                auto* p = sheet.pixel(x, y);
+                auto* p = pixels.pixel(x, y);
                 p[0] = static_cast<std::uint8_t>(x * 255 / 1600), p[1] = 180, p[2] = static_cast<std::uint8_t>(y * 255 / 1200);
                 p[3] = 255;
             }
         paintDisc(0, 1200, 600, 230, 80, 120);    // large
         paintDisc(600, 1200, 400, 250, 200, 60);  // medium
         paintDisc(1000, 1200, 160, 90, 200, 250); // small
+        sheet = std::make_unique<Sheet>(std::move(pixels));
         DrawingDef* bg = addDef(0, 0, 1600, 1200);
         DrawingDef* big = addDef(0, 1200, 600, 600);
         DrawingDef* mid = addDef(600, 1200, 400, 400);

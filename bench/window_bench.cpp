@@ -8,6 +8,7 @@
 // parts (update, render list, draw calls queued, GL drain). SDL_RENDER_DRIVER picks SDL's
 // driver as usual. With DULCORA_BENCH_SHOTS set to a folder, each screen's first frame is
 // written there as read back from the window and as the software rasteriser paints it.
+// DULCORA_BENCH_SIZE=WxH opens the window at another size than 1920 x 1080.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +175,11 @@ void windowFrame(benchmark::State& state) {
     SdlWindow::Options o;
     o.width = 1920;
     o.height = 1080;
+    // DULCORA_BENCH_SIZE=800x600 measures (and pictures) another window size.
+    if (const char* size = std::getenv("DULCORA_BENCH_SIZE"); size && std::sscanf(size, "%dx%d", &o.width, &o.height) != 2) {
+        state.SkipWithError("DULCORA_BENCH_SIZE must be WxH");
+        return;
+    }
     o.path = SdlWindow::Path::Geometry;
     std::string error;
     auto window = SdlWindow::open(o, &error);

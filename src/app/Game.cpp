@@ -138,6 +138,7 @@ Game::~Game() {
 Stage& Game::stage() { return *m->stage; }
 const Settings& Game::settings() const { return m->platform.settings; }
 Shell& Game::shell() { return *m->shell; }
+TaskRunner& Game::tasks() { return *m->services.tasks; }
 ClipPtr Game::shellMain() const { return m->shell->mainClip(); }
 ClipPtr Game::moduleMain() const {
     auto mod = m->shell->module();

@@ -17,6 +17,7 @@
 namespace dulcora {
 
 class Shell;
+class TaskRunner;
 class Target;
 
 struct GameOptions {
@@ -42,6 +43,8 @@ public:
 
     Stage& stage();
     Shell& shell();
+    // Where background work runs; its completions are delivered by advance() and pump().
+    TaskRunner& tasks();
     [[nodiscard]] const Settings& settings() const;
     [[nodiscard]] ClipPtr shellMain() const;
     [[nodiscard]] ClipPtr moduleMain() const;

@@ -12,7 +12,8 @@ bool isAsciiAlnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 
 // The picture keeps its own pixels: the drawing's sheet points into this very object.
 struct OwnedPicture : DrawingDef {
-    Image image;
+    explicit OwnedPicture(Image pixels) : image(std::move(pixels)) {}
+    Sheet image;
 };
 
 } // namespace
@@ -50,8 +51,7 @@ std::string promoPictureUrl(const std::string& server, const std::string& gTitle
 
 std::shared_ptr<DrawingDef> pictureDrawing(Image image, double box) {
     if (image.empty() || box <= 0) return nullptr;
-    auto pic = std::make_shared<OwnedPicture>();
-    pic->image = std::move(image);
+    auto pic = std::make_shared<OwnedPicture>(std::move(image));
     pic->sheet = &pic->image;
     pic->sw = pic->image.width;
     pic->sh = pic->image.height;

@@ -15,7 +15,7 @@ DrawingDef lShape() {
     d.local = {-1.5, -1, 3, 2};
     d.hitW = 3;
     d.hitH = 2;
-    d.hit = {1, 0, 0, 1, 1, 1};
+    d.hit = {true, false, false, true, true, true};
     return d;
 }
 

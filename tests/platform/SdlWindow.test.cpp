@@ -11,6 +11,7 @@
 #include "TestImages.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/services/TaskRunner.hpp"
 
 using namespace dulcora;
 using namespace dulcora::test;
@@ -112,3 +113,94 @@ INSTANTIATE_TEST_SUITE_P(Paths, SdlWindowPaths,
                          [](const auto& info) {
                              return std::string(info.param == SdlWindow::Path::Geometry ? "geometry" : "software");
                          });
+
+namespace {
+
+// Presents until the window has everything it needs, running its tasks in between.
+bool presentWhole(SdlWindow& w, InlineTaskRunner& tasks, const RenderList& list, Image& shown) {
+    for (int i = 0; i < 50; ++i) {
+        if (w.present(list, &shown)) return true;
+        tasks.runUntil([] { return false; });
+    }
+    return false;
+}
+
+std::size_t farPixels(const Image& a, const Image& b) {
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) far += std::abs(a.rgba[i] - b.rgba[i]) > 40;
+    return far;
+}
+
+class SdlWindowArt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        SdlWindow::Options o;
+        o.path = SdlWindow::Path::Geometry;
+        o.tasks = &tasks;
+        std::string error;
+        window = SdlWindow::open(o, &error);
+        ASSERT_TRUE(window) << error;
+        if (window->path() != SdlWindow::Path::Geometry) GTEST_SKIP() << "no geometry path: " << window->describe();
+    }
+    InlineTaskRunner tasks;
+    std::unique_ptr<SdlWindow> window;
+};
+
+} // namespace
+
+// The window packs a sheet and lets its pixels go; the picture stays the same after a lost
+// device, from the packed copy, and the software renderer reads the file again for itself.
+TEST_F(SdlWindowArt, SheetsLetGoOfTheirPixelsAndTheyComeBackWhenNeeded) {
+    int reads = 0;
+    auto pixels = [] {
+        Image img(160, 120);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) {
+                auto* p = img.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y * 2), p[2] = 90;
+                p[3] = x < 8 ? 0 : 255;
+            }
+        return img;
+    };
+    Sheet sheet(pixels(), [&] {
+        ++reads;
+        return std::optional<Image>(pixels());
+    });
+    DrawingDef d = drawingOf(sheet); // two texels per unit: the window uses half size
+    RenderList list{{itemOf(d, Affine::fromPose(100, 80, 3, 3, 0)), itemOf(d, Affine::fromPose(400, 300, 1, 1, 20))}};
+    list.items[1].color = {0.5, 1, 1, 1, 40, 0, 0, 0}; // colour work done on the CPU
+    Image want = SoftwareRenderer().renderToImage(list);
+
+    Image first;
+    ASSERT_TRUE(presentWhole(*window, tasks, list, first));
+    EXPECT_LT(farPixels(first, want), want.rgba.size() / 200);
+    tasks.runUntil([] { return false; });
+    EXPECT_FALSE(sheet.keepsPixels()) << "packed, the sheet's own pixels are let go";
+
+    window->releaseTextures(); // as a lost device does
+    Image again;
+    ASSERT_TRUE(presentWhole(*window, tasks, list, again));
+    EXPECT_LT(farPixels(again, first), first.rgba.size() / 1000);
+    EXPECT_EQ(reads, 0) << "made again from the packed copy, not the file";
+
+    Image painted = SoftwareRenderer().renderToImage(list);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(painted.rgba, want.rgba);
+}
+
+// A sheet destroyed and a new one made (often at the same address) shows the new pixels.
+TEST_F(SdlWindowArt, ANewSheetIsNeverShownWithAnOldOnesTexture) {
+    Image shown;
+    Rgba colours[] = {{250, 0, 0, 255}, {0, 0, 250, 255}, {0, 250, 0, 255}};
+    for (Rgba c : colours) {
+        auto sheet = std::make_unique<Sheet>(solidSheet(64, 64, c));
+        DrawingDef d = drawingOf(*sheet);
+        RenderList list{{itemOf(d, Affine::fromPose(100, 100, 2, 2, 0))}};
+        ASSERT_TRUE(presentWhole(*window, tasks, list, shown));
+        Rgba got = at(shown, 130, 130);
+        EXPECT_NEAR(got.r, c.r, 2);
+        EXPECT_NEAR(got.g, c.g, 2);
+        EXPECT_NEAR(got.b, c.b, 2);
+    }
+}

@@ -70,7 +70,7 @@ void expectNear(Rgba got, Rgba want, int tol) {
 
 TEST_P(Raster, PaintsTheSquareWhereAndHowItShould) {
     const Case& c = GetParam();
-    Image sheet = solidSheet(4, 4, kRed);
+    Sheet sheet{solidSheet(4, 4, kRed)};
     DrawingDef d = drawingOf(sheet);
     RenderItem it = itemOf(d, c.transform);
     it.color = c.color;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Raster, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Raster, GreyFilterLeavesADullGreyColour) {
-    Image sheet = solidSheet(4, 4, kRed);
+    Sheet sheet{solidSheet(4, 4, kRed)};
     DrawingDef d = drawingOf(sheet);
     RenderItem it = itemOf(d, Affine::fromPose(10, 20, 1, 1, 0));
     it.matrix = greyFilter();
@@ -106,11 +106,12 @@ TEST(Raster, GreyFilterLeavesADullGreyColour) {
 // Filtering must weigh colours by their alpha: the colour of an empty pixel (here green)
 // must not bleed into the edge of its opaque red neighbour when magnified over white.
 TEST(Raster, MagnifiedEdgesTakeNoColourFromEmptyPixels) {
-    Image sheet(2, 1);
-    auto* g = sheet.pixel(0, 0);
+    Image px(2, 1);
+    auto* g = px.pixel(0, 0);
     g[1] = 255; // green, alpha 0
-    auto* r = sheet.pixel(1, 0);
+    auto* r = px.pixel(1, 0);
     r[0] = r[3] = 255;
+    Sheet sheet{std::move(px)};
     DrawingDef d = drawingOf(sheet);
     Image out(1600, 1200);
     SoftwareRenderer().render(RenderList{{itemOf(d, Affine::fromPose(0, 0, 20, 20, 0))}}, out);
@@ -125,8 +126,8 @@ TEST(Raster, MagnifiedEdgesTakeNoColourFromEmptyPixels) {
 }
 
 TEST(Raster, HalfTransparentPixelsBlendSourceOver) {
-    Image bg = solidSheet(2, 2, {0, 0, 255, 255});
-    Image fg = solidSheet(2, 2, {255, 0, 0, 128});
+    Sheet bg{solidSheet(2, 2, {0, 0, 255, 255})};
+    Sheet fg{solidSheet(2, 2, {255, 0, 0, 128})};
     DrawingDef db = drawingOf(bg), df = drawingOf(fg);
     Image out(1600, 1200);
     SoftwareRenderer().render(RenderList{{itemOf(db, Affine::fromPose(0, 0, 10, 10, 0)),
@@ -136,7 +137,7 @@ TEST(Raster, HalfTransparentPixelsBlendSourceOver) {
 }
 
 TEST(Raster, TransparentClearGivesStraightAlphaOut) {
-    Image fg = solidSheet(2, 2, {200, 100, 50, 255});
+    Sheet fg{solidSheet(2, 2, {200, 100, 50, 255})};
     DrawingDef d = drawingOf(fg);
     RenderItem it = itemOf(d, Affine::fromPose(0, 0, 10, 10, 0));
     it.color.am = 0.5;
@@ -168,7 +169,7 @@ static std::string transformName(const ::testing::TestParamInfo<ColorTransform>&
 }
 
 TEST_P(FastPaths, AgreeWithTheExactPath) {
-    Image sheet = softSheet();
+    Sheet sheet{softSheet()};
     DrawingDef d = drawingOf(sheet);
     RenderItem fast = itemOf(d, Affine::fromPose(103.3, 51.7, 7.3, 5.1, 33));
     fast.color = GetParam();
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Transforms, FastPaths,
                          transformName);
 
 TEST(Raster, ViewTransformMovesEverythingIncludingClips) {
-    Image sheet = solidSheet(4, 4, kRed);
+    Sheet sheet{solidSheet(4, 4, kRed)};
     DrawingDef d = drawingOf(sheet);
     RenderItem it = itemOf(d, Affine::fromPose(0, 0, 10, 10, 0)); // 20x20 at the origin
     it.clip = Rect{0, 0, 10, 20};
@@ -201,7 +202,7 @@ TEST(Raster, ViewTransformMovesEverythingIncludingClips) {
 }
 
 TEST(Raster, AllCellsHiddenOrAllShown) {
-    Image sheet = solidSheet(4, 4, kRed);
+    Sheet sheet{solidSheet(4, 4, kRed)};
     DrawingDef d = drawingOf(sheet);
     DissolveMask m{{0, 0, 40, 40}, 3, 3, std::vector<std::uint8_t>(9, 0)};
     RenderItem it = itemOf(d, Affine::fromPose(0, 0, 20, 20, 0));
@@ -218,7 +219,7 @@ TEST(Raster, AllCellsHiddenOrAllShown) {
 // A drawing whose rectangle runs off its sheet (a corrupt atlas), or whose pose is squashed
 // to nothing or not finite, draws nothing and reads nothing out of bounds.
 TEST(Raster, BrokenItemsDrawNothing) {
-    Image sheet = solidSheet(4, 4, kRed);
+    Sheet sheet{solidSheet(4, 4, kRed)};
     DrawingDef off = drawingOf(sheet);
     off.sx = 2;
     DrawingDef flat = drawingOf(sheet);
@@ -258,7 +259,7 @@ TEST(Raster, PreviewSceneShowsTheFilteredSquareGrey) {
 class Poses : public ::testing::TestWithParam<double> {};
 
 TEST_P(Poses, NothingIsPaintedOutsideTheDrawing) {
-    Image sheet = solidSheet(40, 40, kRed);
+    Sheet sheet{solidSheet(40, 40, kRed)};
     DrawingDef d = drawingOf(sheet);
     Affine t = Affine::fromPose(400.3, 300.7, 8.3, 7.1, GetParam()) * Affine{1, 0, 0, 1, -10, -10};
     Image out(800, 600);
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, Poses, ::testing::Values(0.0, 10.0, 33.0, 90.0,
 TEST(Raster, VectorLoopsMatchThePlainOnesByteForByte) {
     PreviewScene scene;
     for (RenderItem& it : scene.list.items) it.transform = it.transform * Affine::fromPose(0.3, 0.7, 1.07, 0.93, 0);
-    Image soft = softSheet();
+    Sheet soft{softSheet()};
     DrawingDef softDef = drawingOf(soft);
     const ColorTransform looks[] = {{}, {1, 1, 1, 0.37}, {0.5, 1, 0.2, 1}, {1, 1, 1, 1, 0, 40, 0, 0}};
     for (int i = 0; i < 16; ++i) {

@@ -20,7 +20,7 @@ Image solidSheet(int w, int h, Rgba c) {
     return img;
 }
 
-DrawingDef drawingOf(const Image& sheet) {
+DrawingDef drawingOf(const Sheet& sheet) {
     DrawingDef d;
     d.sheet = &sheet;
     d.sw = sheet.width;
@@ -53,22 +53,37 @@ PixelBox paintedBox(const Image& img, Rgba bg) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-PreviewScene::PreviewScene() : gradient(64, 48), white(solidSheet(40, 40, {255, 255, 255, 255})), candy(40, 40) {
+namespace {
+
+Image gradientPixels() {
+    Image img(64, 48);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
-            auto* p = gradient.pixel(x, y);
+            auto* p = img.pixel(x, y);
             p[0] = static_cast<std::uint8_t>(255 - x * 2), p[1] = static_cast<std::uint8_t>(150 + y * 2), p[2] = 230;
             p[3] = 255;
         }
+    return img;
+}
+
+Image candyPixels() {
+    Image img(40, 40);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            auto* p = candy.pixel(x, y);
+            auto* p = img.pixel(x, y);
             int band = (x + y) / 14;
             p[0] = band == 0 ? 240 : band == 1 ? 250 : 40;
             p[1] = band == 0 ? 40 : band == 1 ? 200 : 160;
             p[2] = band == 0 ? 90 : band == 1 ? 30 : 240;
             p[3] = 255;
         }
+    return img;
+}
+
+} // namespace
+
+PreviewScene::PreviewScene()
+    : gradient(gradientPixels()), white(solidSheet(40, 40, {255, 255, 255, 255})), candy(candyPixels()) {
     gradientDef = drawingOf(gradient);
     whiteDef = drawingOf(white);
     candyDef = drawingOf(candy);

@@ -15,7 +15,7 @@ namespace dulcora::test {
 Image solidSheet(int w, int h, Rgba c);
 // A drawing covering the whole of `sheet`, registration point at its top-left, two sheet
 // pixels per stage unit.
-DrawingDef drawingOf(const Image& sheet);
+DrawingDef drawingOf(const Sheet& sheet);
 RenderItem itemOf(const DrawingDef& d, const Affine& transform = {});
 
 // Smallest rectangle of pixels that differ from `background` (empty when none do).
@@ -29,7 +29,7 @@ Rgba at(const Image& img, int x, int y);
 // A small stage for looking at and for comparing renderers: a gradient backdrop, squares
 // rotated, tinted, faded, colour-offset, grey-filtered, clipped and half dissolved.
 struct PreviewScene {
-    Image gradient, white, candy;
+    Sheet gradient, white, candy;
     DrawingDef gradientDef, whiteDef, candyDef;
     DissolveMask checker, tilted;
     RenderList list;

@@ -60,7 +60,7 @@ def cake_art(A):
     A.svg("r2_title_sign", (-240, -80, 480, 160),
           f'<path d="M -224 -60 Q -230 -74 -210 -74 L 210 -74 Q 230 -74 224 -60 L 228 56 Q 230 74 210 74 L -210 74 Q -230 74 -228 56 Z" {paint(CREAM,6,RASP)}/>'
           f'<path d="M -206 -56 L 206 -56 L 208 54 L -208 54 Z" fill="none" stroke="{ROSE}" stroke-width="4" stroke-dasharray="10 8"/>'
-          + text(0, -10, "Rosewater &amp; Raspberry", 40, RASP) + text(0, 38, "Sponge Cake", 44, "#E0568A") +
+          + text(0, -12, "Rosewater &amp; Raspberry", 34, RASP) + text(0, 36, "Sponge Cake", 42, "#E0568A") +
           ''.join(f'<g transform="translate({x} -74)"><circle r="16" fill="{ROSE}" stroke="{RASP}" stroke-width="3"/><circle r="7" fill="{RASP}"/></g>' for x in (-200, 200)))
     A.svg("r2_play_btn", (-80, -48, 160, 96),
           f'<rect x="-76" y="-44" width="152" height="88" rx="44" {paint(RASP,5)}/>'
@@ -84,7 +84,7 @@ def build(A):
         layer("title art",
               pl("r2_title_cake", name="cake01", frames=(1, 1), x=560, y=440),
               pl("r2_title_slice", name="cake02", frames=(1, 1), x=720, y=470),
-              pl("r2_title_sign", name="titlemc", frames=(1, 1), x=440, y=220),
+              pl("r2_title_sign", name="titlemc", frames=(1, 1), x=440, y=196),
               pl("r2TitleCook", name="model01", frames=(1, 1), x=112, y=590),
               pl("r2PlayBtn", name="playbut", frames=(1, 1), x=300, y=510),
               pl("r2StarShow", name="starmc1a", frames=(1, 1), x=300, y=510, mouse=False),

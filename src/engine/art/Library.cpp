@@ -368,6 +368,7 @@ LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::s
 // One load in flight. Only completions touch it, so only the loop's thread does.
 struct LibraryLoad {
     TaskRunner* tasks;
+    AssetSource* source;
     std::string dir, libPath;
     LibraryRegistry registry;
     Library::Done done;
@@ -387,11 +388,15 @@ struct LibraryLoad {
         sheets.reserve(st->sheets.size());
         for (auto& s : st->sheets) sheets.push_back(std::move(*s));
         st->sheets.clear();
+        // A sheet whose pixels a window let go reads them again from where they came from.
+        std::vector<Sheet::Reread> rereads;
+        for (const std::string& name : st->texts.sheets)
+            rereads.push_back([source = st->source, path = st->dir + "/" + name] { return source->readImage(path); });
         // `st` only rides along to the completion.
         st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry,
-                         sheets = std::move(sheets)]() mutable -> TaskRunner::Completion {
+                         sheets = std::move(sheets), rereads = std::move(rereads)]() mutable -> TaskRunner::Completion {
             auto result = std::make_shared<Result>(
-                Library::parse(libPath, texts.merged, texts.atlas, std::move(sheets), registry));
+                Library::parse(libPath, texts.merged, texts.atlas, std::move(sheets), registry, std::move(rereads)));
             return [st, result] {
                 if (*result) result->value()->m_folder = st->dir;
                 finish(st, std::move(*result));
@@ -404,6 +409,7 @@ void Library::load(AssetSource& assets, TaskRunner& tasks, const std::string& di
                    LibraryRegistry registry, Done done) {
     auto st = std::make_shared<LibraryLoad>();
     st->tasks = &tasks;
+    st->source = &assets;
     st->dir = dir;
     st->libPath = dir + "/" + id + ".json";
     st->registry = std::move(registry);
@@ -457,14 +463,16 @@ Expected<std::shared_ptr<Library>> Library::loadNow(AssetSource& assets, TaskRun
 
 Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, const std::string& libraryJson,
                                                   const std::string& atlasJson, std::vector<Image> sheets,
-                                                  const LibraryRegistry& registry) {
+                                                  const LibraryRegistry& registry, std::vector<Sheet::Reread> rereads) {
     auto lib = std::make_shared<Library>();
     try {
         Where top{fileName};
         json root = json::parse(libraryJson, nullptr, false);
         if (root.is_discarded() || !root.is_object()) top.fail("malformed JSON");
 
-        for (auto& s : sheets) lib->m_sheets.push_back(std::make_unique<Image>(std::move(s)));
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            lib->m_sheets.push_back(std::make_unique<Sheet>(std::move(sheets[i]),
+                                                            i < rereads.size() ? std::move(rereads[i]) : Sheet::Reread{}));
         if (!atlasJson.empty()) {
             json atlas = json::parse(atlasJson, nullptr, false);
             if (atlas.is_discarded() || !atlas.is_object()) top.fail("atlas: malformed JSON");
@@ -485,7 +493,8 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                         const auto& h = d["hit"];
                         def->hitW = intIn(h, "w", 0, 100000, w);
                         def->hitH = intIn(h, "h", 0, 100000, w);
-                        def->hit = decodeRle(str(h, "rle", w), static_cast<std::size_t>(def->hitW) * def->hitH, w);
+                        auto cells = decodeRle(str(h, "rle", w), static_cast<std::size_t>(def->hitW) * def->hitH, w);
+                        def->hit.assign(cells.begin(), cells.end());
                     }
                     lib->m_drawings[name] = std::move(def);
                 }

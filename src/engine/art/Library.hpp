@@ -14,6 +14,7 @@
 #include "engine/art/Symbol.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/Sheet.hpp"
 #include "platform/services/AssetSource.hpp"
 #include "platform/services/TaskRunner.hpp"
 
@@ -44,9 +45,13 @@ public:
     static Expected<std::shared_ptr<Library>> loadNow(AssetSource& assets, TaskRunner& tasks, const std::string& dir,
                                                       const std::string& id, const LibraryRegistry& registry);
     // Parses already-read texts and decoded sheets; `fileName` names the library in messages.
+    // `rereads`, one per sheet where given, let a sheet's pixels go and come back (see
+    // Sheet); load() passes ones that read through `assets`, which must then outlive the
+    // library as well.
     static Expected<std::shared_ptr<Library>> parse(const std::string& fileName, const std::string& libraryJson,
                                                     const std::string& atlasJson, std::vector<Image> sheets,
-                                                    const LibraryRegistry& registry);
+                                                    const LibraryRegistry& registry,
+                                                    std::vector<Sheet::Reread> rereads = {});
 
     [[nodiscard]] const std::string& rootName() const { return m_root; }
     [[nodiscard]] const Symbol* symbol(const std::string& name) const;
@@ -71,7 +76,7 @@ private:
     std::string m_folder;
     std::map<std::string, std::unique_ptr<Symbol>> m_symbols;
     std::map<std::string, std::unique_ptr<DrawingDef>> m_drawings;
-    std::vector<std::unique_ptr<Image>> m_sheets;
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
     std::map<std::string, std::string> m_sounds;
 };
 

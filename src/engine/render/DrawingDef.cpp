@@ -12,7 +12,7 @@ bool DrawingDef::hitAt(double lx, double ly) const {
     int cx = static_cast<int>(std::floor(lx - local.x));
     int cy = static_cast<int>(std::floor(ly - local.y));
     if (cx < 0 || cy < 0 || cx >= hitW || cy >= hitH) return false;
-    return hit[static_cast<std::size_t>(cy) * hitW + cx] != 0;
+    return hit[static_cast<std::size_t>(cy) * hitW + cx];
 }
 
 } // namespace dulcora

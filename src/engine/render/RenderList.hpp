@@ -8,17 +8,18 @@
 
 #include "engine/render/Geometry.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/Sheet.hpp"
 
 namespace dulcora {
 
 // One rasterised drawing: where it sits in its sheet and where its registration point is.
 struct DrawingDef {
-    const Image* sheet = nullptr; // owned by the library that loaded it
+    const Sheet* sheet = nullptr; // owned by the library that loaded it
     int sheetIndex = 0;
     int sx = 0, sy = 0, sw = 0, sh = 0; // rectangle in the sheet, in sheet pixels
     Rect local;                         // bounds in stage units relative to the registration point
     int hitW = 0, hitH = 0;             // hit mask, one cell per stage unit over `local`
-    std::vector<std::uint8_t> hit;      // hitW * hitH, 1 where the shape is
+    std::vector<bool> hit;              // hitW * hitH, true where the shape is; a bit each
     [[nodiscard]] bool hitAt(double lx, double ly) const;
 };
 

@@ -400,8 +400,7 @@ const DissolveMask* usableDissolve(const DissolveMask* m, bool& hidesAll) {
     return m;
 }
 
-bool sheetRectValid(const DrawingDef& d) {
-    const Image* s = d.sheet;
+bool sheetRectValid(const DrawingDef& d, const Image* s) {
     return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width &&
            d.sy + d.sh <= s->height && s->rgba.size() >= static_cast<std::size_t>(s->width) * s->height * 4 &&
            !d.local.empty();
@@ -421,6 +420,7 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
         Affine viewInv = view.inverted();
         for (const RenderItem& item : list.items) paintItem(item, target, view, viewInv);
     }
+    m_held.clear(); // sheets whose pixels were let go drop them again
     if (clear.a == 255) return; // painting over opaque stays opaque
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t* p = &target.rgba[i * 4];
@@ -435,9 +435,19 @@ Image SoftwareRenderer::renderToImage(const RenderList& list, const Affine& view
     return img;
 }
 
+const Image* SoftwareRenderer::pixelsOf(const Sheet* sheet) {
+    if (!sheet) return nullptr;
+    for (const auto& [s, px] : m_held)
+        if (s == sheet) return px.get();
+    m_held.emplace_back(sheet, sheet->pixels());
+    return m_held.back().second.get();
+}
+
 void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv) {
-    if (!item.drawing || !sheetRectValid(*item.drawing)) return;
+    if (!item.drawing) return;
     const DrawingDef& d = *item.drawing;
+    const Image* sheet = pixelsOf(d.sheet);
+    if (!sheetRectValid(d, sheet)) return;
     Job j{};
     j.vector = m_vectorised;
     Mode mode{};
@@ -462,8 +472,8 @@ void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Af
     if (item.clip) box = box.intersected(view.mapRect(*item.clip));
     if (box.empty()) return;
 
-    j.sheet = d.sheet->rgba.data() + (static_cast<std::size_t>(d.sy) * d.sheet->width + d.sx) * 4;
-    j.stride = d.sheet->width * 4;
+    j.sheet = sheet->rgba.data() + (static_cast<std::size_t>(d.sy) * sheet->width + d.sx) * 4;
+    j.stride = sheet->width * 4;
     j.sw = d.sw;
     j.sh = d.sh;
     SpanFn fn = pickSpan(mode, j.dissolve != nullptr);

@@ -11,6 +11,9 @@
 // pixel stays transparent whatever the offsets say, as a shape's empty surroundings do. The
 // clip rectangle and the dissolve cells are tested at each output pixel's centre.
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Geometry.hpp"
 #include "engine/render/Image.hpp"
@@ -41,6 +44,9 @@ public:
 
 private:
     bool m_vectorised = true;
+    // Pixels of the sheets met in one render call, read again where a sheet let them go.
+    std::vector<std::pair<const Sheet*, std::shared_ptr<const Image>>> m_held;
+    const Image* pixelsOf(const Sheet* sheet);
     void paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv);
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -11,36 +12,18 @@ namespace dulcora {
 
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-constexpr std::uint64_t kKeepFrames = 300;  // unused textures live on this many frames
-constexpr std::size_t kMaxProcessed = 192;  // cap on cached pre-processed drawings
-
-void mix(std::uint64_t& h, const void* p, std::size_t n) {
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * kFnvPrime;
-}
-
-// A cheap identity for a sheet's pixels: its size and 1,024 pixels spread over it. Combined
-// with the buffer's address it tells a sheet from a new one that reuses the same memory.
-std::uint64_t fingerprint(const Image& img) {
-    std::uint64_t h = kFnvOffset;
-    mix(h, &img.width, sizeof img.width);
-    mix(h, &img.height, sizeof img.height);
-    std::size_t pixels = img.rgba.size() / 4;
-    if (pixels == 0) return h;
-    std::size_t step = std::max<std::size_t>(1, pixels / 1024);
-    for (std::size_t i = 0; i < pixels; i += step) mix(h, &img.rgba[i * 4], 4);
-    mix(h, &img.rgba[(pixels - 1) * 4], 4);
-    return h;
-}
+constexpr std::uint64_t kKeepFrames = 90;     // unused drawings live on this many frames
+constexpr double kPrepareNowMs = 8;           // drawings made in the frame, at most this long
+constexpr std::uint64_t kHoldFrames = 30;     // longest a frame waits for pixels being read
+constexpr std::size_t kMaxProcessed = 192;    // cap on cached pre-processed drawings
 
 bool sheetRectValid(const DrawingDef& d) {
-    const Image* s = d.sheet;
+    const Sheet* s = d.sheet;
     return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width &&
-           d.sy + d.sh <= s->height && s->rgba.size() >= static_cast<std::size_t>(s->width) * s->height * 4 &&
-           !d.local.empty();
+           d.sy + d.sh <= s->height && !d.local.empty();
 }
+
+
 
 // Output pixels whose centres lie in [x0, x1) x [y0, y1), as the software path counts them.
 std::optional<SDL_Rect> pixelRect(double x0, double y0, double x1, double y1) {
@@ -61,6 +44,41 @@ std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const std::o
 bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+
+void premultiply(std::vector<std::uint8_t>& px) {
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        std::uint32_t a = px[i + 3];
+        for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * a + 127) / 255);
+    }
+}
+
+void unpremultiply(std::vector<std::uint8_t>& px) {
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        std::uint32_t a = px[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (px[i + c] * 255 + a / 2) / a));
+    }
+}
+
+// Half the size each way, every texel the mean of the (up to four) premultiplied texels it
+// covers; an odd last row or column is averaged on its own.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pre, int w, int h) {
+    int hw = (w + 1) / 2, hh = (h + 1) / 2;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(hw) * hh * 4);
+    for (int y = 0; y < hh; ++y) {
+        int y0 = 2 * y, y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < hw; ++x) {
+            int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+            const std::uint8_t* a = &pre[(static_cast<std::size_t>(y0) * w + x0) * 4];
+            const std::uint8_t* b = &pre[(static_cast<std::size_t>(y0) * w + x1) * 4];
+            const std::uint8_t* c = &pre[(static_cast<std::size_t>(y1) * w + x0) * 4];
+            const std::uint8_t* d = &pre[(static_cast<std::size_t>(y1) * w + x1) * 4];
+            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * hw + x) * 4];
+            for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return out;
 }
 
 std::uint8_t unit255(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
@@ -84,7 +102,7 @@ GeometryRenderer::Box GeometryRenderer::pixelsInside(const Affine& t, const Draw
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
-GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer, TaskRunner* tasks) : m_renderer(renderer), m_tasks(tasks) {
     m_premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                  SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -98,10 +116,11 @@ GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer) : m_renderer(renderer
 GeometryRenderer::~GeometryRenderer() { release(); }
 
 void GeometryRenderer::release() {
-    for (auto& [img, s] : m_sheets) SDL_DestroyTexture(s.texture);
-    for (auto& [key, p] : m_processed) SDL_DestroyTexture(p.texture);
-    m_sheets.clear();
-    m_processed.clear();
+    m_drawings.clear([](DrawingTexture& t) { SDL_DestroyTexture(t.texture); });
+    m_processed.clear([](ProcessedTexture& t) { SDL_DestroyTexture(t.texture); });
+    // Reads under way still land; a sheet that could not be read gets another try.
+    for (auto& [id, src] : m_sources) src.failed = false;
+    m_prepared.clear();
 }
 
 SDL_Texture* GeometryRenderer::upload(const std::vector<std::uint8_t>& px, int w, int h) {
@@ -113,103 +132,224 @@ SDL_Texture* GeometryRenderer::upload(const std::vector<std::uint8_t>& px, int w
     return t;
 }
 
-GeometryRenderer::SheetTexture* GeometryRenderer::sheetTexture(const Image& sheet) {
-    auto it = m_sheets.find(&sheet);
-    if (it != m_sheets.end()) {
-        SheetTexture& s = it->second;
-        if (s.lastFrame == m_frame) return &s; // already checked this frame
-        if (s.data == sheet.rgba.data() && s.w == sheet.width && s.h == sheet.height &&
-            s.fingerprint == fingerprint(sheet)) {
-            s.lastFrame = m_frame;
-            return &s;
+// The sheet's source if its pixels, packed or not, are at hand. Else a read is under way
+// (or, without a task runner, was tried at once) and the frame is marked incomplete while
+// it lasts.
+GeometryRenderer::SheetSource* GeometryRenderer::source(const Sheet& sheet) {
+    SheetSource& src = m_sources[sheet.id()];
+    if (!src.sheet) src.sheet = &sheet, src.life = sheet.lifetime();
+    if (src.packed) return &src;
+    if (!src.pixels && !src.failed) {
+        if (!m_tasks || sheet.keepsPixels() || !sheet.canReread()) {
+            src.pixels = sheet.pixels();
+            src.failed = !src.pixels;
+        } else {
+            hold(src.readSince, src.reading);
+            if (!src.reading) {
+                src.reading = true;
+                std::weak_ptr<int> alive = m_alive;
+                m_tasks->post([this, alive, id = sheet.id(), reread = sheet.reread()]() -> TaskRunner::Completion {
+                    std::shared_ptr<const Image> px;
+                    if (auto img = reread()) px = std::make_shared<const Image>(std::move(*img));
+                    return [this, alive, id, px] {
+                        if (!alive.lock()) return;
+                        auto it = m_sources.find(id);
+                        if (it == m_sources.end()) return;
+                        it->second.reading = false;
+                        it->second.pixels = px;
+                        it->second.failed = !px;
+                    };
+                });
+            }
+            return nullptr;
         }
-        SDL_DestroyTexture(s.texture);
-        m_sheets.erase(it);
     }
-    std::vector<std::uint8_t> px(sheet.rgba.size());
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        std::uint32_t a = sheet.rgba[i + 3];
-        for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((sheet.rgba[i + c] * a + 127) / 255);
-        px[i + 3] = static_cast<std::uint8_t>(a);
+    const Image* px = src.pixels.get();
+    if (!px || px->width != sheet.width || px->height != sheet.height ||
+        px->rgba.size() < static_cast<std::size_t>(px->width) * px->height * 4)
+        return nullptr;
+    pack(src);
+    return &src;
+}
+
+// Holds the frame back for something that is on its way, unless it has been on its way for
+// too long (a stalled disk): then the picture goes on without it.
+void GeometryRenderer::hold(std::uint64_t& since, bool already) {
+    if (!already) since = m_frame;
+    if (m_frame - since < kHoldFrames) m_incomplete = true;
+}
+
+// Packs the sheet's pixels as a task; once packed, the sheet lets its own pixels go. Only
+// sheets that can read their pixels again do: a hand-made picture keeps its own.
+void GeometryRenderer::pack(SheetSource& src) {
+    if (src.packing || src.packed || !m_tasks || !src.pixels || !src.sheet->canReread()) return;
+    src.packing = true;
+    std::weak_ptr<int> alive = m_alive;
+    m_tasks->post([this, alive, id = src.sheet->id(), px = src.pixels]() -> TaskRunner::Completion {
+        auto packed = std::make_shared<const PackedSheet>(*px);
+        return [this, alive, id, packed] {
+            if (!alive.lock()) return;
+            auto it = m_sources.find(id);
+            if (it == m_sources.end()) return;
+            SheetSource& s = it->second;
+            s.packing = false;
+            if (!s.pixels || packed->width() != s.pixels->width || packed->height() != s.pixels->height) return;
+            s.packed = packed;
+            s.pixels.reset();
+            if (!s.life.expired()) s.sheet->releasePixels();
+        };
+    });
+}
+
+// Everything a drawing's texture needs that does not touch the renderer, so it can run as a
+// task: its pixels cut out (or inflated), the opaque block found, premultiplied, halved for
+// level 1; and its straight pixels at that level when its colour work is done here.
+GeometryRenderer::Prepared GeometryRenderer::prepare(const PackedSheet* packed, const Image* pixels, DrawingKey k,
+                                                     bool texture, bool straight) {
+    Prepared p;
+    std::vector<std::uint8_t> px;
+    if (packed) {
+        if (!packed->unpack(k.sx, k.sy, k.sw, k.sh, px)) return p;
+    } else {
+        px.resize(static_cast<std::size_t>(k.sw) * k.sh * 4);
+        for (int y = 0; y < k.sh; ++y)
+            std::memcpy(&px[static_cast<std::size_t>(y) * k.sw * 4], pixels->pixel(k.sx, k.sy + y),
+                        static_cast<std::size_t>(k.sw) * 4);
     }
-    SDL_Texture* t = upload(px, sheet.width, sheet.height);
-    if (!t) return nullptr;
-    SheetTexture& s = m_sheets[&sheet];
-    s = {t, sheet.rgba.data(), sheet.width, sheet.height, fingerprint(sheet), m_frame, {}};
-    return &s;
+    p.w = k.sw, p.h = k.sh;
+    if (texture) p.opaque = opaqueTexels(px, k.sw, k.sh);
+    if (k.level == 0 && straight) p.straight = px;
+    premultiply(px);
+    if (k.level == 1) {
+        px = halved(px, k.sw, k.sh);
+        p.w = (k.sw + 1) / 2, p.h = (k.sh + 1) / 2;
+        // A filtered read of the half-size texture takes in two sheet texels on every side.
+        p.opaque = {p.opaque.x0 + 2, p.opaque.y0 + 2, p.opaque.x1 - 2, p.opaque.y1 - 2};
+        if (p.opaque.empty()) p.opaque = {};
+        if (straight) {
+            p.straight = px;
+            unpremultiply(p.straight);
+        }
+    }
+    if (texture) p.premultiplied = std::move(px);
+    p.ok = true;
+    return p;
+}
+
+// A prepared drawing becomes its texture (or gives one its straight pixels).
+GeometryRenderer::DrawingTexture* GeometryRenderer::adopt(const DrawingDef& d, int level, Prepared p,
+                                                          DrawingTexture* have) {
+    if (!p.ok) return have;
+    DrawingKey key = DrawingKey::of(d, level);
+    if (!have && !p.premultiplied.empty()) {
+        SDL_Texture* t = upload(p.premultiplied, p.w, p.h);
+        if (!t) return nullptr;
+        float u1 = static_cast<float>(d.sw) / static_cast<float>(p.w << level);
+        float v1 = static_cast<float>(d.sh) / static_cast<float>(p.h << level);
+        have = &m_drawings.insert(key, {t, p.w, p.h, level, u1, v1, d.sheet->lifetime(), p.opaque, {}}, m_frame);
+    }
+    if (have && !p.straight.empty()) have->straight = std::move(p.straight);
+    return have;
+}
+
+// The drawing's texture at `level`, with its straight pixels when `straight` is asked for;
+// null while they are being made (the frame is then held).
+GeometryRenderer::DrawingTexture* GeometryRenderer::drawingTexture(const DrawingDef& d, int level, bool straight) {
+    DrawingKey key = DrawingKey::of(d, level);
+    DrawingTexture* have = m_drawings.find(key, m_frame);
+    auto done = [&] { return have && (!straight || !have->straight.empty()); };
+    if (done()) return have;
+    if (auto ready = m_prepared.find(key); ready != m_prepared.end()) {
+        Prepared p = std::move(ready->second);
+        m_prepared.erase(ready);
+        have = adopt(d, level, std::move(p), have);
+        if (done()) return have;
+    }
+    SheetSource* src = source(*d.sheet);
+    if (!src) return nullptr;
+    bool texture = !have;
+    // A few drawings at a time (a new frame of an animation) are made at once; a new screen's
+    // worth goes to the tasks, side by side, and the frame waits for them.
+    if (!m_tasks || m_preparedNowMs < kPrepareNowMs) {
+        auto t0 = std::chrono::steady_clock::now();
+        have = adopt(d, level, prepare(src->packed.get(), src->pixels.get(), key, texture, straight), have);
+        m_preparedNowMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return done() ? have : nullptr;
+    }
+    auto [pending, fresh] = m_preparing.try_emplace(key, m_frame);
+    hold(pending->second, !fresh);
+    if (!fresh) return nullptr;
+    std::weak_ptr<int> alive = m_alive;
+    m_tasks->post([this, alive, key, texture, straight, packed = src->packed,
+                   pixels = src->packed ? nullptr : src->pixels]() -> TaskRunner::Completion {
+        auto p = std::make_shared<Prepared>(prepare(packed.get(), pixels.get(), key, texture, straight));
+        return [this, alive, key, p] {
+            if (!alive.lock()) return;
+            m_preparing.erase(key);
+            p->at = m_frame;
+            m_prepared[key] = std::move(*p);
+        };
+    });
+    return nullptr;
 }
 
 // Found once per drawing: blocks of 8 x 8 texels that are wholly opaque, the largest
 // rectangle of them (the histogram method, row by row), then one texel less on every side,
 // since a filtered read at the border also takes in the texels just outside.
-const GeometryRenderer::Box& GeometryRenderer::opaqueTexels(SheetTexture& sheet, const DrawingDef& d) {
-    auto [it, fresh] = sheet.opaque.try_emplace(&d);
-    OpaqueArea& a = it->second;
-    if (!fresh && a.sx == d.sx && a.sy == d.sy && a.sw == d.sw && a.sh == d.sh) return a.texels;
-    a = {d.sx, d.sy, d.sw, d.sh, {}};
+GeometryRenderer::Box GeometryRenderer::opaqueTexels(const std::vector<std::uint8_t>& px, int w, int h) {
+    Box t;
     constexpr int kBlock = 8;
-    if (d.sw < 4 * kBlock || d.sh < 4 * kBlock) return a.texels; // too small to hide much
-    int bw = (d.sw + kBlock - 1) / kBlock, bh = (d.sh + kBlock - 1) / kBlock;
+    if (w < 4 * kBlock || h < 4 * kBlock) return t; // too small to hide much
+    int bw = (w + kBlock - 1) / kBlock, bh = (h + kBlock - 1) / kBlock;
     std::vector<int> height(static_cast<std::size_t>(bw) + 1, 0), stack;
     std::vector<std::uint8_t> solid(static_cast<std::size_t>(bw));
     long long bestArea = 0;
     for (int by = 0; by < bh; ++by) {
         std::fill(solid.begin(), solid.end(), 1);
-        for (int y = by * kBlock; y < std::min(d.sh, (by + 1) * kBlock); ++y) {
-            const std::uint8_t* row = d.sheet->pixel(d.sx, d.sy + y);
-            for (int x = 0; x < d.sw; ++x)
+        for (int y = by * kBlock; y < std::min(h, (by + 1) * kBlock); ++y) {
+            const std::uint8_t* row = &px[static_cast<std::size_t>(y) * w * 4];
+            for (int x = 0; x < w; ++x)
                 if (row[x * 4 + 3] != 255) solid[static_cast<std::size_t>(x / kBlock)] = 0;
         }
         for (int bx = 0; bx < bw; ++bx) height[bx] = solid[bx] ? height[bx] + 1 : 0;
         stack.clear();
         for (int bx = 0; bx <= bw; ++bx) { // height[bw] stays 0 and empties the stack
             while (!stack.empty() && height[stack.back()] >= height[bx]) {
-                int h = height[stack.back()];
+                int bh2 = height[stack.back()];
                 stack.pop_back();
                 int left = stack.empty() ? 0 : stack.back() + 1;
-                long long area = 1ll * h * (bx - left);
+                long long area = 1ll * bh2 * (bx - left);
                 if (area > bestArea) {
                     bestArea = area;
-                    a.texels = {left * kBlock, (by - h + 1) * kBlock, bx * kBlock, (by + 1) * kBlock};
+                    t = {left * kBlock, (by - bh2 + 1) * kBlock, bx * kBlock, (by + 1) * kBlock};
                 }
             }
             stack.push_back(bx);
         }
     }
-    Box& t = a.texels;
     if (bestArea == 0) return t;
-    t = {t.x0 + 1, t.y0 + 1, std::min(t.x1, d.sw) - 1, std::min(t.y1, d.sh) - 1};
+    t = {t.x0 + 1, t.y0 + 1, std::min(t.x1, w) - 1, std::min(t.y1, h) - 1};
     if (t.empty()) t = {};
     return t;
 }
 
 // The drawing with its colour work baked in (all but an alpha multiplier, which the vertex
 // colour carries, so a fading filtered button is not redone every frame).
-SDL_Texture* GeometryRenderer::processedTexture(const RenderItem& item, std::uint64_t sheetPrint) {
+SDL_Texture* GeometryRenderer::processedTexture(const RenderItem& item, const DrawingTexture& drawing, int level) {
     const DrawingDef& d = *item.drawing;
-    ColorTransform ct = item.color;
-    if (ct.aa == 0 && ct.am <= 1) ct.am = 1;
-    std::uint64_t key = kFnvOffset;
-    const DrawingDef* dp = &d;
-    mix(key, &dp, sizeof dp);
-    mix(key, &sheetPrint, sizeof sheetPrint);
-    mix(key, &ct, sizeof ct);
-    if (item.matrix) mix(key, item.matrix->m.data(), sizeof(double) * item.matrix->m.size());
-    auto it = m_processed.find(key);
-    if (it != m_processed.end()) {
-        it->second.lastFrame = m_frame;
-        return it->second.texture;
+    ProcessedKey key{DrawingKey::of(d, level), item.color, item.matrix};
+    if (key.color.aa == 0 && key.color.am <= 1) key.color.am = 1;
+    if (ProcessedTexture* p = m_processed.find(key, m_frame)) return p->texture;
+    if (drawing.straight.size() != static_cast<std::size_t>(drawing.w) * drawing.h * 4) return nullptr;
+    std::vector<std::uint8_t> px(drawing.straight.size());
+    ColorShader shader(item.matrix ? &*item.matrix : nullptr, key.color);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        const std::uint8_t* s = &drawing.straight[i];
+        std::uint32_t v = shader.shade(s[0], s[1], s[2], s[3]);
+        std::memcpy(&px[i], &v, 4);
     }
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(d.sw) * d.sh * 4);
-    ColorShader shader(item.matrix ? &*item.matrix : nullptr, ct);
-    for (int y = 0; y < d.sh; ++y)
-        for (int x = 0; x < d.sw; ++x) {
-            const std::uint8_t* s = d.sheet->pixel(d.sx + x, d.sy + y);
-            std::uint32_t v = shader.shade(s[0], s[1], s[2], s[3]);
-            std::memcpy(&px[(static_cast<std::size_t>(y) * d.sw + x) * 4], &v, 4);
-        }
-    SDL_Texture* t = upload(px, d.sw, d.sh);
-    if (t) m_processed[key] = {t, m_frame};
+    SDL_Texture* t = upload(px, drawing.w, drawing.h);
+    if (t) m_processed.insert(key, {t, drawing.w, drawing.h, d.sheet->lifetime()}, m_frame);
     return t;
 }
 
@@ -257,12 +397,10 @@ bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
     const Rect& l = d.local;
     Point p[4] = {t.apply({l.x, l.y}), t.apply({l.right(), l.y}), t.apply({l.right(), l.bottom()}),
                   t.apply({l.x, l.bottom()})};
-    float u0 = static_cast<float>(d.sx) / d.sheet->width, v0 = static_cast<float>(d.sy) / d.sheet->height;
-    float u1 = static_cast<float>(d.sx + d.sw) / d.sheet->width, v1 = static_cast<float>(d.sy + d.sh) / d.sheet->height;
     Quad q{{float(p[0].x), float(p[1].x), float(p[2].x), float(p[3].x)},
            {float(p[0].y), float(p[1].y), float(p[2].y), float(p[3].y)},
-           {u0, u1, u1, u0},
-           {v0, v0, v1, v1}};
+           {0, 1, 1, 0},
+           {0, 0, 1, 1}};
     if (!std::isfinite(q.x[0] + q.x[1] + q.x[2] + q.x[3] + q.y[0] + q.y[1] + q.y[2] + q.y[3])) return false;
 
     // What it may touch: its box with a pixel to spare for filtering, inside the output and
@@ -280,8 +418,19 @@ bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
     }
     cover = meet(cover, bounds);
     if (cover.empty()) return false;
-    out.sheet = sheetTexture(*d.sheet);
-    if (!out.sheet) return false;
+    // Drawn at half its texels or fewer (the usual case in an 800 x 600 window, art being
+    // packed at two texels per unit), a drawing is uploaded at half size each way: a quarter
+    // of the memory, and a cleaner picture than sampling every other texel. Grown a little
+    // by a tween it stays so; grown more, the full size is used.
+    double texelsPerPixel = std::sqrt((static_cast<double>(d.sw) * d.sh) / (l.w * l.h) / std::abs(t.det()));
+    out.level = texelsPerPixel >= 1.6 ? 1 : 0;
+    out.vertexOnly = !item.matrix && !offsets && c.rm <= 1 && c.gm <= 1 && c.bm <= 1 && c.am <= 1;
+    // Where the colour work is done here, it is done on the drawing's own pixels, kept from
+    // then on.
+    out.texture = drawingTexture(d, out.level, !out.vertexOnly);
+    if (!out.texture) return false;
+    for (int i : {1, 2}) q.u[i] = out.texture->u1;
+    for (int i : {2, 3}) q.v[i] = out.texture->v1;
 
     out.item = &item;
     out.transform = t;
@@ -289,13 +438,12 @@ bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
     out.clip = clip;
     out.dissolve = dm;
     out.cover = cover;
-    out.vertexOnly = !item.matrix && !offsets && c.rm <= 1 && c.gm <= 1 && c.bm <= 1 && c.am <= 1;
     out.opaque = {};
     out.pieceCount = 0;
     // It hides what lies below only where it replaces the pixel outright: full alpha on the
     // vertex, all four texels of every filtered read opaque, no rotation or skew.
     if (out.vertexOnly && !dm && unit255(c.am) == 255 && t.b == 0 && t.c == 0) {
-        const Box& tx = opaqueTexels(*out.sheet, d);
+        const Box& tx = out.texture->opaque;
         if (!tx.empty()) out.opaque = meet(pixelsInside(t, d, tx), bounds);
     }
     out.draw = true;
@@ -343,16 +491,15 @@ void GeometryRenderer::cutAround(Planned& p, const Box& hidden) {
 void GeometryRenderer::drawItem(const Planned& p) {
     const RenderItem& item = *p.item;
     const ColorTransform& c = item.color;
-    SDL_Texture* tex = p.sheet->texture;
+    SDL_Texture* tex = p.texture->texture;
     Quad q = p.quad;
     SDL_Color col{255, 255, 255, 255};
     double am = std::clamp(c.am, 0.0, 1.0);
     if (p.vertexOnly) {
         col = {unit255(c.rm * am), unit255(c.gm * am), unit255(c.bm * am), unit255(am)};
     } else {
-        tex = processedTexture(item, p.sheet->fingerprint);
+        tex = processedTexture(item, *p.texture, p.level);
         if (!tex) return;
-        for (int i = 0; i < 4; ++i) q.u[i] = (i == 1 || i == 2) ? 1.f : 0.f, q.v[i] = i >= 2 ? 1.f : 0.f;
         if (c.aa == 0 && c.am <= 1) col = {unit255(am), unit255(am), unit255(am), unit255(am)};
     }
     auto drawIn = [&](const std::optional<SDL_Rect>& clip) {
@@ -412,39 +559,73 @@ void GeometryRenderer::drawDissolved(const Planned& p, SDL_Texture* tex, const Q
 }
 
 void GeometryRenderer::evict() {
-    std::erase_if(m_sheets, [&](auto& e) {
-        bool old = m_frame - e.second.lastFrame > kKeepFrames;
-        if (old) SDL_DestroyTexture(e.second.texture);
-        return old;
-    });
+    auto gone = [](const std::weak_ptr<const void>& life) { return life.expired(); };
+    m_drawings.evict(
+        m_frame, [&](const DrawingTexture& t, std::uint64_t unused) { return gone(t.sheetLife) || unused > kKeepFrames; },
+        [](DrawingTexture& t) { SDL_DestroyTexture(t.texture); });
     // Pre-processed drawings change often (a flash, a tint tween): keep only recent ones.
-    std::erase_if(m_processed, [&](auto& e) {
-        bool old = m_frame - e.second.lastFrame > (m_processed.size() > kMaxProcessed ? 0 : kKeepFrames);
-        if (old) SDL_DestroyTexture(e.second.texture);
-        return old;
-    });
+    std::uint64_t keep = m_processed.size() > kMaxProcessed ? 0 : kKeepFrames;
+    m_processed.evict(
+        m_frame, [&](const ProcessedTexture& t, std::uint64_t unused) { return gone(t.sheetLife) || unused > keep; },
+        [](ProcessedTexture& t) { SDL_DestroyTexture(t.texture); });
+    // Prepared for an item that went away before it was drawn.
+    std::erase_if(m_prepared, [&](const auto& e) { return m_frame - e.second.at > kKeepFrames; });
+    // Sources of sheets that are gone, once nothing is still being done for them.
+    for (auto it = m_sources.begin(); it != m_sources.end();) {
+        const SheetSource& src = it->second;
+        if (src.life.expired() && !src.reading && !src.packing) {
+            it = m_sources.erase(it);
+            m_artFreed = true;
+        } else {
+            ++it;
+        }
+    }
 }
 
-void GeometryRenderer::draw(const RenderList& list, int outW, int outH) {
+GeometryRenderer::Held GeometryRenderer::held() const {
+    Held h;
+    m_drawings.forEach([&](const DrawingTexture& t) {
+        ++h.textures;
+        h.textureBytes += static_cast<std::size_t>(t.w) * t.h * 4;
+        if (t.level == 0) h.fullSizeBytes += static_cast<std::size_t>(t.w) * t.h * 4;
+        h.pixelBytes += t.straight.size();
+    });
+    m_processed.forEach([&](const ProcessedTexture& t) {
+        ++h.textures;
+        h.textureBytes += static_cast<std::size_t>(t.w) * t.h * 4;
+        h.processedBytes += static_cast<std::size_t>(t.w) * t.h * 4;
+    });
+    for (const auto& [id, src] : m_sources) {
+        if (src.packed) h.packedBytes += src.packed->bytes();
+        if (src.pixels) h.pixelBytes += src.pixels->rgba.size();
+    }
+    return h;
+}
+
+bool GeometryRenderer::draw(const RenderList& list, int outW, int outH) {
     ++m_frame;
     m_outW = outW, m_outH = outH;
     m_sx = outW / 800.0, m_sy = outH / 600.0;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 255, 255, 255, 255);
-    SDL_RenderClear(m_renderer);
-    m_batchTexture = nullptr;
-    m_batchClip.reset();
+    m_incomplete = false;
+    m_preparedNowMs = 0;
     m_plan.clear();
     for (const RenderItem& item : list.items) {
         m_plan.emplace_back();
         if (!plan(item, m_plan.back())) m_plan.pop_back();
     }
+    if (m_incomplete) return false;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 255, 255, 255, 255);
+    SDL_RenderClear(m_renderer);
+    m_batchTexture = nullptr;
+    m_batchClip.reset();
     hideCovered();
     for (const Planned& p : m_plan)
         if (p.draw) drawItem(p);
     flush();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     evict();
+    return true;
 }
 
 } // namespace dulcora

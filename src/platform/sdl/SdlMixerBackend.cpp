@@ -56,7 +56,9 @@ struct SdlMixerBackend::Impl {
         }
         audioStarted = true;
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(o.frequency, MIX_DEFAULT_FORMAT, 2, o.chunkSize) != 0) {
+        // Every sound is mono and none is panned: a mono mix keeps each decoded sound at half
+        // the size a stereo one would (the device spreads it to both speakers).
+        if (Mix_OpenAudio(o.frequency, MIX_DEFAULT_FORMAT, 1, o.chunkSize) != 0) {
             error = std::string("no audio device: ") + Mix_GetError();
             return false;
         }

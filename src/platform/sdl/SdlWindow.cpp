@@ -86,7 +86,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) return fail("cannot create a renderer");
     if (o.path != Path::Software) {
-        impl->geometry = std::make_unique<GeometryRenderer>(impl->renderer);
+        impl->geometry = std::make_unique<GeometryRenderer>(impl->renderer, o.tasks);
         if (!impl->geometry->supported()) impl->geometry.reset();
     }
     impl->path = impl->geometry ? Path::Geometry : Path::Software;
@@ -114,9 +114,9 @@ void SdlWindow::pollEvents(int timeoutMs) {
 
 std::vector<InputEvent> SdlWindow::takeEvents() { return std::exchange(m->queue, {}); }
 
-void SdlWindow::present(const RenderList& list, Image* readBack) {
+bool SdlWindow::present(const RenderList& list, Image* readBack) {
     int w = drawableWidth(), h = drawableHeight();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return true; // nothing to show it in; not worth another try
     if (m->keepAspect) {
         const StageBox box = fitStage(w, h, true);
         SDL_Rect stage{static_cast<int>(box.x + 0.5), static_cast<int>(box.y + 0.5), static_cast<int>(box.w + 0.5),
@@ -124,10 +124,12 @@ void SdlWindow::present(const RenderList& list, Image* readBack) {
         stage.w = std::max(1, std::min(stage.w, w - stage.x));
         stage.h = std::max(1, std::min(stage.h, h - stage.y));
         SDL_RenderSetViewport(m->renderer, &stage);
-        if (m->geometry) m->geometry->draw(list, stage.w, stage.h);
+        bool whole = true;
+        if (m->geometry) whole = m->geometry->draw(list, stage.w, stage.h);
         else m->drawSoftware(list, stage.w, stage.h);
         SDL_RenderSetViewport(m->renderer, nullptr);
         SDL_RenderSetClipRect(m->renderer, nullptr);
+        if (!whole) return false;
         // The kitchen's cocoa brown frames every scene without drawing the eye.
         SDL_SetRenderDrawColor(m->renderer, 0x4A, 0x2C, 0x1D, 255);
         const SDL_Rect border[] = {{0, 0, w, stage.y},
@@ -137,7 +139,7 @@ void SdlWindow::present(const RenderList& list, Image* readBack) {
         for (const SDL_Rect& r : border)
             if (r.w > 0 && r.h > 0) SDL_RenderFillRect(m->renderer, &r);
     } else if (m->geometry) {
-        m->geometry->draw(list, w, h);
+        if (!m->geometry->draw(list, w, h)) return false;
     } else {
         m->drawSoftware(list, w, h);
     }
@@ -146,11 +148,14 @@ void SdlWindow::present(const RenderList& list, Image* readBack) {
         SDL_RenderReadPixels(m->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, readBack->rgba.data(), w * 4);
     }
     SDL_RenderPresent(m->renderer);
+    return true;
 }
 
 void SdlWindow::releaseTextures() {
     if (m->geometry) m->geometry->release();
 }
+
+bool SdlWindow::takeArtFreed() { return m->geometry && m->geometry->takeArtFreed(); }
 
 void SdlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(m->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m->fullscreen = on;
@@ -181,6 +186,15 @@ int SdlWindow::drawableHeight() const {
 
 SdlWindow::Path SdlWindow::path() const { return m->path; }
 
+std::string SdlWindow::describeHeld() const {
+    if (!m->geometry) return {};
+    GeometryRenderer::Held h = m->geometry->held();
+    auto mb = [](std::size_t b) { return std::to_string(static_cast<double>(b) / (1024.0 * 1024.0)); };
+    return "textures=" + std::to_string(h.textures) + " texture_mb=" + mb(h.textureBytes) + " (full size " +
+           mb(h.fullSizeBytes) + ", coloured " + mb(h.processedBytes) + ") packed_mb=" + mb(h.packedBytes) +
+           " pixels_mb=" + mb(h.pixelBytes);
+}
+
 std::string SdlWindow::portalHandle() const {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -198,7 +212,8 @@ std::string SdlWindow::portalHandle() const {
 std::string SdlWindow::describe() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m->renderer, &info);
-    return std::string(m->path == Path::Geometry ? "geometry/" : "software/") + (info.name ? info.name : "?");
+    return std::string(m->path == Path::Geometry ? "geometry/" : "software/") + (info.name ? info.name : "?") +
+           ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "");
 }
 
 } // namespace dulcora

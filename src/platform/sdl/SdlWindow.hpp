@@ -21,6 +21,10 @@
 #include "platform/sdl/InputEvent.hpp"
 
 namespace dulcora {
+class TaskRunner;
+}
+
+namespace dulcora {
 
 class SdlWindow {
 public:
@@ -30,9 +34,11 @@ public:
         int width = 800, height = 600; // window size in points
         bool fullscreen = false;
         Path path = Path::Auto;
-        bool vsync = false;
+        bool vsync = false; // presents wait for the display's refresh, where the driver can
         // Show-all: the stage keeps its 4:3 shape inside a border instead of being stretched.
         bool keepAspect = false;
+        // Where sheet pixels that were let go are read again; null: read in the frame.
+        TaskRunner* tasks = nullptr;
     };
 
     // Opens the window; nullptr when it cannot, with the reason in `error`.
@@ -48,10 +54,13 @@ public:
     [[nodiscard]] std::vector<InputEvent> takeEvents();
 
     // Draws `list` and shows it. With `readBack`, the frame's pixels are copied out first.
-    void present(const RenderList& list, Image* readBack = nullptr);
-    // Forgets the textures made from art sheets; call when a library is unloaded so a new
-    // sheet that happens to reuse the old one's memory is never shown with stale pixels.
+    // False when the frame could not be drawn whole yet (art still being read): the last
+    // frame stays on screen and the caller should try again next frame.
+    bool present(const RenderList& list, Image* readBack = nullptr);
+    // Forgets every texture; they are made again from the sheets as they are drawn.
     void releaseTextures();
+    // True once after sheets the window drew from were destroyed (a module was unloaded).
+    bool takeArtFreed();
 
     void setFullscreen(bool on);
     [[nodiscard]] bool fullscreen() const;
@@ -63,10 +72,13 @@ public:
     [[nodiscard]] int drawableWidth() const;
     [[nodiscard]] int drawableHeight() const;
     [[nodiscard]] Path path() const;
+    // Bytes of art the window holds now: "textures=N texture_mb=.. packed_mb=.. pixels_mb=..",
+    // empty on the software path.
+    [[nodiscard]] std::string describeHeld() const;
     // The window as the desktop's portal dialogs name their parent ("x11:<hex id>"); empty
     // where it cannot be named (Wayland, which would need an exported handle).
     [[nodiscard]] std::string portalHandle() const;
-    // The path and SDL's renderer name, e.g. "geometry/opengl".
+    // The path and SDL's renderer name, e.g. "geometry/opengl vsync".
     [[nodiscard]] std::string describe() const;
 
 private:

@@ -1,0 +1,361 @@
+// The real program's window loop, measured from inside: resident memory on the menu and with
+// recipe 1 loaded, the spacing of presents over an animated screen, and the longest frame
+// while a recipe module loads. Each figure comes from a fresh process (forked before SDL
+// starts), so one scenario's peak or freed memory does not colour the next.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/window_probe [memory|rhythm|load|all]
+//            [--seconds N] [--runs N] [--size WxH] [--no-vsync]
+//
+// The game runs as the program runs it (desktop services, real clock, SDL's mixer on its
+// dummy driver unless SDL_AUDIODRIVER names one), steered by driver commands from the loop's
+// turn hook, in a window of the program's own size (800 x 600) unless --size says otherwise.
+// Figures are printed one per line as "name value".
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchGame.hpp"
+#include "app/WindowLoop.hpp"
+
+using namespace dulcora;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Memory {
+    double rssMb = 0, peakMb = 0, anonMb = 0, fileMb = 0;
+};
+
+Memory memory() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    Memory m;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) m.rssMb = std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) m.peakMb = std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("RssAnon:", 0) == 0) m.anonMb = std::stod(line.substr(8)) / 1024.0;
+        if (line.rfind("RssFile:", 0) == 0) m.fileMb = std::stod(line.substr(8)) / 1024.0;
+    }
+    return m;
+}
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+void figure(const std::string& name, double value) { std::printf("%s %.2f\n", name.c_str(), value); }
+
+// A list of steps run one after another from the loop's turn hook; each returns true when it
+// is done. The run fails when a step takes longer than its allowance.
+class Script {
+public:
+    using Step = std::function<bool()>;
+    void then(Step s, double allowMs = 20000) { m_steps.push_back({std::move(s), allowMs}); }
+    void wait(double forMs) {
+        auto until = std::make_shared<Clock::time_point>();
+        then([this, until, forMs] {
+            if (*until == Clock::time_point{}) *until = Clock::now() + std::chrono::microseconds(long(forMs * 1000));
+            return Clock::now() >= *until;
+        }, forMs + 1000);
+    }
+    std::function<std::string()> describe;
+    // False when the script gave up.
+    bool turn(Game& game) {
+        if (m_next >= m_steps.size()) {
+            game.quit();
+            return true;
+        }
+        auto now = Clock::now();
+        if (m_stepStart == Clock::time_point{}) m_stepStart = now;
+        if (m_steps[m_next].step()) {
+            ++m_next;
+            m_stepStart = {};
+        } else if (ms(m_stepStart, now) > m_steps[m_next].allowMs) {
+            std::fprintf(stderr, "window_probe: step %zu did not finish in time; %s\n", m_next + 1,
+                         describe ? describe().c_str() : "");
+            m_failed = true;
+            game.quit();
+        }
+        return !m_failed;
+    }
+    [[nodiscard]] bool failed() const { return m_failed; }
+
+private:
+    struct Entry {
+        Step step;
+        double allowMs;
+    };
+    std::vector<Entry> m_steps;
+    std::size_t m_next = 0;
+    Clock::time_point m_stepStart{};
+    bool m_failed = false;
+};
+
+int g_width = 800, g_height = 600; // the window, in points
+bool g_vsync = true;
+
+struct Run {
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Driver> driver;
+    Script script;
+    WindowLoopOptions loop;
+    std::function<void()> everyTurn;
+    SdlWindow* window = nullptr;
+
+    bool pressable(const std::string& path) {
+        return driver->handle(nlohmann::json{{"cmd", "point"}, {"path", path}})["ok"] == true;
+    }
+    std::string moduleLabel() { return driver->handle(R"({"cmd":"query","path":"@module"})").value("label", ""); }
+    void tap(const std::string& path) { driver->handle(nlohmann::json{{"cmd", "tap"}, {"path", path}}); }
+
+    void toMenu() {
+        script.then([this] { return pressable("mv_terms.btnAgree"); });
+        script.then([this] { tap("mv_terms.btnAgree"); return true; });
+        script.then([this] { return pressable("mv1"); }, 30000);
+        script.wait(2000);
+    }
+    // From the menu to recipe 1's title screen with its play button live.
+    void toRecipe1() {
+        script.then([this] { tap("mv1"); return true; });
+        script.then([this] { return moduleLabel() == "startpage" && pressable("@module.playBtn"); }, 30000);
+    }
+    void toShopping() {
+        script.then([this] { tap("@module.playBtn"); return true; });
+        script.then([this] { return moduleLabel() == "Levelselect" && pressable("@module.lev1"); });
+        script.then([this] { tap("@module.lev1"); return true; });
+        script.then([this] { return moduleLabel() == "Level1"; });
+    }
+    void home() {
+        script.then([this] { game->key("back"); return true; });
+        script.then([this] { return pressable("mv_exit.btn4"); });
+        script.wait(1000); // the dialog's buttons listen once it has opened
+        script.then([this] { tap("mv_exit.btn4"); return true; });
+        script.then([this] { return !game->moduleMain() && pressable("mv1"); });
+    }
+    void measureMemory(const std::string& name) {
+        script.then([this, name] {
+            if (window) std::printf("# %s: %s\n", name.c_str(), window->describeHeld().c_str());
+            Memory m = memory();
+            figure(name + "_rss_mb", m.rssMb);
+            figure(name + "_peak_mb", m.peakMb);
+            // Program and library code (file) against data (anonymous): the GL driver's code
+            // alone is some 57 MB of the first.
+            figure(name + "_anon_mb", m.anonMb);
+            figure(name + "_file_mb", m.fileMb);
+            return true;
+        });
+    }
+
+    int go() {
+        std::string dir = bench::scratch("window-probe");
+        GameOptions o = bench::options(dir);
+        o.headless = false;
+        auto g = Game::create(o);
+        if (!g) {
+            std::fprintf(stderr, "window_probe: %s\n", g.error().c_str());
+            return 1;
+        }
+        game = std::move(g.value());
+        loop.window.width = g_width;
+        loop.window.height = g_height;
+        loop.window.vsync = g_vsync;
+        driver = std::make_unique<Driver>(*game);
+        script.describe = [this] { return driver->handle(R"({"cmd":"state"})").dump(); };
+        loop.turn = [this](SdlWindow& w) {
+            window = &w;
+            if (everyTurn) everyTurn();
+            script.turn(*game);
+        };
+        int rc = runWindow(*game, loop);
+        return rc != 0 || script.failed() ? 1 : 0;
+    }
+};
+
+// The floor: an SDL window on the same path with nothing drawn in it, no game at all.
+int bareWindowScenario() {
+    SdlWindow::Options o;
+    o.width = g_width;
+    o.height = g_height;
+    o.path = SdlWindow::Path::Geometry;
+    o.vsync = true;
+    std::string error;
+    auto window = SdlWindow::open(o, &error);
+    if (!window) {
+        std::fprintf(stderr, "window_probe: %s\n", error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < 10; ++i) {
+        window->pollEvents(0);
+        (void)window->takeEvents();
+        (void)window->present(RenderList{});
+    }
+    Memory m = memory();
+    std::printf("# %s\n", window->describe().c_str());
+    figure("bare_window_rss_mb", m.rssMb);
+    figure("bare_window_anon_mb", m.anonMb);
+    figure("bare_window_file_mb", m.fileMb);
+    return 0;
+}
+
+int memoryScenario() {
+    Run r;
+    r.toMenu();
+    r.script.wait(3000);
+    r.measureMemory("menu");
+    r.toRecipe1();
+    r.script.wait(3000);
+    r.measureMemory("recipe1_title");
+    r.toShopping();
+    r.script.wait(3000);
+    r.measureMemory("recipe1_shopping");
+    r.home();
+    r.script.wait(3000);
+    r.measureMemory("menu_after_recipe1");
+    return r.go();
+}
+
+void intervals(const std::string& name, const std::vector<Clock::time_point>& at, double frameMs, int held) {
+    figure(name + "_frames_held", held);
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < at.size(); ++i) gaps.push_back(ms(at[i - 1], at[i]));
+    figure(name + "_presents", static_cast<double>(at.size()));
+    figure(name + "_median_ms", quantile(gaps, 0.5));
+    figure(name + "_p99_ms", quantile(gaps, 0.99));
+    figure(name + "_max_ms", gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()));
+    figure(name + "_over_1.5_frames", static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [&](double g) {
+               return g > 1.5 * frameMs;
+           })));
+}
+
+int rhythmScenario(double seconds) {
+    Run r;
+    std::vector<Clock::time_point> presents;
+    bool recording = false;
+    int held = 0;
+    r.toMenu();
+    r.script.then([&] {
+        std::printf("# %s\n", r.window ? r.window->describe().c_str() : "?");
+        recording = true;
+        return true;
+    });
+    r.script.wait(seconds * 1000);
+    r.script.then([&] {
+        recording = false;
+        intervals("menu", presents, 1000.0 / 30, held);
+        return true;
+    });
+    r.loop.presented = [&](Clock::time_point t) {
+        if (recording) presents.push_back(t);
+    };
+    r.loop.held = [&] { held += recording; };
+    return r.go();
+}
+
+// From the tap on recipe 1's button until its title screen is live and a second more: the
+// longest frame (from its start to its present, or to the decision to keep the last picture
+// up), the longest wait between two frame starts, and the spacing of presents.
+int loadScenario() {
+    Run r;
+    std::vector<Clock::time_point> presents, turns;
+    bool recording = false;
+    int held = 0;
+    double longestWork = 0;
+    Clock::time_point tapped, started;
+    r.toMenu();
+    r.script.then([&] {
+        recording = true;
+        tapped = Clock::now();
+        return true;
+    });
+    r.toRecipe1();
+    r.script.then([&] {
+        figure("load_tap_to_title_ms", ms(tapped, Clock::now()));
+        return true;
+    });
+    r.script.wait(1000);
+    r.script.then([&] {
+        recording = false;
+        std::vector<double> turnGaps;
+        for (std::size_t i = 1; i < turns.size(); ++i) turnGaps.push_back(ms(turns[i - 1], turns[i]));
+        figure("load_longest_frame_ms", longestWork);
+        figure("load_longest_turn_gap_ms", turnGaps.empty() ? 0 : *std::max_element(turnGaps.begin(), turnGaps.end()));
+        intervals("load", presents, 1000.0 / 30, held);
+        return true;
+    });
+    r.everyTurn = [&] {
+        started = Clock::now();
+        if (recording) turns.push_back(started);
+    };
+    r.loop.presented = [&](Clock::time_point t) {
+        if (!recording) return;
+        presents.push_back(t);
+        longestWork = std::max(longestWork, ms(started, t));
+    };
+    r.loop.held = [&] {
+        if (!recording) return;
+        ++held;
+        longestWork = std::max(longestWork, ms(started, Clock::now()));
+    };
+    return r.go();
+}
+
+int inChild(const std::function<int()>& scenario) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0) return 1;
+    if (pid == 0) {
+        int rc = scenario();
+        std::fflush(stdout);
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string what = "all";
+    double seconds = 30;
+    int runs = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--no-vsync") g_vsync = false;
+        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
+        else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
+        else {
+            std::fprintf(stderr, "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH] [--no-vsync]\n");
+            return 2;
+        }
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "window_probe: no display (run under xvfb-run -a)\n");
+        return 1;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    int failed = 0;
+    for (int run = 0; run < runs; ++run) {
+        if (what == "all" || what == "memory") failed += inChild(bareWindowScenario) != 0;
+        if (what == "all" || what == "memory") failed += inChild(memoryScenario) != 0;
+        if (what == "all" || what == "load") failed += inChild(loadScenario) != 0;
+        if (what == "all" || what == "rhythm") failed += inChild([seconds] { return rhythmScenario(seconds); }) != 0;
+    }
+    return failed ? 1 : 0;
+}

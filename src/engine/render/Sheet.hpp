@@ -1,0 +1,55 @@
+#pragma once
+// An art sheet: the picture that a library's drawings are cut from. Its pixels may be let go
+// once a window holds them as textures, and read again from where they came from when the
+// software renderer (the saved or printed picture) or a lost graphics device needs them.
+//
+// Every sheet has an id no other sheet in the process ever gets, so caches keyed by it can
+// never take a new sheet for an old one that happened to live at the same address.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "engine/render/Image.hpp"
+
+namespace dulcora {
+
+class Sheet {
+public:
+    // Reads the sheet's pixels again; nullopt when they cannot be had.
+    using Reread = std::function<std::optional<Image>()>;
+
+    // A sheet with no way to read its pixels again keeps them for good.
+    explicit Sheet(Image pixels, Reread reread = {});
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    const int width;
+    const int height;
+
+    [[nodiscard]] std::uint64_t id() const { return m_id; }
+    // The pixels: the kept ones, else those someone still holds, else read again on the
+    // calling thread (and not kept). Null when they cannot be read. Safe from any thread.
+    [[nodiscard]] std::shared_ptr<const Image> pixels() const;
+    // Lets the kept pixels go when they can be read again; from then on the sheet keeps
+    // none, and pixels() reads them whenever nobody holds them.
+    void releasePixels() const;
+    [[nodiscard]] bool keepsPixels() const;
+    [[nodiscard]] bool canReread() const { return static_cast<bool>(m_reread); }
+    // How the pixels are read again, for reading them on another thread: the function does
+    // not need the sheet, which may be gone by the time it finishes.
+    [[nodiscard]] const Reread& reread() const { return m_reread; }
+    // Expires when the sheet is destroyed; for caches that outlive it.
+    [[nodiscard]] std::weak_ptr<const void> lifetime() const { return m_life; }
+
+private:
+    std::uint64_t m_id;
+    Reread m_reread;
+    std::shared_ptr<const void> m_life;
+    mutable std::mutex m_lock;
+    mutable std::shared_ptr<const Image> m_kept;
+    mutable std::weak_ptr<const Image> m_lent;
+};
+
+} // namespace dulcora

@@ -1,0 +1,32 @@
+#pragma once
+// The game's own files as the page holds them: the data packages are unpacked into the page's
+// file system under the data folder before anything asks for them (see page.js).
+#include "platform/services/AdService.hpp"
+#include "platform/services/AssetSource.hpp"
+
+namespace dulcora {
+
+class PageFiles final : public AssetSource {
+public:
+    std::optional<std::string> read(const std::string& path) override;
+    std::optional<Image> readImage(const std::string& path) override;
+};
+
+// Writes `bytes` to `path` in the page's file system (driver screenshots); false on failure.
+bool writePageFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// There is no advert service in a browser page: never available, nothing shown.
+class NoAdService final : public AdService {
+public:
+    [[nodiscard]] bool available() const override { return false; }
+    void start(const std::string&) override {}
+    void setChildDirected(bool) override {}
+    void showBanner(BannerPlace) override {}
+    bool setVisible(bool) override { return false; }
+    void loadInterstitial(const std::string&) override {}
+    [[nodiscard]] bool interstitialReady() const override { return false; }
+    void showInterstitial() override {}
+    void onDismissed(std::function<void()>) override {}
+};
+
+} // namespace dulcora

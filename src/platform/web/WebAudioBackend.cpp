@@ -1,0 +1,160 @@
+#include "platform/web/WebAudioBackend.hpp"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#define STB_VORBIS_NO_STDIO
+#include <stb/stb_vorbis.h>
+
+namespace dulcora {
+
+namespace {
+
+EM_JS(void, dulcora_audio_init, (), {
+    if (Module.dulcoraAudio) return;
+    const Ctx = window.AudioContext || window.webkitAudioContext;
+    const a = {ctx: null, buffers: new Map(), voices: new Map(), next: 1, nextVoice: 1};
+    try { a.ctx = Ctx ? new Ctx() : null; } catch (e) { a.ctx = null; }
+    if (a.ctx) {
+        a.master = a.ctx.createGain();
+        a.master.connect(a.ctx.destination);
+    }
+    Module.dulcoraAudio = a;
+});
+
+EM_JS(int, dulcora_audio_buffer, (const float* pcm, int frames, int channels, int rate), {
+    const a = Module.dulcoraAudio;
+    if (!a || !a.ctx || frames <= 0) return -1;
+    let buf;
+    try { buf = a.ctx.createBuffer(channels, frames, rate); } catch (e) { return -1; }
+    for (let c = 0; c < channels; ++c) {
+        const out = buf.getChannelData(c);
+        for (let i = 0; i < frames; ++i) out[i] = HEAPF32[(pcm >> 2) + i * channels + c];
+    }
+    const id = a.next++;
+    a.buffers.set(id, buf);
+    return id;
+});
+
+EM_JS(void, dulcora_audio_unload, (int id), { Module.dulcoraAudio && Module.dulcoraAudio.buffers.delete(id); });
+
+EM_JS(int, dulcora_audio_start, (int id, int loops, double volume), {
+    const a = Module.dulcoraAudio;
+    if (!a || !a.ctx || a.ctx.state !== 'running') return -1;
+    const buf = a.buffers.get(id);
+    if (!buf) return -1;
+    const src = a.ctx.createBufferSource();
+    const gain = a.ctx.createGain();
+    src.buffer = buf;
+    gain.gain.value = volume;
+    src.connect(gain);
+    gain.connect(a.master);
+    const t0 = a.ctx.currentTime;
+    if (loops > 0) src.loop = true;
+    src.start(t0);
+    if (loops > 0) src.stop(t0 + buf.duration * (loops + 1));
+    const voice = a.nextVoice++;
+    const v = {src, gain, t0, duration: buf.duration, loops, ended: false};
+    src.onended = () => { v.ended = true; a.voices.delete(voice); };
+    a.voices.set(voice, v);
+    return voice;
+});
+
+EM_JS(void, dulcora_audio_volume, (int voice, double volume), {
+    const v = Module.dulcoraAudio && Module.dulcoraAudio.voices.get(voice);
+    if (v) v.gain.gain.value = volume;
+});
+
+EM_JS(void, dulcora_audio_stop, (int voice), {
+    const a = Module.dulcoraAudio;
+    const v = a && a.voices.get(voice);
+    if (!v) return;
+    try { v.src.stop(); } catch (e) {}
+    v.ended = true;
+    a.voices.delete(voice);
+});
+
+EM_JS(void, dulcora_audio_stop_all, (), {
+    const a = Module.dulcoraAudio;
+    if (!a) return;
+    for (const v of a.voices.values()) { try { v.src.stop(); } catch (e) {} }
+    a.voices.clear();
+});
+
+EM_JS(int, dulcora_audio_loops_left, (int voice), {
+    const a = Module.dulcoraAudio;
+    const v = a && a.voices.get(voice);
+    if (!v) return -2;
+    const passes = Math.floor((a.ctx.currentTime - v.t0) / v.duration);
+    return Math.max(0, v.loops - passes);
+});
+
+EM_JS(void, dulcora_audio_unlock, (), {
+    const a = Module.dulcoraAudio;
+    if (a && a.ctx && a.ctx.state !== 'running') a.ctx.resume().catch(() => {});
+});
+
+EM_JS(int, dulcora_audio_running, (), {
+    const a = Module.dulcoraAudio;
+    return a && a.ctx && a.ctx.state === 'running' ? 1 : 0;
+});
+
+std::vector<unsigned char> readAll(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    unsigned char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    return bytes;
+}
+
+} // namespace
+
+WebAudioBackend::WebAudioBackend() { dulcora_audio_init(); }
+
+WebAudioBackend::~WebAudioBackend() { stopAll(); }
+
+int WebAudioBackend::load(const std::string& path) {
+    std::string ogg = path;
+    if (ogg.size() > 4 && ogg.compare(ogg.size() - 4, 4, ".wav") == 0) ogg.replace(ogg.size() - 4, 4, ".ogg");
+    std::vector<unsigned char> bytes = readAll(ogg);
+    if (bytes.empty()) return -1;
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    if (!v) return -1;
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int channels = info.channels;
+    std::vector<float> pcm;
+    std::vector<float> chunk(4096 * static_cast<std::size_t>(channels));
+    for (;;) {
+        int got = stb_vorbis_get_samples_float_interleaved(v, channels, chunk.data(), static_cast<int>(chunk.size()));
+        if (got <= 0) break;
+        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got) * channels);
+    }
+    stb_vorbis_close(v);
+    if (channels <= 0 || pcm.empty()) return -1;
+    return dulcora_audio_buffer(pcm.data(), static_cast<int>(pcm.size() / channels), channels,
+                                static_cast<int>(info.sample_rate));
+}
+
+void WebAudioBackend::unload(int id) { dulcora_audio_unload(id); }
+int WebAudioBackend::start(int id, int loops, double volume) { return dulcora_audio_start(id, loops, volume); }
+void WebAudioBackend::setVolume(int voice, double volume) { dulcora_audio_volume(voice, volume); }
+void WebAudioBackend::stop(int voice) { dulcora_audio_stop(voice); }
+void WebAudioBackend::stopAll() { dulcora_audio_stop_all(); }
+bool WebAudioBackend::playing(int voice) const { return dulcora_audio_loops_left(voice) != -2; }
+
+int WebAudioBackend::loopsLeft(int voice) const {
+    int left = dulcora_audio_loops_left(voice);
+    return left < 0 ? -1 : left;
+}
+
+void WebAudioBackend::unlock() { dulcora_audio_unlock(); }
+bool WebAudioBackend::running() { return dulcora_audio_running() != 0; }
+
+} // namespace dulcora

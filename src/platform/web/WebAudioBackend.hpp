@@ -1,0 +1,31 @@
+#pragma once
+// Sound on Web Audio. Files are read from the page's file system and decoded with stb_vorbis
+// into buffers the audio context plays; a file named .wav is looked for as .ogg first, since
+// the browser build ships its sounds as Ogg. Browsers keep audio silent until the player
+// first touches the page: the page resumes the context then (see unlock()), and sounds asked
+// for before that do not start.
+#include "engine/sound/SoundBackend.hpp"
+
+namespace dulcora {
+
+class WebAudioBackend final : public SoundBackend {
+public:
+    WebAudioBackend();
+    ~WebAudioBackend() override;
+
+    int load(const std::string& path) override;
+    void unload(int id) override;
+    int start(int id, int loops, double volume) override;
+    void setVolume(int voice, double volume) override;
+    void stop(int voice) override;
+    void stopAll() override;
+    bool playing(int voice) const override;
+    [[nodiscard]] int loopsLeft(int voice) const override;
+
+    // Resumes the audio context; call from inside a touch or click handler.
+    static void unlock();
+    // True once the context is running.
+    static bool running();
+};
+
+} // namespace dulcora

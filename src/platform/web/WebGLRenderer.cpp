@@ -1,0 +1,377 @@
+#include "platform/web/WebGLRenderer.hpp"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dulcora {
+
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 300; // an unused sheet's texture lives on this many frames
+constexpr int kFloatsPerVertex = 12;        // x y u v, multipliers rgba, offsets rgba
+
+const char* kVertex = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aMul;
+attribute vec4 aOff;
+uniform vec2 uView;
+varying vec2 vUv;
+varying vec4 vMul;
+varying vec4 vOff;
+void main() {
+    vUv = aUv;
+    vMul = aMul;
+    vOff = aOff;
+    gl_Position = vec4(aPos.x / uView.x * 2.0 - 1.0, 1.0 - aPos.y / uView.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Straight colour from the premultiplied texel, the matrix, then the colour transform; a
+// texel with no paint stays empty whatever the offsets say.
+const char* kFragment = R"(
+precision mediump float;
+uniform sampler2D uTex;
+uniform mat4 uMatrix;
+uniform vec4 uMatrixOff;
+uniform float uHasMatrix;
+varying vec2 vUv;
+varying vec4 vMul;
+varying vec4 vOff;
+void main() {
+    vec4 t = texture2D(uTex, vUv);
+    if (t.a <= 0.0) { gl_FragColor = vec4(0.0); return; }
+    vec4 c = vec4(t.rgb / t.a, t.a);
+    if (uHasMatrix > 0.5) c = clamp(uMatrix * c + uMatrixOff, 0.0, 1.0);
+    c = clamp(c * vMul + vOff, 0.0, 1.0);
+    gl_FragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+// Most drawings only fade or darken: the premultiplied texel times the multipliers (alpha's
+// included) is then the same colour, for a fraction of the work per pixel.
+const char* kFastVertex = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aMul;
+uniform vec2 uView;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = vec4(aMul.rgb * aMul.a, aMul.a);
+    gl_Position = vec4(aPos.x / uView.x * 2.0 - 1.0, 1.0 - aPos.y / uView.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFastFragment = R"(
+precision mediump float;
+uniform sampler2D uTex;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTex, vUv) * vColor;
+}
+)";
+
+unsigned compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// A cheap identity for a sheet's pixels, so a new sheet at a freed sheet's address is seen.
+std::uint64_t fingerprint(const Image& img) {
+    std::uint64_t h = kFnvOffset;
+    auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * kFnvPrime;
+    };
+    mix(&img.width, sizeof img.width);
+    mix(&img.height, sizeof img.height);
+    std::size_t pixels = img.rgba.size() / 4;
+    if (pixels == 0) return h;
+    std::size_t step = std::max<std::size_t>(1, pixels / 1024);
+    for (std::size_t i = 0; i < pixels; i += step) mix(&img.rgba[i * 4], 4);
+    return h;
+}
+
+bool sameMatrix(const std::optional<ColorMatrix>& a, const std::optional<ColorMatrix>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || a->m == b->m;
+}
+
+unsigned link(const char* vertex, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, 0, "aPos");
+    glBindAttribLocation(p, 1, "aUv");
+    glBindAttribLocation(p, 2, "aMul");
+    glBindAttribLocation(p, 3, "aOff");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+} // namespace
+
+WebGLRenderer::WebGLRenderer() {
+    GLuint p = link(kVertex, kFragment);
+    GLuint fast = link(kFastVertex, kFastFragment);
+    if (!p || !fast) {
+        if (p) glDeleteProgram(p);
+        if (fast) glDeleteProgram(fast);
+        return;
+    }
+    m_program = p;
+    m_fast = fast;
+    m_uFastTex = glGetUniformLocation(fast, "uTex");
+    m_uFastView = glGetUniformLocation(fast, "uView");
+    m_uMatrix = glGetUniformLocation(p, "uMatrix");
+    m_uMatrixOff = glGetUniformLocation(p, "uMatrixOff");
+    m_uHasMatrix = glGetUniformLocation(p, "uHasMatrix");
+    m_uTex = glGetUniformLocation(p, "uTex");
+    m_uView = glGetUniformLocation(p, "uView");
+    glGenBuffers(1, &m_buffer);
+}
+
+WebGLRenderer::~WebGLRenderer() {
+    release();
+    if (m_buffer) glDeleteBuffers(1, &m_buffer);
+    if (m_program) glDeleteProgram(m_program);
+    if (m_fast) glDeleteProgram(m_fast);
+}
+
+void WebGLRenderer::release() {
+    for (auto& [img, s] : m_sheets) glDeleteTextures(1, &s.texture);
+    m_sheets.clear();
+}
+
+WebGLRenderer::Sheet* WebGLRenderer::sheet(const Image& image) {
+    auto it = m_sheets.find(&image);
+    if (it != m_sheets.end()) {
+        Sheet& s = it->second;
+        if (s.lastFrame == m_frame) return &s;
+        if (s.data == image.rgba.data() && s.w == image.width && s.h == image.height &&
+            s.fingerprint == fingerprint(image)) {
+            s.lastFrame = m_frame;
+            return &s;
+        }
+        glDeleteTextures(1, &s.texture);
+        m_sheets.erase(it);
+    }
+    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return nullptr;
+    flush(); // the batch so far draws from the texture bound before this upload
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Premultiplied a band at a time: no second copy of a whole sheet in the heap.
+    constexpr int kBand = 64;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> px(row * kBand);
+    for (int y0 = 0; y0 < image.height; y0 += kBand) {
+        int rows = std::min(kBand, image.height - y0);
+        const std::uint8_t* src = image.rgba.data() + row * y0;
+        for (std::size_t i = 0; i < row * rows; i += 4) {
+            std::uint32_t a = src[i + 3];
+            for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((src[i + c] * a + 127) / 255);
+            px[i + 3] = static_cast<std::uint8_t>(a);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    Sheet& s = m_sheets[&image];
+    s = {t, image.rgba.data(), image.width, image.height, fingerprint(image), m_frame};
+    return &s;
+}
+
+void WebGLRenderer::flush() {
+    if (m_vertices.empty()) return;
+    const Box& b = m_batchScissor;
+    glScissor(b.x0, m_canvasH - b.y1, b.x1 - b.x0, b.y1 - b.y0);
+    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+    if (m_batchFast != m_usingFast) {
+        glUseProgram(m_batchFast ? m_fast : m_program);
+        m_usingFast = m_batchFast;
+    }
+    if (!m_batchFast && m_batchMatrix) {
+        // Rows of the 4x5 matrix on 0..255 channels, as a column-major mat4 on 0..1.
+        float m[16], off[4];
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) m[c * 4 + r] = static_cast<float>(m_batchMatrix->m[r * 5 + c]);
+            off[r] = static_cast<float>(m_batchMatrix->m[r * 5 + 4] / 255.0);
+        }
+        glUniformMatrix4fv(m_uMatrix, 1, GL_FALSE, m);
+        glUniform4fv(m_uMatrixOff, 1, off);
+    }
+    if (!m_batchFast) glUniform1f(m_uHasMatrix, m_batchMatrix ? 1.f : 0.f);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / kFloatsPerVertex));
+    m_vertices.clear();
+}
+
+void WebGLRenderer::emit(unsigned texture, const std::optional<ColorMatrix>& matrix, const Box& scissor,
+                         const float* quad, const float* mul, const float* off) {
+    bool fast = !matrix && off[0] == 0 && off[1] == 0 && off[2] == 0 && off[3] == 0 && mul[0] >= 0 && mul[0] <= 1 &&
+                mul[1] >= 0 && mul[1] <= 1 && mul[2] >= 0 && mul[2] <= 1 && mul[3] >= 0 && mul[3] <= 1;
+    if (texture != m_batchTexture || fast != m_batchFast || (!fast && !sameMatrix(matrix, m_batchMatrix)) ||
+        !(scissor == m_batchScissor)) {
+        flush();
+        m_batchTexture = texture;
+        m_batchMatrix = matrix;
+        m_batchScissor = scissor;
+        m_batchFast = fast;
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        m_vertices.insert(m_vertices.end(), quad + i * 4, quad + i * 4 + 4);
+        m_vertices.insert(m_vertices.end(), mul, mul + 4);
+        m_vertices.insert(m_vertices.end(), off, off + 4);
+    }
+}
+
+void WebGLRenderer::item(const RenderItem& it) {
+    if (!it.drawing) return;
+    const DrawingDef& d = *it.drawing;
+    const Image* img = d.sheet;
+    if (!img || d.sw <= 0 || d.sh <= 0 || d.sx < 0 || d.sy < 0 || d.sx + d.sw > img->width ||
+        d.sy + d.sh > img->height || d.local.empty())
+        return;
+    const ColorTransform& c = it.color;
+    bool offsets = c.ra != 0 || c.ga != 0 || c.ba != 0 || c.aa != 0;
+    if (!offsets && c.am <= 0) return;
+    Affine t = Affine{m_sx, 0, 0, m_sy, m_ox, m_oy} * it.transform;
+    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty)) return;
+
+    // The stage's box, narrowed by the mask: pixels whose centres lie inside.
+    Box box = m_stageBox;
+    auto pixels = [&](double x0, double y0, double x1, double y1) {
+        return Box{static_cast<int>(std::ceil(m_ox + x0 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y0 * m_sy - 0.5)),
+                   static_cast<int>(std::ceil(m_ox + x1 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y1 * m_sy - 0.5))};
+    };
+    auto meet = [](const Box& a, const Box& b) {
+        return Box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    };
+    if (it.clip) {
+        const Rect& r = *it.clip;
+        if (!std::isfinite(r.x + r.y + r.w + r.h)) return;
+        box = meet(box, pixels(r.x, r.y, r.right(), r.bottom()));
+    }
+    if (box.empty()) return;
+
+    Sheet* s = sheet(*img);
+    if (!s) return;
+    const Rect& l = d.local;
+    Point p[4] = {t.apply({l.x, l.y}), t.apply({l.right(), l.y}), t.apply({l.right(), l.bottom()}),
+                  t.apply({l.x, l.bottom()})};
+    float u0 = static_cast<float>(d.sx) / img->width, v0 = static_cast<float>(d.sy) / img->height;
+    float u1 = static_cast<float>(d.sx + d.sw) / img->width, v1 = static_cast<float>(d.sy + d.sh) / img->height;
+    float quad[16] = {float(p[0].x), float(p[0].y), u0, v0, float(p[1].x), float(p[1].y), u1, v0,
+                      float(p[2].x), float(p[2].y), u1, v1, float(p[3].x), float(p[3].y), u0, v1};
+    float mul[4] = {float(c.rm), float(c.gm), float(c.bm), float(c.am)};
+    float off[4] = {float(c.ra / 255), float(c.ga / 255), float(c.ba / 255), float(c.aa / 255)};
+
+    const DissolveMask* dm = it.dissolve;
+    std::size_t cells = dm ? static_cast<std::size_t>(std::max(0, dm->across)) * std::max(0, dm->down) : 0;
+    if (!dm || cells == 0 || dm->shown.size() < cells || dm->area.empty() ||
+        !std::isfinite(dm->area.x + dm->area.y + dm->area.w + dm->area.h)) {
+        emit(s->texture, it.matrix, box, quad, mul, off);
+        return;
+    }
+    // Runs of shown cells, row by row; cells at the border reach outward so nothing is lost.
+    double cw = dm->area.w / dm->across, ch = dm->area.h / dm->down;
+    for (int row = 0; row < dm->down; ++row) {
+        for (int col0 = 0; col0 < dm->across;) {
+            if (!dm->shown[static_cast<std::size_t>(row) * dm->across + col0]) {
+                ++col0;
+                continue;
+            }
+            int col1 = col0;
+            while (col1 < dm->across && dm->shown[static_cast<std::size_t>(row) * dm->across + col1]) ++col1;
+            double x0 = col0 == 0 ? -1e6 : dm->area.x + col0 * cw;
+            double x1 = col1 == dm->across ? 1e6 : dm->area.x + col1 * cw;
+            double y0 = row == 0 ? -1e6 : dm->area.y + row * ch;
+            double y1 = row == dm->down - 1 ? 1e6 : dm->area.y + (row + 1) * ch;
+            Box run = meet(box, pixels(x0, y0, x1, y1));
+            if (!run.empty()) emit(s->texture, it.matrix, run, quad, mul, off);
+            col0 = col1;
+        }
+    }
+}
+
+void WebGLRenderer::draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h) {
+    if (!m_program) return;
+    ++m_frame;
+    m_canvasW = canvasW, m_canvasH = canvasH;
+    m_ox = x, m_oy = y, m_sx = w / 800.0, m_sy = h / 600.0;
+    m_stageBox = {std::max(0, x), std::max(0, y), std::min(canvasW, x + w), std::min(canvasH, y + h)};
+    glViewport(0, 0, canvasW, canvasH);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_stageBox.x0, canvasH - m_stageBox.y1, m_stageBox.x1 - m_stageBox.x0, m_stageBox.y1 - m_stageBox.y0);
+    glClearColor(1.f, 1.f, 1.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glUseProgram(m_fast);
+    glUniform2f(m_uFastView, static_cast<float>(canvasW), static_cast<float>(canvasH));
+    glUniform1i(m_uFastTex, 0);
+    glUseProgram(m_program);
+    glUniform2f(m_uView, static_cast<float>(canvasW), static_cast<float>(canvasH));
+    glUniform1i(m_uTex, 0);
+    m_usingFast = false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    for (int i = 0; i < 4; ++i) glEnableVertexAttribArray(static_cast<GLuint>(i));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_batchTexture = 0;
+    m_batchMatrix.reset();
+    m_vertices.clear();
+    for (const RenderItem& item : list.items) this->item(item);
+    flush();
+    std::erase_if(m_sheets, [&](auto& e) {
+        bool old = m_frame - e.second.lastFrame > kKeepFrames;
+        if (old) glDeleteTextures(1, &e.second.texture);
+        return old;
+    });
+}
+
+} // namespace dulcora

@@ -1,0 +1,69 @@
+#pragma once
+// The browser's drawing path on WebGL (the GLES2 subset, so WebGL 1 does): each drawing is a
+// textured quad, batched while the sheet, the mask and the colour matrix stay the same.
+// Sheets are uploaded once, premultiplied, and blended as premultiplied colour as on the
+// desktop; the colour work (matrix on the straight colour, then the colour transform, each
+// clamped) runs in the fragment shader, so a tint or a flash costs no texture of its own.
+// Masks and dissolve cells are scissor boxes.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderList.hpp"
+
+namespace dulcora {
+
+class WebGLRenderer {
+public:
+    WebGLRenderer();
+    ~WebGLRenderer();
+    WebGLRenderer(const WebGLRenderer&) = delete;
+    WebGLRenderer& operator=(const WebGLRenderer&) = delete;
+
+    // False when the shaders did not build (no usable WebGL).
+    [[nodiscard]] bool ready() const { return m_program != 0; }
+    // Clears the whole canvas to `border` and draws `list` into the stage's box: output pixels
+    // [x, x + w) x [y, y + h) from the canvas's top left, over white.
+    void draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h);
+    // Drops every texture (a module's sheets went away).
+    void release();
+
+private:
+    struct Sheet {
+        unsigned texture = 0;
+        const std::uint8_t* data = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t fingerprint = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
+        bool operator==(const Box&) const = default;
+    };
+    Sheet* sheet(const Image& image);
+    void item(const RenderItem& item);
+    void emit(unsigned texture, const std::optional<ColorMatrix>& matrix, const Box& scissor, const float* quad,
+              const float* mul, const float* off);
+    void flush();
+
+    unsigned m_program = 0, m_fast = 0, m_buffer = 0;
+    int m_uMatrix = -1, m_uMatrixOff = -1, m_uHasMatrix = -1, m_uTex = -1, m_uView = -1;
+    int m_uFastTex = -1, m_uFastView = -1;
+    bool m_usingFast = false;
+    std::uint64_t m_frame = 0;
+    std::unordered_map<const Image*, Sheet> m_sheets;
+    // The stage's box on the canvas, and the canvas in pixels.
+    int m_canvasW = 0, m_canvasH = 0;
+    double m_ox = 0, m_oy = 0, m_sx = 1, m_sy = 1;
+    Box m_stageBox;
+    // The batch being filled.
+    std::vector<float> m_vertices;
+    unsigned m_batchTexture = 0;
+    std::optional<ColorMatrix> m_batchMatrix;
+    Box m_batchScissor;
+    bool m_batchFast = false;
+};
+
+} // namespace dulcora

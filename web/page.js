@@ -1,0 +1,125 @@
+// The page around the game: checks that WebGL is there, shows a loading bar while the shell's
+// data downloads, starts the game, then fetches each recipe's data in the background. Also:
+// the service worker for offline play, the back button, and full screen in landscape on the
+// first tap where the browser allows it.
+(function () {
+  'use strict';
+  const params = new URLSearchParams(location.search);
+  const driven = params.has('drive');
+  const fill = document.getElementById('fill');
+  const loading = document.getElementById('loading');
+
+  function show(text) {
+    document.getElementById('message-text').textContent = text;
+    document.getElementById('message').hidden = false;
+    loading.hidden = true;
+  }
+
+  function hasWebGL() {
+    try {
+      const c = document.createElement('canvas');
+      const gl = c.getContext('webgl') || c.getContext('experimental-webgl');
+      // Only a question: the context goes back at once (browsers allow only a few).
+      const lose = gl && gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return !!gl;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  const noWebGL = 'This game needs WebGL, which this browser does not offer right now. ' +
+      'Try another browser, or switch on hardware acceleration in this one\'s settings.';
+  if (!hasWebGL()) {
+    show(noWebGL);
+    return;
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+
+  const recipes = JSON.parse(document.documentElement.dataset.recipes || '[]');
+  let started = false;
+
+  const Module = window.Module = {
+    canvas: document.getElementById('canvas'),
+    dulcoraPending: 0,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    // Downloads report "Downloading data... (loaded/total)".
+    setStatus: (text) => {
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m && !started) fill.style.width = Math.round(100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
+    },
+    monitorRunDependencies: (left) => {
+      if (started && left === 0) Module.dulcoraPending = 0;
+    },
+    onGameEvent: (what, detail) => {
+      if (what === 'firstFrame') {
+        loading.hidden = true;
+        Module.firstFrameMs = Number(detail);
+      } else if (what === 'noWebGL') {
+        show(noWebGL);
+      } else if (what === 'error') {
+        show('The game could not start: ' + detail);
+      }
+      document.dispatchEvent(new CustomEvent('dulcora', {detail: {what, detail}}));
+    },
+    postRun: [() => {
+      started = true;
+      fill.style.width = '100%';
+      Module._dulcora_start(driven ? 1 : 0);
+      // The recipes' art, while the child looks at the menu.
+      if (recipes.length) Module.dulcoraPending = 1;
+      for (const id of recipes) addScript(id + '.data.js');
+    }],
+  };
+
+  // The automation driver: a command line in, the answer line out.
+  window.dulcoraDrive = (line) => Module.UTF8ToString(Module.ccallDrive(line));
+  Module.ccallDrive = (line) => {
+    const n = Module.lengthBytesUTF8 ? Module.lengthBytesUTF8(line) + 1 : line.length * 4 + 1;
+    const p = Module._malloc(n);
+    Module.stringToUTF8(line, p, n);
+    const r = Module._dulcora_drive(p);
+    Module._free(p);
+    return r;
+  };
+  window.dulcoraStats = () => JSON.parse(Module.UTF8ToString(Module._dulcora_stats()));
+
+  // A recipe's package that cannot be downloaded must not keep the game waiting for it: the
+  // recipe's loading then fails the way a broken file does, and the menu stays usable.
+  addEventListener('error', (e) => {
+    if (started && /NetworkError for/.test(String(e.message))) Module.dulcoraPending = 0;
+  });
+
+  function addScript(src) {
+    const s = document.createElement('script');
+    s.src = src;
+    s.async = false;
+    s.onerror = () => show('The game\'s files could not be downloaded. Check the connection and reload the page.');
+    document.body.appendChild(s);
+  }
+  addScript('shell.data.js');
+  addScript('dulcora.js');
+
+  // The browser's back button is the game's back key; the page itself stays.
+  history.pushState({dulcora: true}, '');
+  addEventListener('popstate', () => {
+    history.pushState({dulcora: true}, '');
+    if (Module._dulcora_back) Module._dulcora_back();
+  });
+
+  // Full screen and landscape on the first tap, where the browser allows it.
+  let asked = false;
+  addEventListener('touchend', () => {
+    if (asked || driven || navigator.webdriver) return;
+    asked = true;
+    const el = document.documentElement;
+    const req = el.requestFullscreen || el.webkitRequestFullscreen;
+    if (!req) return;
+    Promise.resolve(req.call(el, {navigationUI: 'hide'}))
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
+  }, {capture: true, passive: true});
+})();
