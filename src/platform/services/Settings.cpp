@@ -91,6 +91,9 @@ SettingsResult parseSettings(std::string_view text, const std::string& source)
         json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         return SettingsError{source + ": not valid JSON (at byte " + std::to_string(e.byte) + ")"};
+    } catch (const nlohmann::json::exception&) {
+        // A number too big for a double is not a parse error to the library, but it is one here.
+        return SettingsError{source + ": not valid JSON (a number out of range)"};
     }
     if (!json.is_object())
         return SettingsError{source + ": must hold one JSON object"};
