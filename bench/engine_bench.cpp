@@ -13,17 +13,21 @@ namespace {
 // A library with one 10x10 drawing and a 4-frame clip that plays, so frames do real work.
 std::shared_ptr<Library> benchLibrary(int symbols) {
     nlohmann::json lib;
-    lib["symbols"]["spin"] = {{"frames", 4},
-                              {"layers", {{{"placements", {{{"symbol", "box"}, {"name", "b"},
-                                                            {"keys", {{{"frame", 1}, {"x", 0}, {"ease", "linear"}},
-                                                                      {{"frame", 4}, {"x", 30}}}}}}}}}}};
+    lib["symbols"]["spin"] = {
+        {"frames", 4},
+        {"layers",
+         {{{"placements",
+            {{{"symbol", "box"},
+              {"name", "b"},
+              {"keys", {{{"frame", 1}, {"x", 0}, {"ease", "linear"}}, {{"frame", 4}, {"x", 30}}}}}}}}}}};
     for (int i = 0; i < symbols; ++i)
-        lib["symbols"]["s" + std::to_string(i)] = {
-            {"frames", 10},
-            {"labels", {{"a", 1}, {"b", 5}}},
-            {"layers", {{{"placements", {{{"symbol", "box"}, {"name", "x"}, {"frames", {1, 5}}},
-                                         {{"symbol", "spin"}, {"name", "y"}, {"frames", {3, 10}}}}}}}},
-            {"actions", {{"1", {{{"do", "stop"}}}}}}};
+        lib["symbols"]["s" + std::to_string(i)] = {{"frames", 10},
+                                                   {"labels", {{"a", 1}, {"b", 5}}},
+                                                   {"layers",
+                                                    {{{"placements",
+                                                       {{{"symbol", "box"}, {"name", "x"}, {"frames", {1, 5}}},
+                                                        {{"symbol", "spin"}, {"name", "y"}, {"frames", {3, 10}}}}}}}},
+                                                   {"actions", {{"1", {{{"do", "stop"}}}}}}};
     std::string atlas = R"({"sheets":["s.png"],"drawings":{"box":{"sheet":0,"x":0,"y":0,"w":20,"h":20,
         "left":0,"top":0,"width":10,"height":10,"hit":{"w":10,"h":10,"rle":"0.2s"}}}})";
     std::vector<Image> sheets{Image(20, 20)};
@@ -80,9 +84,13 @@ void BM_Load500Symbols(benchmark::State& state) {
         lib["symbols"]["s" + std::to_string(i)] = {
             {"frames", 30},
             {"labels", {{"a", 1}, {"b", 15}}},
-            {"layers", {{{"placements", {{{"symbol", "box"}, {"name", "x"}, {"frames", {1, 15}},
-                                          {"keys", {{{"frame", 1}, {"x", 0}, {"ease", "quadOut"}}, {{"frame", 15}, {"x", 90}}}}},
-                                         {{"symbol", "box"}, {"name", "y"}, {"frames", {10, 30}}}}}}}},
+            {"layers",
+             {{{"placements",
+                {{{"symbol", "box"},
+                  {"name", "x"},
+                  {"frames", {1, 15}},
+                  {"keys", {{{"frame", 1}, {"x", 0}, {"ease", "quadOut"}}, {{"frame", 15}, {"x", 90}}}}},
+                 {{"symbol", "box"}, {"name", "y"}, {"frames", {10, 30}}}}}}}},
             {"actions", {{"1", {{{"do", "stop"}}}}, {"15", {{{"do", "goto"}, {"frame", "a"}}}}}}};
     std::string text = lib.dump();
     std::string atlas = R"({"sheets":["s.png"],"drawings":{"box":{"sheet":0,"x":0,"y":0,"w":20,"h":20,

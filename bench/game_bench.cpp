@@ -30,7 +30,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     std::string dir = bench::scratch("bench");
     for (auto _ : state) {
         auto g = Game::create(options(dir));
-        if (!g) { state.SkipWithError(g.error().c_str()); return; }
+        if (!g) {
+            state.SkipWithError(g.error().c_str());
+            return;
+        }
         g.value()->advance(1000.0 / 30);
         Image img = g.value()->renderStage();
         benchmark::DoNotOptimize(img.rgba.data());
@@ -41,7 +44,10 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_MenuFrameUpdateAndRender(benchmark::State& state) {
     std::string dir = bench::scratch("bench");
     auto g = Game::create(options(dir));
-    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    if (!g) {
+        state.SkipWithError(g.error().c_str());
+        return;
+    }
     Driver d(*g.value());
     toMenu(d);
     for (auto _ : state) {
@@ -55,7 +61,10 @@ BENCHMARK(BM_MenuFrameUpdateAndRender)->Unit(benchmark::kMillisecond)->Repetitio
 void BM_RecipeScreenFrameAndMemory(benchmark::State& state) {
     std::string dir = bench::scratch("bench");
     auto g = Game::create(options(dir));
-    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    if (!g) {
+        state.SkipWithError(g.error().c_str());
+        return;
+    }
     Driver d(*g.value());
     toMenu(d);
     d.handle(R"({"cmd":"tap","path":"mv1"})");
@@ -64,7 +73,10 @@ void BM_RecipeScreenFrameAndMemory(benchmark::State& state) {
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
     double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     d.handle(R"({"cmd":"advance","ms":3000})");
-    if (!g.value()->moduleMain()) { state.SkipWithError("recipe 1 did not load"); return; }
+    if (!g.value()->moduleMain()) {
+        state.SkipWithError("recipe 1 did not load");
+        return;
+    }
     for (auto _ : state) {
         g.value()->advance(1000.0 / 30);
         Image img = g.value()->renderStage();
@@ -85,7 +97,10 @@ void BM_Recipe3ScreenFrame(benchmark::State& state) {
     state.SetLabel(screen);
     std::string dir = bench::scratch("bench");
     auto g = Game::create(options(dir));
-    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    if (!g) {
+        state.SkipWithError(g.error().c_str());
+        return;
+    }
     Driver d(*g.value());
     toMenu(d);
     d.handle(R"({"cmd":"tap","path":"mv3"})");
@@ -95,7 +110,10 @@ void BM_Recipe3ScreenFrame(benchmark::State& state) {
     double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     d.handle(R"({"cmd":"advance","ms":1500})");
     auto main = g.value()->moduleMain();
-    if (!main) { state.SkipWithError("recipe 3 did not load"); return; }
+    if (!main) {
+        state.SkipWithError("recipe 3 did not load");
+        return;
+    }
     main->gotoAndStop(screen);
     d.handle(R"({"cmd":"advance","ms":3000})");
     for (auto _ : state) {
@@ -113,8 +131,8 @@ BENCHMARK(BM_Recipe3ScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond
 // render at 800 x 600) of each of its screens. A screen is reached by showing its label on
 // the module's main clip, which runs the screen's entry action as play would, and left to
 // settle for 4 s of game time (things slide and fly in) before the frames are timed.
-const char* const kRecipe2Screens[] = {"startpage", "purchasePage", "page1", "page2", "page3", "page4", "page5",
-                                       "page6", "page7", "page8", "decoPage", "finalPage"};
+const char* const kRecipe2Screens[] = {"startpage", "purchasePage", "page1", "page2", "page3",    "page4",
+                                       "page5",     "page6",        "page7", "page8", "decoPage", "finalPage"};
 
 bool openRecipe2(Driver& d, Game& g, double* loadMs) {
     toMenu(d);
@@ -131,9 +149,15 @@ void BM_Recipe2LoadAndMemory(benchmark::State& state) {
     double loadMs = 0, rss = 0, trimmed = 0;
     for (auto _ : state) {
         auto g = Game::create(options(dir));
-        if (!g) { state.SkipWithError(g.error().c_str()); return; }
+        if (!g) {
+            state.SkipWithError(g.error().c_str());
+            return;
+        }
         Driver d(*g.value());
-        if (!openRecipe2(d, *g.value(), &loadMs)) { state.SkipWithError("recipe 2 did not load"); return; }
+        if (!openRecipe2(d, *g.value(), &loadMs)) {
+            state.SkipWithError("recipe 2 did not load");
+            return;
+        }
         d.handle(R"({"cmd":"advance","ms":3000})");
         rss = residentMb();
         malloc_trim(0);
@@ -150,9 +174,15 @@ void BM_Recipe2ScreenFrame(benchmark::State& state) {
     state.SetLabel(label);
     std::string dir = bench::scratch("bench");
     auto g = Game::create(options(dir));
-    if (!g) { state.SkipWithError(g.error().c_str()); return; }
+    if (!g) {
+        state.SkipWithError(g.error().c_str());
+        return;
+    }
     Driver d(*g.value());
-    if (!openRecipe2(d, *g.value(), nullptr)) { state.SkipWithError("recipe 2 did not load"); return; }
+    if (!openRecipe2(d, *g.value(), nullptr)) {
+        state.SkipWithError("recipe 2 did not load");
+        return;
+    }
     d.handle(R"({"cmd":"advance","ms":3000})");
     g.value()->moduleMain()->gotoAndStop(label);
     d.handle(R"({"cmd":"advance","ms":4000})");
@@ -169,7 +199,10 @@ void BM_TenMinutesOfIdleGameTime(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto g = Game::create(options(dir));
-        if (!g) { state.SkipWithError(g.error().c_str()); return; }
+        if (!g) {
+            state.SkipWithError(g.error().c_str());
+            return;
+        }
         state.ResumeTiming();
         g.value()->advance(10 * 60 * 1000);
     }

@@ -50,7 +50,8 @@ struct BusyScene {
         for (int y = 0; y < 1200; ++y)
             for (int x = 0; x < 1600; ++x) {
                 auto* p = pixels.pixel(x, y);
-                p[0] = static_cast<std::uint8_t>(x * 255 / 1600), p[1] = 180, p[2] = static_cast<std::uint8_t>(y * 255 / 1200);
+                p[0] = static_cast<std::uint8_t>(x * 255 / 1600), p[1] = 180,
+                p[2] = static_cast<std::uint8_t>(y * 255 / 1200);
                 p[3] = 255;
             }
         paintDisc(0, 1200, 600, 230, 80, 120);    // large

@@ -26,9 +26,9 @@
 
 #include "BenchGame.hpp"
 #include "engine/render/RenderList.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/SdlWindow.hpp"
-#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 using namespace dulcora;
@@ -52,8 +52,18 @@ bool pressable(Driver& d, const std::string& path) {
 }
 
 // Each screen as a child reaches it; false when the game did not get there.
-enum class Screen { Menu, Title, LevelSelect, Shopping, Recipe2Shop, Recipe2Step8, Recipe2Decorating, Recipe3Shopping,
-                    Recipe3Baking, Recipe3Decorating };
+enum class Screen {
+    Menu,
+    Title,
+    LevelSelect,
+    Shopping,
+    Recipe2Shop,
+    Recipe2Step8,
+    Recipe2Decorating,
+    Recipe3Shopping,
+    Recipe3Baking,
+    Recipe3Decorating
+};
 
 bool toMenu(Driver& d) {
     bench::toMenu(d);
@@ -67,7 +77,10 @@ bool reachRecipe2(Driver& d, Game& game, const char* label) {
     d.handle(R"({"cmd":"tap","path":"mv2"})");
     d.handle(R"({"cmd":"advance","ms":1100})");
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
-    if (!waitFor(d, [&] { return moduleLabel(d) == "startpage"; }, 1000) || !game.moduleMain()) return false;
+    if (!waitFor(
+            d, [&] { return moduleLabel(d) == "startpage"; }, 1000) ||
+        !game.moduleMain())
+        return false;
     d.handle(R"({"cmd":"advance","ms":3000})");
     game.moduleMain()->gotoAndStop(label);
     d.handle(R"({"cmd":"advance","ms":4000})");
@@ -79,7 +92,9 @@ bool reachRecipe3(Driver& d, Game& game, const char* label) {
     d.handle(R"({"cmd":"tap","path":"mv3"})");
     d.handle(R"({"cmd":"advance","ms":1100})");
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
-    if (!waitFor(d, [&] { return moduleLabel(d) == "startPage"; }, 1000)) return false;
+    if (!waitFor(
+            d, [&] { return moduleLabel(d) == "startPage"; }, 1000))
+        return false;
     d.handle(R"({"cmd":"advance","ms":1500})");
     game.moduleMain()->gotoAndStop(label);
     d.handle(R"({"cmd":"advance","ms":3000})");
@@ -98,15 +113,25 @@ bool reach(Driver& d, Game& game, Screen s) {
     d.handle(R"({"cmd":"tap","path":"mv1"})");
     d.handle(R"({"cmd":"advance","ms":1100})");
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
-    if (!waitFor(d, [&] { return moduleLabel(d) == "startpage"; }, 1000)) return false;
-    if (!waitFor(d, [&] { return pressable(d, "@module.playBtn"); }, 6000)) return false;
+    if (!waitFor(
+            d, [&] { return moduleLabel(d) == "startpage"; }, 1000))
+        return false;
+    if (!waitFor(
+            d, [&] { return pressable(d, "@module.playBtn"); }, 6000))
+        return false;
     if (s == Screen::Title) return true;
     d.handle(R"({"cmd":"tap","path":"@module.playBtn"})");
-    if (!waitFor(d, [&] { return moduleLabel(d) == "Levelselect"; }, 2000)) return false;
-    if (!waitFor(d, [&] { return pressable(d, "@module.lev1"); }, 8000)) return false;
+    if (!waitFor(
+            d, [&] { return moduleLabel(d) == "Levelselect"; }, 2000))
+        return false;
+    if (!waitFor(
+            d, [&] { return pressable(d, "@module.lev1"); }, 8000))
+        return false;
     if (s == Screen::LevelSelect) return true;
     d.handle(R"({"cmd":"tap","path":"@module.lev1"})");
-    if (!waitFor(d, [&] { return moduleLabel(d) == "Level1"; }, 2000)) return false;
+    if (!waitFor(
+            d, [&] { return moduleLabel(d) == "Level1"; }, 2000))
+        return false;
     d.handle(R"({"cmd":"advance","ms":2000})");
     return true;
 }
@@ -176,7 +201,8 @@ void windowFrame(benchmark::State& state) {
     o.width = 1920;
     o.height = 1080;
     // DULCORA_BENCH_SIZE=800x600 measures (and pictures) another window size.
-    if (const char* size = std::getenv("DULCORA_BENCH_SIZE"); size && std::sscanf(size, "%dx%d", &o.width, &o.height) != 2) {
+    if (const char* size = std::getenv("DULCORA_BENCH_SIZE");
+        size && std::sscanf(size, "%dx%d", &o.width, &o.height) != 2) {
         state.SkipWithError("DULCORA_BENCH_SIZE must be WxH");
         return;
     }
@@ -202,7 +228,9 @@ void windowFrame(benchmark::State& state) {
     }
 
     using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     std::vector<double> frame, update, build, queue, drain;
     for (auto _ : state) {
         auto t0 = Clock::now();

@@ -67,10 +67,13 @@ public:
     void then(Step s, double allowMs = 20000) { m_steps.push_back({std::move(s), allowMs}); }
     void wait(double forMs) {
         auto until = std::make_shared<Clock::time_point>();
-        then([this, until, forMs] {
-            if (*until == Clock::time_point{}) *until = Clock::now() + std::chrono::microseconds(long(forMs * 1000));
-            return Clock::now() >= *until;
-        }, forMs + 1000);
+        then(
+            [this, until, forMs] {
+                if (*until == Clock::time_point{})
+                    *until = Clock::now() + std::chrono::microseconds(long(forMs * 1000));
+                return Clock::now() >= *until;
+            },
+            forMs + 1000);
     }
     std::function<std::string()> describe;
     // False when the script gave up.
@@ -124,26 +127,44 @@ struct Run {
 
     void toMenu() {
         script.then([this] { return pressable("mv_terms.btnAgree"); });
-        script.then([this] { tap("mv_terms.btnAgree"); return true; });
+        script.then([this] {
+            tap("mv_terms.btnAgree");
+            return true;
+        });
         script.then([this] { return pressable("mv1"); }, 30000);
         script.wait(2000);
     }
     // From the menu to recipe 1's title screen with its play button live.
     void toRecipe1() {
-        script.then([this] { tap("mv1"); return true; });
+        script.then([this] {
+            tap("mv1");
+            return true;
+        });
         script.then([this] { return moduleLabel() == "startpage" && pressable("@module.playBtn"); }, 30000);
     }
     void toShopping() {
-        script.then([this] { tap("@module.playBtn"); return true; });
+        script.then([this] {
+            tap("@module.playBtn");
+            return true;
+        });
         script.then([this] { return moduleLabel() == "Levelselect" && pressable("@module.lev1"); });
-        script.then([this] { tap("@module.lev1"); return true; });
+        script.then([this] {
+            tap("@module.lev1");
+            return true;
+        });
         script.then([this] { return moduleLabel() == "Level1"; });
     }
     void home() {
-        script.then([this] { game->key("back"); return true; });
+        script.then([this] {
+            game->key("back");
+            return true;
+        });
         script.then([this] { return pressable("mv_exit.btn4"); });
         script.wait(1000); // the dialog's buttons listen once it has opened
-        script.then([this] { tap("mv_exit.btn4"); return true; });
+        script.then([this] {
+            tap("mv_exit.btn4");
+            return true;
+        });
         script.then([this] { return !game->moduleMain() && pressable("mv1"); });
     }
     void measureMemory(const std::string& name) {
@@ -236,9 +257,8 @@ void intervals(const std::string& name, const std::vector<Clock::time_point>& at
     figure(name + "_median_ms", quantile(gaps, 0.5));
     figure(name + "_p99_ms", quantile(gaps, 0.99));
     figure(name + "_max_ms", gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()));
-    figure(name + "_over_1.5_frames", static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [&](double g) {
-               return g > 1.5 * frameMs;
-           })));
+    figure(name + "_over_1.5_frames",
+           static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [&](double g) { return g > 1.5 * frameMs; })));
 }
 
 int rhythmScenario(double seconds) {
@@ -341,7 +361,9 @@ int main(int argc, char** argv) {
         else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
         else {
-            std::fprintf(stderr, "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH] [--no-vsync]\n");
+            std::fprintf(
+                stderr,
+                "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH] [--no-vsync]\n");
             return 2;
         }
     }

@@ -169,7 +169,8 @@ json Driver::handle(const json& cmd) {
             }
             if (name == "query") return query(c);
             auto p = pointFor(c);
-            if (!p) return fail("'" + path + "' cannot be pressed: hidden, off the stage, covered or not pointer-enabled");
+            if (!p)
+                return fail("'" + path + "' cannot be pressed: hidden, off the stage, covered or not pointer-enabled");
             if (name == "tap") {
                 m_game.pointerDown(p->x, p->y);
                 m_game.pointerUp(p->x, p->y);
@@ -179,14 +180,16 @@ json Driver::handle(const json& cmd) {
         if (name == "drag") {
             std::string from = stringArg(cmd, "from", ok), to = stringArg(cmd, "to", ok);
             int steps = cmd.contains("steps") ? static_cast<int>(numberArg(cmd, "steps", ok)) : 10;
-            if (!ok || steps < 1 || steps > 10000) return fail("\"drag\" needs \"from\", \"to\" and 1 to 10000 \"steps\"");
+            if (!ok || steps < 1 || steps > 10000)
+                return fail("\"drag\" needs \"from\", \"to\" and 1 to 10000 \"steps\"");
             std::string err;
             ClipPtr a = resolve(from, err);
             if (!a) return fail(err);
             ClipPtr b = resolve(to, err);
             if (!b) return fail(err);
             auto p = pointFor(a);
-            if (!p) return fail("'" + from + "' cannot be pressed: hidden, off the stage, covered or not pointer-enabled");
+            if (!p)
+                return fail("'" + from + "' cannot be pressed: hidden, off the stage, covered or not pointer-enabled");
             Rect r = b->stageBounds();
             Point q{r.x + r.w / 2, r.y + r.h / 2};
             m_game.pointerDown(p->x, p->y);
@@ -205,7 +208,8 @@ json Driver::handle(const json& cmd) {
         }
         if (name == "lifecycle") {
             std::string e = stringArg(cmd, "event", ok);
-            if (!ok || (e != "background" && e != "foreground")) return fail("\"event\" must be background or foreground");
+            if (!ok || (e != "background" && e != "foreground"))
+                return fail("\"event\" must be background or foreground");
             m_game.lifecycle(e == "foreground");
             return {{"ok", true}};
         }
@@ -227,9 +231,7 @@ json Driver::handle(const json& cmd) {
             return {{"ok", true}};
         }
         return fail("unknown command '" + name + "'");
-    } catch (const std::exception& e) {
-        return fail(std::string("bad command: ") + e.what());
-    }
+    } catch (const std::exception& e) { return fail(std::string("bad command: ") + e.what()); }
 }
 
 int Driver::run(std::istream& in, std::ostream& out) {

@@ -244,7 +244,8 @@ json Game::stateJson() const {
                           {"volume", s.volume},
                           {"loopsLeft", s.loopsLeft}});
     out["sounds"] = sounds;
-    out["analytics"] = m->services.recordingAnalytics ? json(m->services.recordingAnalytics->screenViews()) : json::array();
+    out["analytics"] =
+        m->services.recordingAnalytics ? json(m->services.recordingAnalytics->screenViews()) : json::array();
     out["ads"] = m->services.recordingAds ? json(m->services.recordingAds->calls()) : json::array();
     out["interstitialShowing"] = m->services.recordingAds && m->services.recordingAds->interstitialShowing();
     json web = json::array();

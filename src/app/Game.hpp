@@ -21,12 +21,12 @@ class TaskRunner;
 class Target;
 
 struct GameOptions {
-    bool headless = false;       // virtual clock, recording services, no window or audio device
-    std::string storeDir;        // where the local store lives; empty: $XDG_DATA_HOME/dulcora
-    std::string saveDir;         // headless save dialog target; empty: the dialog is cancelled
-    std::string assetsDir;       // built art and sounds; empty: next to the program
-    std::string settingsFile;    // empty: the defaults kept with the program
-    std::uint64_t seed = 0;      // 0: from the clock in the window, 1 headless
+    bool headless = false;    // virtual clock, recording services, no window or audio device
+    std::string storeDir;     // where the local store lives; empty: $XDG_DATA_HOME/dulcora
+    std::string saveDir;      // headless save dialog target; empty: the dialog is cancelled
+    std::string assetsDir;    // built art and sounds; empty: next to the program
+    std::string settingsFile; // empty: the defaults kept with the program
+    std::uint64_t seed = 0;   // 0: from the clock in the window, 1 headless
     enum class Ads { Unavailable, None, Ready } ads = Ads::Unavailable;
     std::optional<std::pair<int, int>> printPage; // headless printer page in points; none: cancelled
     bool verbose = false;

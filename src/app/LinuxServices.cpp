@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 std::unique_ptr<Analytics> addLinuxServices(TargetServices& s, const TargetSetup& setup) {
     const GameOptions& o = setup.options;
     const bool verbose = o.verbose;
-    fs::path storeDir = o.storeDir.empty() ? FileStore::defaultFolder().value_or(fs::current_path() / "dulcora")
-                                           : fs::path(o.storeDir);
+    fs::path storeDir =
+        o.storeDir.empty() ? FileStore::defaultFolder().value_or(fs::current_path() / "dulcora") : fs::path(o.storeDir);
     FileStore::Log storeLog;
     if (verbose) storeLog = [](const std::string& m) { std::fprintf(stderr, "dulcora: local store: %s\n", m.c_str()); };
     auto store = std::make_unique<FileStore>(storeDir, storeLog);

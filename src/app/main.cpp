@@ -48,9 +48,7 @@ bool parsePrint(const std::string& v, GameOptions& o) {
         if (a != x || b != v.size() - x - 1 || w < 72 || h < 72 || w > 14400 || h > 14400) return false;
         o.printPage = std::make_pair(w, h);
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 // Returns an error text, or empty when the arguments are good.
@@ -68,13 +66,19 @@ std::string parse(int argc, char** argv, Args& a) {
         else if (s == "--fullscreen") a.fullscreen = true;
         else if (s == "--keep-aspect") a.keepAspect = true;
         else if (s == "--verbose") a.game.verbose = true;
-        else if (s == "--data-dir") { if (!value(a.game.storeDir)) return s + " needs a folder"; }
-        else if (s == "--save-dir") { if (!value(a.game.saveDir)) return s + " needs a folder"; }
-        else if (s == "--assets") { if (!value(a.game.assetsDir)) return s + " needs a folder"; }
-        else if (s == "--settings") { if (!value(a.game.settingsFile)) return s + " needs a file"; }
-        else if (s == "--seed") {
+        else if (s == "--data-dir") {
+            if (!value(a.game.storeDir)) return s + " needs a folder";
+        } else if (s == "--save-dir") {
+            if (!value(a.game.saveDir)) return s + " needs a folder";
+        } else if (s == "--assets") {
+            if (!value(a.game.assetsDir)) return s + " needs a folder";
+        } else if (s == "--settings") {
+            if (!value(a.game.settingsFile)) return s + " needs a file";
+        } else if (s == "--seed") {
             if (!value(val)) return s + " needs a number";
-            try { a.game.seed = std::stoull(val); } catch (...) { return "--seed needs a whole number, not '" + val + "'"; }
+            try {
+                a.game.seed = std::stoull(val);
+            } catch (...) { return "--seed needs a whole number, not '" + val + "'"; }
         } else if (s == "--ads") {
             if (!value(val)) return s + " needs unavailable, none or ready";
             if (val == "unavailable") a.game.ads = GameOptions::Ads::Unavailable;

@@ -40,12 +40,16 @@ bool FinishScreen::attach(Clip& main, std::function<void()> enter) {
     return main.addFrameScript(m_table.label, std::move(enter));
 }
 
-template <class Fn> void FinishScreen::onClip(const ClipPtr& c, PointerEventType t, const char* key, Fn fn) {
+template <class Fn>
+void FinishScreen::onClip(const ClipPtr& c, PointerEventType t, const char* key, Fn fn) {
     if (!c) return;
     std::weak_ptr<FinishScreen> self = weak_from_this();
-    c->on(t, key, [self, fn](const PointerEvent& ev) {
-        if (auto s = self.lock()) (s.get()->*fn)(ev);
-    }, m_module.owner());
+    c->on(
+        t, key,
+        [self, fn](const PointerEvent& ev) {
+            if (auto s = self.lock()) (s.get()->*fn)(ev);
+        },
+        m_module.owner());
 }
 
 void FinishScreen::arrive() {

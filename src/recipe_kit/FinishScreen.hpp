@@ -74,7 +74,8 @@ public:
     [[nodiscard]] const kit::FinishTable& table() const { return m_table; }
 
 private:
-    template <class Fn> void onClip(const ClipPtr& c, PointerEventType t, const char* key, Fn fn);
+    template <class Fn>
+    void onClip(const ClipPtr& c, PointerEventType t, const char* key, Fn fn);
 
     ModuleBase& m_module;
     SoundBank& m_bank;

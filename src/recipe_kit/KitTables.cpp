@@ -121,7 +121,8 @@ public:
                   std::optional<double> fallback = std::nullopt) const {
         return ranged(obj, key, k, lo, hi, fallback, false);
     }
-    int whole(const json& obj, const std::string& key, const char* k, int lo, int hi, std::optional<int> fallback) const {
+    int whole(const json& obj, const std::string& key, const char* k, int lo, int hi,
+              std::optional<int> fallback) const {
         std::optional<double> f;
         if (fallback) f = *fallback;
         return static_cast<int>(ranged(obj, key, k, lo, hi, f, true));
@@ -211,33 +212,35 @@ SoundTable readSound(const Reader& r, const json& s) {
     std::set<std::string> players;
     auto newPlayer = [&](const std::string& k, const json& obj) {
         std::string p = r.name(obj, k, "player");
-        if (!players.insert(p).second) r.fail(Reader::join(k, "player"), "a second player of this name", val(obj, "player"));
+        if (!players.insert(p).second)
+            r.fail(Reader::join(k, "player"), "a second player of this name", val(obj, "player"));
         return p;
     };
     eachObject(r, r.list(s, key, "effects"), "sound.effects", {"player", "asset", "channel", "loops", "kind"},
                [&](const std::string& k, const json& e) {
-        EffectSound fx;
-        fx.player = newPlayer(k, e);
-        fx.asset = r.name(e, k, "asset");
-        fx.channel = r.text(e, k, "channel", false, std::string(kEffectChannel));
-        if (!knownChannel(fx.channel) || fx.channel == kMusicChannel)
-            r.fail(Reader::join(k, "channel"), "must be one of sound.channels other than the music's", val(e, "channel"));
-        fx.loops = r.whole(e, k, "loops", 0, 1000, 0);
-        fx.kind = r.text(e, k, "kind", false);
-        t.effects.push_back(std::move(fx));
-    });
+                   EffectSound fx;
+                   fx.player = newPlayer(k, e);
+                   fx.asset = r.name(e, k, "asset");
+                   fx.channel = r.text(e, k, "channel", false, std::string(kEffectChannel));
+                   if (!knownChannel(fx.channel) || fx.channel == kMusicChannel)
+                       r.fail(Reader::join(k, "channel"), "must be one of sound.channels other than the music's",
+                              val(e, "channel"));
+                   fx.loops = r.whole(e, k, "loops", 0, 1000, 0);
+                   fx.kind = r.text(e, k, "kind", false);
+                   t.effects.push_back(std::move(fx));
+               });
     const json& music = r.list(s, key, "music");
     if (music.empty()) r.fail("sound.music", "needs at least the title music", val(s, "music"));
     eachObject(r, music, "sound.music", {"player", "asset", "volume", "stopsEverything", "kind"},
                [&](const std::string& k, const json& m) {
-        MusicSound tune;
-        tune.player = newPlayer(k, m);
-        tune.asset = r.name(m, k, "asset");
-        tune.volume = r.number(m, k, "volume", 0, 1);
-        tune.stopsEverything = r.flag(m, k, "stopsEverything", false);
-        tune.kind = r.text(m, k, "kind", false);
-        t.music.push_back(std::move(tune));
-    });
+                   MusicSound tune;
+                   tune.player = newPlayer(k, m);
+                   tune.asset = r.name(m, k, "asset");
+                   tune.volume = r.number(m, k, "volume", 0, 1);
+                   tune.stopsEverything = r.flag(m, k, "stopsEverything", false);
+                   tune.kind = r.text(m, k, "kind", false);
+                   t.music.push_back(std::move(tune));
+               });
     // The sound bank starts the title music by this player's name.
     if (!players.count("bgsoundChannel")) r.fail("sound.music", "has no player \"bgsoundChannel\" (the title music)");
 
@@ -248,7 +251,8 @@ SoundTable readSound(const Reader& r, const json& s) {
     auto stops = [&](const json& obj, const std::string& k) {
         std::vector<std::string> names = nameList(r, obj, k, "stops");
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (!knownChannel(names[i])) r.fail(Reader::at(k + ".stops", i), "not one of sound.channels", listItem(obj, "stops", i));
+            if (!knownChannel(names[i]))
+                r.fail(Reader::at(k + ".stops", i), "not one of sound.channels", listItem(obj, "stops", i));
         return names;
     };
     t.musicOffStops = stops(off, "sound.musicOff");
@@ -263,7 +267,8 @@ SoundTable readSound(const Reader& r, const json& s) {
 
     if (s.contains("effectsOff")) {
         const json& fxOff = s["effectsOff"];
-        if (t.toggles == ToggleStyle::Single) r.fail("sound.effectsOff", "a single toggle has no effects toggle", &fxOff);
+        if (t.toggles == ToggleStyle::Single)
+            r.fail("sound.effectsOff", "a single toggle has no effects toggle", &fxOff);
         r.onlyKeys(fxOff, "sound.effectsOff", {"stops"});
         t.effectsOffStops = stops(fxOff, "sound.effectsOff");
     }
@@ -291,27 +296,29 @@ CursorTable readCursor(const Reader& r, const json& c, const SoundTable& sound) 
     }
     eachObject(r, r.list(c, key, "hideOverControls", false), "cursor.hideOverControls",
                {"label", "toolFrames", "controls"}, [&](const std::string& k, const json& rule) {
-        HideRule h;
-        h.label = r.name(rule, k, "label");
-        const json& frames = r.list(rule, k, "toolFrames", false);
-        for (std::size_t f = 0; f < frames.size(); ++f) {
-            // Frame 1 is no tool at all: a rule on it would hide nothing.
-            const json& v = frames[f];
-            if (!v.is_number_integer() || v.get<long long>() < 2 || v.get<long long>() > 100000)
-                r.fail(Reader::at(k + ".toolFrames", f), "must be a whole number between 2 and 100000", &v);
-            else h.frames.push_back(v.get<int>());
-        }
-        h.controls = nameList(r, rule, k, "controls");
-        if (h.controls.empty()) r.fail(Reader::join(k, "controls"), "names no control", val(rule, "controls"));
-        t.hideRules.push_back(std::move(h));
-    });
+                   HideRule h;
+                   h.label = r.name(rule, k, "label");
+                   const json& frames = r.list(rule, k, "toolFrames", false);
+                   for (std::size_t f = 0; f < frames.size(); ++f) {
+                       // Frame 1 is no tool at all: a rule on it would hide nothing.
+                       const json& v = frames[f];
+                       if (!v.is_number_integer() || v.get<long long>() < 2 || v.get<long long>() > 100000)
+                           r.fail(Reader::at(k + ".toolFrames", f), "must be a whole number between 2 and 100000", &v);
+                       else h.frames.push_back(v.get<int>());
+                   }
+                   h.controls = nameList(r, rule, k, "controls");
+                   if (h.controls.empty())
+                       r.fail(Reader::join(k, "controls"), "names no control", val(rule, "controls"));
+                   t.hideRules.push_back(std::move(h));
+               });
     return t;
 }
 
 FinishTable readFinish(const Reader& r, const json& f, const SoundTable& sound) {
     const std::string key = "finish";
-    r.onlyKeys(f, key, {"label", "screenName", "storeKey", "replayButton", "saveButton", "printButton",
-                        "pictureClip", "fileName", "musicPlayer", "entryEffect"});
+    r.onlyKeys(f, key,
+               {"label", "screenName", "storeKey", "replayButton", "saveButton", "printButton", "pictureClip",
+                "fileName", "musicPlayer", "entryEffect"});
     FinishTable t;
     t.label = r.name(f, key, "label");
     t.screenName = r.text(f, key, "screenName");
@@ -327,7 +334,8 @@ FinishTable readFinish(const Reader& r, const json& f, const SoundTable& sound) 
         n.compare(n.size() - 4, 4, ".jpg") != 0)
         r.fail("finish.fileName", "must be a plain file name ending in .jpg", val(f, "fileName"));
     t.musicPlayer = r.name(f, key, "musicPlayer");
-    if (std::none_of(sound.music.begin(), sound.music.end(), [&](const MusicSound& m) { return m.player == t.musicPlayer; }))
+    if (std::none_of(sound.music.begin(), sound.music.end(),
+                     [&](const MusicSound& m) { return m.player == t.musicPlayer; }))
         r.fail("finish.musicPlayer", "not a music player of sound.music", val(f, "musicPlayer"));
     t.entryEffect = r.name(f, key, "entryEffect", false);
     if (!t.entryEffect.empty() && std::none_of(sound.effects.begin(), sound.effects.end(),

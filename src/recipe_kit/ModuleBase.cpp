@@ -47,9 +47,7 @@ void ModuleBase::start(ModuleContext& ctx, const ClipPtr& holder) {
     });
 }
 
-std::string ModuleBase::currentLabel() const {
-    return m_main ? m_main->currentLabel().value_or("") : "";
-}
+std::string ModuleBase::currentLabel() const { return m_main ? m_main->currentLabel().value_or("") : ""; }
 
 nlohmann::json ModuleBase::fields() const {
     nlohmann::json out = nlohmann::json::object();
@@ -102,7 +100,8 @@ void ModuleBase::stageOff(PointerEventType t, const std::string& key) { m_stage-
 void ModuleBase::openExitOn(const ClipPtr& clip) {
     if (!clip || !m_host) return;
     HostInterface* host = m_host; // the shell outlives every module it hosts
-    clip->on(PointerEventType::Down, "openExit", [host](const PointerEvent&) { host->openExit(); }, m_owner);
+    clip->on(
+        PointerEventType::Down, "openExit", [host](const PointerEvent&) { host->openExit(); }, m_owner);
 }
 
 } // namespace dulcora

@@ -17,7 +17,6 @@
 
 namespace dulcora {
 
-
 // Sees every tween and transition a module starts, with its clip and where it ends: the
 // play-through traces record motion through this, as the motion itself is not observable.
 struct MotionWatch {

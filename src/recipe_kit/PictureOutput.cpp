@@ -45,7 +45,8 @@ void flattenOverWhite(Image& image) {
 }
 
 std::optional<PrintPlan> planPrint(const Rect& localBounds, double scaleX, double scaleY, PageSize page) {
-    if (!(page.width > 0) || !(page.height > 0) || localBounds.empty() || scaleX == 0 || scaleY == 0) return std::nullopt;
+    if (!(page.width > 0) || !(page.height > 0) || localBounds.empty() || scaleX == 0 || scaleY == 0)
+        return std::nullopt;
     PrintPlan plan;
     plan.scaleX = scaleX;
     plan.scaleY = scaleY;

@@ -4,9 +4,7 @@
 
 namespace dulcora {
 
-bool ScreenTimeouts::current(int visit) const {
-    return visit == m_visit && m_module.currentLabel() == m_label;
-}
+bool ScreenTimeouts::current(int visit) const { return visit == m_visit && m_module.currentLabel() == m_label; }
 
 void ScreenTimeouts::after(double ms, std::function<void()> fn) {
     const int visit = m_visit;

@@ -24,10 +24,8 @@ bool isInside(const Clip* c, const Clip* ancestor) {
 } // namespace
 
 SoundBank::SoundBank(ModuleBase& module, const kit::SoundTable& table) : m_module(module), m_table(table) {
-    for (const auto& e : m_table.effects)
-        m_module.addSoundPlayer(e.player, [this, &e] { playEffect(e); });
-    for (const auto& m : m_table.music)
-        m_module.addSoundPlayer(m.player, [this, &m] { playMusic(m); });
+    for (const auto& e : m_table.effects) m_module.addSoundPlayer(e.player, [this, &e] { playEffect(e); });
+    for (const auto& m : m_table.music) m_module.addSoundPlayer(m.player, [this, &m] { playMusic(m); });
     for (const std::string& c : m_table.channels) {
         if (c == kit::kMusicChannel || c == kit::kEffectChannel) continue;
         m_module.addOp(stopOpName(c), [this, c](Clip&) { stop(c); });

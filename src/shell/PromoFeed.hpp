@@ -17,8 +17,8 @@ namespace dulcora {
 [[nodiscard]] std::string trimmed(std::string_view text);
 
 struct PromoFeed {
-    std::string gTitle; // empty when missing or refused
-    std::string gId;    // empty when missing or refused
+    std::string gTitle;  // empty when missing or refused
+    std::string gId;     // empty when missing or refused
     std::string refused; // why a value was refused, for the log; empty when none was
 };
 

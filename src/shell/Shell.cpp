@@ -85,7 +85,9 @@ Expected<bool> Shell::checkMainClip() {
     const std::string file = m_platform.dataDir + "/shell/shell.json";
     const Symbol* main = m_library->symbol(m_library->rootName());
     if (!main) return Expected<bool>::failure(file + ": no root clip");
-    auto fail = [&](const std::string& what) { return Expected<bool>::failure(file + ": clip '" + main->name + "': " + what); };
+    auto fail = [&](const std::string& what) {
+        return Expected<bool>::failure(file + ": clip '" + main->name + "': " + what);
+    };
     const SceneDef* menu = nullptr;
     for (const auto& s : main->scenes)
         if (s.name == "menu") menu = &s;
@@ -94,7 +96,8 @@ Expected<bool> Shell::checkMainClip() {
     auto tail = main->frameOfLabel("startGame");
     if (!host) return fail("no label \"loadRecipe\"");
     if (!tail || *tail <= 16 || *tail > 20) return fail("label \"startGame\" must lie on a frame from 17 to 20");
-    if (menu->first <= 20 || *host <= menu->first) return fail("scene \"menu\" must start after frame 20, before \"loadRecipe\"");
+    if (menu->first <= 20 || *host <= menu->first)
+        return fail("scene \"menu\" must start after frame 20, before \"loadRecipe\"");
     m_menuFrame = menu->first;
     m_hostFrame = *host;
     return true;
@@ -198,13 +201,25 @@ void Shell::tweenTo(const ClipPtr& clip, const std::vector<std::pair<TweenProp, 
 nlohmann::json Shell::fields() const {
     nlohmann::json queue = nullptr;
     if (m_queue)
-        queue = {{"name", m_queue->name}, {"item", m_queue->item}, {"module", m_queue->moduleId},
+        queue = {{"name", m_queue->name},
+                 {"item", m_queue->item},
+                 {"module", m_queue->moduleId},
                  {"state", m_queue->stateName()}};
-    return {{"frm", m_frm},           {"screen", m_screen},           {"nosound", m_nosound},
-            {"firstTimePlay", m_firstTimePlay}, {"showInter", m_showInter}, {"bannerCode", m_bannerCode},
-            {"interCode", m_interCode}, {"gameId", m_gameId},           {"link", m_link},
-            {"gTitle", m_gTitle},     {"gId", m_gId},                 {"gImgLoaded", m_gImgLoaded},
-            {"mvImgLoaded", m_mvImgLoaded}, {"waitSec", m_waitSec},   {"queue", queue}};
+    return {{"frm", m_frm},
+            {"screen", m_screen},
+            {"nosound", m_nosound},
+            {"firstTimePlay", m_firstTimePlay},
+            {"showInter", m_showInter},
+            {"bannerCode", m_bannerCode},
+            {"interCode", m_interCode},
+            {"gameId", m_gameId},
+            {"link", m_link},
+            {"gTitle", m_gTitle},
+            {"gId", m_gId},
+            {"gImgLoaded", m_gImgLoaded},
+            {"mvImgLoaded", m_mvImgLoaded},
+            {"waitSec", m_waitSec},
+            {"queue", queue}};
 }
 
 } // namespace dulcora

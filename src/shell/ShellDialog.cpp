@@ -50,7 +50,8 @@ void Shell::addEventsMenu() {
 void Shell::removeEventsMenu() {
     ClipPtr dialog = named("mv_exit");
     if (!dialog) return;
-    const std::pair<const char*, const char*> wired[] = {{"btn1", kCancel}, {"btn2", kCancel}, {"btn3", kExit}, {"btn4", kHome}};
+    const std::pair<const char*, const char*> wired[] = {
+        {"btn1", kCancel}, {"btn2", kCancel}, {"btn3", kExit}, {"btn4", kHome}};
     for (const auto& [button, key] : wired)
         if (ClipPtr b = dialog->child(button)) b->off(PointerEventType::Up, key);
 }
@@ -62,7 +63,8 @@ void Shell::goCancel() {
 
 void Shell::closeExit() {
     playsound("s_bounce", 0);
-    tweenTo(named("mv_exit"), {{TweenProp::ScaleX, 0}, {TweenProp::ScaleY, 0}}, 0.7, Easing::QuintIn, [this] { mic(); });
+    tweenTo(named("mv_exit"), {{TweenProp::ScaleX, 0}, {TweenProp::ScaleY, 0}}, 0.7, Easing::QuintIn,
+            [this] { mic(); });
     if (ClipPtr dim = named("exitDim")) tweenTo(dim, {{TweenProp::Alpha, 0}}, 0.7, Easing::QuintIn, {});
 }
 

@@ -96,7 +96,8 @@ void Shell::startModule(Queue& q) {
 
 void Shell::completeHandler() {
     ClipPtr gameLoader = m_queue->holder;
-    for (const ClipPtr& c : {gameLoader, named("exitDim"), named("mv_exit"), named("newmenu"), named("mute_mc"), named("_gg")})
+    for (const ClipPtr& c :
+         {gameLoader, named("exitDim"), named("mv_exit"), named("newmenu"), named("mute_mc"), named("_gg")})
         if (c) m_main->bringToFront(c);
 }
 

@@ -47,16 +47,13 @@ void Shell::wireRecipeButton(const std::string& name, PointerEventType type, con
         if (!b) return;
         b->off(type, kRecipeButtonKey);
         m_screen = id;
-        tweenTo(b, {{TweenProp::ScaleX, 0.95}, {TweenProp::ScaleY, 0.95}}, 1.0, Easing::ElasticOut,
-                [this] {
-                    if (m_main->currentFrame() == m_menuFrame) m_main->gotoAndPlay("loadRecipe");
-                });
+        tweenTo(b, {{TweenProp::ScaleX, 0.95}, {TweenProp::ScaleY, 0.95}}, 1.0, Easing::ElasticOut, [this] {
+            if (m_main->currentFrame() == m_menuFrame) m_main->gotoAndPlay("loadRecipe");
+        });
     });
 }
 
-int Shell::playsound(const std::string& id, int loops) {
-    return m_nosound ? 0 : m_stage.sound().play(0, id, loops);
-}
+int Shell::playsound(const std::string& id, int loops) { return m_nosound ? 0 : m_stage.sound().play(0, id, loops); }
 
 // Every sound stops even when muted; playsound then plays nothing.
 void Shell::playSceneSound() {

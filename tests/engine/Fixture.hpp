@@ -40,7 +40,8 @@ inline std::vector<Image> fixtureSheets() {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             auto* p = img.pixel(x, y);
-            p[0] = 200; p[3] = 255;
+            p[0] = 200;
+            p[3] = 255;
         }
     return {img};
 }

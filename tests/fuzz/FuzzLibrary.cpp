@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             name = text.substr(0, eol);
             text = eol == std::string::npos ? std::string() : text.substr(eol + 1);
         }
-        if (size > 0 && (data[0] & 1))
-            collectNames(nlohmann::json::parse(text, nullptr, false, true), registry);
+        if (size > 0 && (data[0] & 1)) collectNames(nlohmann::json::parse(text, nullptr, false, true), registry);
         assets.add("lib/" + name, std::move(text));
     }
     // Each sheet the atlas names, just big enough for the drawings it places on it (a real
@@ -68,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (a.contains("drawings") && a["drawings"].is_object())
                 for (const auto& item : a["drawings"].items()) {
                     const nlohmann::json& d = item.value();
-                    auto num = [&](const char* k) { return d.is_object() && d.contains(k) && d[k].is_number_integer() ? d[k].get<long>() : 0L; };
+                    auto num = [&](const char* k) {
+                        return d.is_object() && d.contains(k) && d[k].is_number_integer() ? d[k].get<long>() : 0L;
+                    };
                     long sheet = num("sheet");
                     if (sheet < 0 || sheet >= static_cast<long>(need.size())) continue;
                     auto& [w, h] = need[sheet];

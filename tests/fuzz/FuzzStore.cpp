@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path& dir = folder();
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / FileStore::fileName, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                      static_cast<std::streamsize>(size));
+    std::ofstream(dir / FileStore::fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     FileStore store(dir);
     std::optional<StoreValue> before[6];
     for (int i = 0; i < 6; ++i) before[i] = store.get(kKeys[i]);

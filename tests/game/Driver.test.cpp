@@ -13,10 +13,18 @@ using nlohmann::json;
 
 TEST(Driver, BadCommandsAreAnsweredWithAnErrorAndTheDriverGoesOn) {
     GameHarness h;
-    const char* bad[] = {"not json", "[1,2]", R"({"cmd":"fly"})", R"({"cmd":"advance"})", R"({"cmd":"advance","ms":-5})",
-                         R"({"cmd":"pointer","type":"hover","x":1,"y":1})", R"({"cmd":"tap","path":"nope.nothing"})",
-                         R"({"cmd":"query"})", R"({"cmd":"key","key":"F5"})", R"({"cmd":"tap","path":"@module.x"})",
-                         R"({"cmd":"ad","event":"show"})", R"({"cmd":"ad","event":"dismiss"})"};
+    const char* bad[] = {"not json",
+                         "[1,2]",
+                         R"({"cmd":"fly"})",
+                         R"({"cmd":"advance"})",
+                         R"({"cmd":"advance","ms":-5})",
+                         R"({"cmd":"pointer","type":"hover","x":1,"y":1})",
+                         R"({"cmd":"tap","path":"nope.nothing"})",
+                         R"({"cmd":"query"})",
+                         R"({"cmd":"key","key":"F5"})",
+                         R"({"cmd":"tap","path":"@module.x"})",
+                         R"({"cmd":"ad","event":"show"})",
+                         R"({"cmd":"ad","event":"dismiss"})"};
     for (const char* line : bad) {
         json a = h.cmd(std::string(line));
         EXPECT_EQ(a["ok"], false) << line;
@@ -110,7 +118,13 @@ TEST(Driver, QuitWritesTheStoreAndStopsReading) {
 
 TEST(DriverProcess, AnswersOneLinePerCommandOnStandardOutputOnly) {
     TempDir dir;
-    std::string cmds = R"({"cmd":"advance","ms":40})" "\n" R"(garbage)" "\n" "  \r\n" R"({"cmd":"quit"})" "\n";
+    std::string cmds = R"({"cmd":"advance","ms":40})"
+                       "\n"
+                       R"(garbage)"
+                       "\n"
+                       "  \r\n"
+                       R"({"cmd":"quit"})"
+                       "\n";
     std::string in = (dir.path / "in.txt").string();
     std::ofstream(in) << cmds;
     std::string line = std::string(DULCORA_PROGRAM) + " --drive --assets " + DULCORA_TEST_DATA_DIR + " --data-dir " +

@@ -57,9 +57,7 @@ public:
     void toMenu() {
         advance(200);
         auto t = query("mv_terms");
-        if (t.value("frame", 1) == 2) {
-            EXPECT_TRUE(tap("mv_terms.btnAgree")["ok"]);
-        }
+        if (t.value("frame", 1) == 2) { EXPECT_TRUE(tap("mv_terms.btnAgree")["ok"]); }
         for (int i = 0; i < 200 && state()["shell"]["firstTimePlay"] == true; ++i) {
             cmd({{"cmd", "settle"}, {"timeout_ms", 50}});
             advance(100);

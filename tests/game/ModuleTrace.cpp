@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "../common/Pointing.hpp"
 #include "platform/desktop/FileAssetSource.hpp"
 #include "platform/desktop/ThreadTaskRunner.hpp"
-#include "../common/Pointing.hpp"
 #include "recipes/Modules.hpp"
 
 namespace dulcora::test {
@@ -89,8 +89,7 @@ ModuleTrace::ModuleTrace(const std::string& moduleId, std::uint64_t seed) : stag
     module = std::dynamic_pointer_cast<ModuleBase>(modules.make(moduleId));
     if (!module) throw std::runtime_error("no recipe module '" + moduleId + "' is linked");
     MotionWatch watch;
-    watch.tween = [this](const Clip& c, const std::vector<std::pair<TweenProp, double>>& to, double seconds,
-                         Easing e) {
+    watch.tween = [this](const Clip& c, const std::vector<std::pair<TweenProp, double>>& to, double seconds, Easing e) {
         std::string s = "tween " + pathOf(c);
         for (const auto& [prop, value] : to)
             s += std::string(" ") + propName(prop) + " " + num(Tweens::get(c, prop)) + "->" + num(value);
@@ -99,7 +98,8 @@ ModuleTrace::ModuleTrace(const std::string& moduleId, std::uint64_t seed) : stag
     watch.transition = [this](const Clip& c, const TransitionParams& p) {
         std::string s = std::string(transitionName(p.type)) + (p.dir == TransitionDirection::In ? " in " : " out ") +
                         pathOf(c) + " " + num(p.duration) + "s " + std::string(easingName(p.easing));
-        if (p.type == TransitionType::PixelDissolve) s += " " + std::to_string(p.xSections) + "x" + std::to_string(p.ySections);
+        if (p.type == TransitionType::PixelDissolve)
+            s += " " + std::to_string(p.xSections) + "x" + std::to_string(p.ySections);
         note(s);
     };
     module->watchMotion(std::move(watch));
@@ -115,8 +115,9 @@ ModuleTrace::~ModuleTrace() {
 void ModuleTrace::start() {
     FileAssetSource assets;
     ThreadTaskRunner tasks;
-    auto lib = Library::loadNow(assets, tasks, (std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(),
-                                m_id, module->registry());
+    auto lib =
+        Library::loadNow(assets, tasks, (std::filesystem::path(DULCORA_TEST_DATA_DIR) / "recipes" / m_id).string(),
+                         m_id, module->registry());
     ASSERT_TRUE(lib) << lib.error();
     library = lib.value();
     for (const auto& [id, file] : library->sounds())
@@ -183,9 +184,7 @@ std::string ModuleTrace::pathOf(const Clip& c) const {
     return path.empty() ? "(main)" : path;
 }
 
-std::optional<Point> ModuleTrace::pointFor(const std::string& path) const {
-    return pressPoint(stage, mc(path));
-}
+std::optional<Point> ModuleTrace::pointFor(const std::string& path) const { return pressPoint(stage, mc(path)); }
 
 Point ModuleTrace::centre(const std::string& path) const {
     auto c = mc(path);

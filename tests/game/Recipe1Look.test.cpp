@@ -100,7 +100,10 @@ struct Look {
             for (int n = 1; n <= kShopItems && !item; ++n)
                 if (!bought[n] && shopGoodsKind(n) == kind) item = n;
             ASSERT_NE(item, 0);
-            json d = h.cmd({{"cmd", "drag"}, {"from", "@module.a" + std::to_string(item)}, {"to", "@module.trayMc"}, {"steps", 8}});
+            json d = h.cmd({{"cmd", "drag"},
+                            {"from", "@module.a" + std::to_string(item)},
+                            {"to", "@module.trayMc"},
+                            {"steps", 8}});
             ASSERT_EQ(d["ok"], true) << d.dump();
             bought[item] = true;
             if (request == 2) shots("shop-praise", 3, 400);
@@ -148,17 +151,21 @@ struct Look {
         shot("cook-opening");
         // What to picture after each act, by step: shots and their spacing.
         const std::map<int, std::pair<int, double>> after = {
-            {2, {8, 250}},  {6, {8, 250}},  {8, {8, 250}},  {10, {8, 250}}, {13, {8, 250}}, {15, {6, 250}},
-            {19, {4, 200}}, {20, {8, 400}}, {21, {6, 300}}, {22, {10, 700}}, {25, {8, 250}}, {26, {8, 250}},
-            {27, {5, 200}}, {28, {6, 250}}, {30, {8, 250}}, {32, {8, 250}}, {33, {8, 250}}, {34, {8, 250}},
-            {35, {8, 250}}, {36, {8, 250}}, {37, {10, 400}}, {38, {8, 250}}, {39, {8, 300}}, {41, {8, 250}},
-            {44, {3, 250}}, {49, {8, 250}}, {51, {8, 250}}, {53, {5, 300}}, {54, {5, 300}},
+            {2, {8, 250}},  {6, {8, 250}},  {8, {8, 250}},   {10, {8, 250}},  {13, {8, 250}}, {15, {6, 250}},
+            {19, {4, 200}}, {20, {8, 400}}, {21, {6, 300}},  {22, {10, 700}}, {25, {8, 250}}, {26, {8, 250}},
+            {27, {5, 200}}, {28, {6, 250}}, {30, {8, 250}},  {32, {8, 250}},  {33, {8, 250}}, {34, {8, 250}},
+            {35, {8, 250}}, {36, {8, 250}}, {37, {10, 400}}, {38, {8, 250}},  {39, {8, 300}}, {41, {8, 250}},
+            {44, {3, 250}}, {49, {8, 250}}, {51, {8, 250}},  {53, {5, 300}},  {54, {5, 300}},
         };
         std::map<int, int> acts;
         for (const Act& a : playThrough()) {
-            ASSERT_TRUE(waitFor([&] {
-                return step() == a.step && guide() == a.guide && (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
-            }, 30000)) << "step " << a.step << " guide " << a.guide << ", at step " << step();
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    return step() == a.step && guide() == a.guide &&
+                           (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
+                },
+                30000))
+                << "step " << a.step << " guide " << a.guide << ", at step " << step();
             const std::string s = "cook-s" + std::to_string(a.step);
             const int nth = acts[a.step]++;
             if (nth == 0) {
@@ -176,11 +183,15 @@ struct Look {
                 }
                 dropOn(a.to);
                 break;
-            case Act::DropHeld: pointerCmd("down", pointer); dropOn(a.to); break;
+            case Act::DropHeld:
+                pointerCmd("down", pointer);
+                dropOn(a.to);
+                break;
             case Act::Rub: rub(a.step); break;
             }
             auto it = after.find(a.step);
-            if (it != after.end()) shots(nth ? s + "-act" + std::to_string(nth + 1) : s, it->second.first, it->second.second);
+            if (it != after.end())
+                shots(nth ? s + "-act" + std::to_string(nth + 1) : s, it->second.first, it->second.second);
         }
         ASSERT_TRUE(waitFor([&] { return step() == 62; }, 30000));
         shots("cook-s62", 4, 700);

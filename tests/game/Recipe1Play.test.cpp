@@ -36,20 +36,25 @@ void openRecipe1(GameHarness& h) {
     ASSERT_EQ(h.tap("mv1")["ok"], true);
     h.advance(1100);
     ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module")["label"] == "startpage"; }, 1000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module")["label"] == "startpage"; }, 1000));
 }
 
 void toLevelSelect(GameHarness& h) {
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.playBtn"); }, 6000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return pressable(h, "@module.playBtn"); }, 6000));
     ASSERT_EQ(h.tap("@module.playBtn")["ok"], true);
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 2000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 2000));
 }
 
 void chooseLevel(GameHarness& h, int n) {
     std::string lev = "@module.lev" + std::to_string(n);
-    ASSERT_TRUE(waitFor(h, [&] { return h.query(lev)["mouseEnabled"] == true && pressable(h, lev); }, 8000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query(lev)["mouseEnabled"] == true && pressable(h, lev); }, 8000));
     ASSERT_EQ(h.tap(lev)["ok"], true);
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module")["label"] == "Level" + std::to_string(n); }, 2000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module")["label"] == "Level" + std::to_string(n); }, 2000));
 }
 
 // Buys the nine kinds the cook asks for, in the order asked, by dragging a matching shelf
@@ -57,17 +62,22 @@ void chooseLevel(GameHarness& h, int n) {
 void shop(GameHarness& h) {
     std::vector<bool> bought(kShopItems + 1, false);
     for (int request = 1; request <= kShopKinds; ++request) {
-        ASSERT_TRUE(waitFor(h, [&] { return moduleFields(h)["checkNum1"] == request; }, 10000)) << "request " << request;
+        ASSERT_TRUE(waitFor(
+            h, [&] { return moduleFields(h)["checkNum1"] == request; }, 10000))
+            << "request " << request;
         h.advance(200);
         int kind = moduleFields(h)["result"][request - 1].get<int>();
         int item = 0;
         for (int n = 1; n <= kShopItems && !item; ++n)
             if (!bought[n] && shopGoodsKind(n) == kind) item = n;
         ASSERT_NE(item, 0);
-        json d = h.cmd({{"cmd", "drag"}, {"from", "@module.a" + std::to_string(item)}, {"to", "@module.trayMc"}, {"steps", 8}});
+        json d = h.cmd(
+            {{"cmd", "drag"}, {"from", "@module.a" + std::to_string(item)}, {"to", "@module.trayMc"}, {"steps", 8}});
         ASSERT_EQ(d["ok"], true) << d.dump();
         bought[item] = true;
-        ASSERT_TRUE(waitFor(h, [&] { return moduleFields(h)["checkNum2"] == request; }, 1000)) << "purchase " << request;
+        ASSERT_TRUE(waitFor(
+            h, [&] { return moduleFields(h)["checkNum2"] == request; }, 1000))
+            << "purchase " << request;
     }
 }
 
@@ -77,7 +87,8 @@ void shopAndGoBack(GameHarness& h) {
     toLevelSelect(h);
     chooseLevel(h, 1);
     shop(h);
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
     ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
 }
 
@@ -92,12 +103,15 @@ TEST(Recipe1Play, MenuTitleLevelSelectShoppingAndBackWithLevelTwoOpen) {
     chooseLevel(h, 1);
     shop(h);
     EXPECT_EQ(moduleFields(h)["levelNum2"], 1);
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
     ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 3000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 3000));
     // The second entry of the level select asks for an advert break.
     EXPECT_EQ(h.state()["shell"]["showInter"], true);
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module.lev2")["mouseEnabled"] == true; }, 8000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module.lev2")["mouseEnabled"] == true; }, 8000));
     EXPECT_EQ(h.query("@module.lev2")["frame"], 2);
     EXPECT_EQ(h.query("@module.lev2")["filtered"], false);
     EXPECT_EQ(h.query("@module.lev3")["frame"], 5);
@@ -108,7 +122,8 @@ TEST(Recipe1Play, MenuTitleLevelSelectShoppingAndBackWithLevelTwoOpen) {
 std::vector<std::string> playing(GameHarness& h) {
     std::vector<std::string> out;
     const json state = h.state();
-    for (const json& s : state["sounds"]) out.push_back(s["owner"].get<std::string>() + ":" + s["asset"].get<std::string>());
+    for (const json& s : state["sounds"])
+        out.push_back(s["owner"].get<std::string>() + ":" + s["asset"].get<std::string>());
     return out;
 }
 
@@ -139,14 +154,15 @@ TEST(Recipe1Play, ScreenViewsReachTheStudiosAnalyticsServerOnlyWhenTurnedOn) {
         TempDir dir;
         GameOptions o;
         o.settingsFile = (dir.path / "settings.json").string();
-        std::ofstream(o.settingsFile) << json{{"bannerCode", "b"},
-                                              {"interCode", "i"},
-                                              {"gameId", "com.dulcora.cakes"},
-                                              {"trackingId", "7"},
-                                              {"promoServer", "http://127.0.0.1:9/"},
-                                              {"analyticsEnabled", enabled},
-                                              {"analyticsServer", server.url("/stats/")}}
-                                             .dump();
+        std::ofstream(o.settingsFile) << json{
+            {"bannerCode", "b"},
+            {"interCode", "i"},
+            {"gameId", "com.dulcora.cakes"},
+            {"trackingId", "7"},
+            {"promoServer", "http://127.0.0.1:9/"},
+            {"analyticsEnabled", enabled},
+            {"analyticsServer",
+             server.url("/stats/")}}.dump();
         GameHarness h(o);
         openRecipe1(h);
         toLevelSelect(h);
@@ -180,7 +196,8 @@ TEST(Recipe1Play, ClosedInterstitialIsReloadedForTheNextBreak) {
     o.ads = GameOptions::Ads::Ready;
     GameHarness h(o);
     shopAndGoBack(h);
-    ASSERT_TRUE(waitFor(h, [&] { return h.state()["interstitialShowing"] == true; }, 5000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.state()["interstitialShowing"] == true; }, 5000));
     json ads = h.state()["ads"];
     const auto shown = std::find(ads.begin(), ads.end(), "showInterstitial()");
     ASSERT_NE(shown, ads.end());
@@ -226,7 +243,10 @@ std::optional<Image> readJpeg(const std::filesystem::path& path) {
         jpeg_read_scanlines(&cinfo, rows, 1);
         for (int x = 0; x < img.width; ++x) {
             auto* p = img.pixel(x, y);
-            p[0] = row[x * 3]; p[1] = row[x * 3 + 1]; p[2] = row[x * 3 + 2]; p[3] = 255;
+            p[0] = row[x * 3];
+            p[1] = row[x * 3 + 1];
+            p[2] = row[x * 3 + 2];
+            p[3] = 255;
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -289,26 +309,38 @@ struct DriverCook {
         switch (a.kind) {
         case Act::Swipe: swipe(); break;
         case Act::Press: ASSERT_EQ(h.tap("@module." + a.from)["ok"], true) << a.from; break;
-        case Act::Drag: pick(a.from); dropOn(a.to); break;
-        case Act::DropHeld: pointerCmd("down", pointer); dropOn(a.to); break;
+        case Act::Drag:
+            pick(a.from);
+            dropOn(a.to);
+            break;
+        case Act::DropHeld:
+            pointerCmd("down", pointer);
+            dropOn(a.to);
+            break;
         case Act::Rub: rub(); break;
         }
     }
     void play() {
         for (const Act& a : playThrough()) {
-            ASSERT_TRUE(waitFor(h, [&] {
-                return step() == a.step && guide() == a.guide &&
-                       (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
-            }, 30000, 1000.0 / 30)) << "waiting for step " << a.step << " guide " << a.guide << ", at step " << step();
+            ASSERT_TRUE(waitFor(
+                h,
+                [&] {
+                    return step() == a.step && guide() == a.guide &&
+                           (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
+                },
+                30000, 1000.0 / 30))
+                << "waiting for step " << a.step << " guide " << a.guide << ", at step " << step();
             act(a);
         }
-        ASSERT_TRUE(waitFor(h, [&] { return step() == cook::kSteps && moduleFields(h)["levelNum3"] == 1; }, 30000));
+        ASSERT_TRUE(waitFor(
+            h, [&] { return step() == cook::kSteps && moduleFields(h)["levelNum3"] == 1; }, 30000));
     }
 };
 
 void decorate(GameHarness& h) {
     // Entrance: the panel and the category buttons slide in.
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.btn1"); }, 6000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return pressable(h, "@module.btn1"); }, 6000));
     h.advance(1200);
     for (int category = 1; category <= 5; ++category) {
         ASSERT_EQ(h.tap("@module.btn" + std::to_string(category))["ok"], true);
@@ -331,10 +363,13 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     shopAndGoBack(h);
     chooseLevel(h, 2);
     DriverCook{h}.play();
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.nextBtn"); }, 8000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return pressable(h, "@module.nextBtn"); }, 8000));
     h.tap("@module.nextBtn");
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 3000));
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module.lev3")["mouseEnabled"] == true; }, 8000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 3000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module.lev3")["mouseEnabled"] == true; }, 8000));
     EXPECT_EQ(h.query("@module.lev3")["frame"], 3);
     chooseLevel(h, 3);
     decorate(h);
@@ -343,8 +378,10 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     std::filesystem::create_directories(shots);
     h.cmd({{"cmd", "screenshot"}, {"path", (shots / "decorated.png").string()}});
     ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
-    ASSERT_TRUE(waitFor(h, [&] { return h.query("@module")["label"] == "final"; }, 2000));
-    ASSERT_TRUE(waitFor(h, [&] { return pressable(h, "@module.saveBut"); }, 4000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.query("@module")["label"] == "final"; }, 2000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return pressable(h, "@module.saveBut"); }, 4000));
     json s = h.state();
     EXPECT_EQ(s["store"]["jucat1"], 1);
     ASSERT_EQ(h.tap("@module.saveBut")["ok"], true);
@@ -370,7 +407,8 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     ASSERT_EQ(s["prints"].size(), 1u) << s.dump();
     EXPECT_EQ(s["prints"][0]["pageWidth"], 576);
     ASSERT_EQ(h.tap("@module.replayBut")["ok"], true) << h.query("@module.replayBut").dump();
-    ASSERT_TRUE(waitFor(h, [&] { return h.state()["module"].is_null(); }, 3000));
+    ASSERT_TRUE(waitFor(
+        h, [&] { return h.state()["module"].is_null(); }, 3000));
     s = h.state();
     EXPECT_EQ(s["shell"]["screen"], "home");
     EXPECT_EQ(s["storeFile"]["jucat1"], 0); // the flag waits for a flush or a normal end

@@ -63,9 +63,12 @@ void cook(ModuleTrace& t) {
     auto guide = [&] { return t.frameOf("lineMc"); };
     auto tool = [&] { return t.frameOf("dragMc"); };
     for (const Act& a : playThrough()) {
-        ASSERT_TRUE(t.runUntil([&] {
-            return step() == a.step && guide() == a.guide && (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
-        }, 30000, "step " + std::to_string(a.step) + " guide " + std::to_string(a.guide)));
+        ASSERT_TRUE(t.runUntil(
+            [&] {
+                return step() == a.step && guide() == a.guide &&
+                       (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
+            },
+            30000, "step " + std::to_string(a.step) + " guide " + std::to_string(a.guide)));
         switch (a.kind) {
         case Act::Swipe: {
             t.say("swipe");

@@ -155,7 +155,8 @@ TEST(Recipe2Look, PicturesOfEveryScreenAsAChildPlaysIt) {
     settled();
     recipe2::step2(t);
     recipe2::bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
-    recipe2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"}, "page5");
+    recipe2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"},
+                      "page5");
     recipe2::step5(t);
     recipe2::bowlStep(t, "sfullbowlMc", {"sset01", "sset02", "sset03"}, "page7");
     recipe2::bowlStep(t, "zfullbowlMc", {"zset01", "zset02", "zset03"}, "page8");

@@ -90,7 +90,8 @@ Jpeg readJpeg(const std::filesystem::path& path) {
     out.components = info.output_components;
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * out.components);
     while (info.output_scanline < info.output_height) {
-        unsigned char* row = out.pixels.data() + static_cast<std::size_t>(info.output_scanline) * out.width * out.components;
+        unsigned char* row =
+            out.pixels.data() + static_cast<std::size_t>(info.output_scanline) * out.width * out.components;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -175,8 +176,11 @@ TEST(Recipe2Play, HomeFromThePauseDialogMidStepLeavesNothingBehind) {
     ASSERT_TRUE(recipe2::waitReady(t, "set01"));
     ASSERT_TRUE(t.tap("set01")); // its 500 ms opening is pending
     ASSERT_TRUE(t.tap("newmenu"));
-    ASSERT_TRUE(t.runUntil([&] { return h.cmd(json{{"cmd", "point"}, {"path", "mv_exit.btn4"}})["ok"] == true; }, 3000,
-                           "the pause dialog"));
+    ASSERT_TRUE(t.runUntil(
+        [&] {
+            return h.cmd(json{{"cmd", "point"}, {"path", "mv_exit.btn4"}})["ok"] == true;
+        },
+        3000, "the pause dialog"));
     h.advance(1000); // the dialog has come all the way in
     ASSERT_EQ(h.tap("mv_exit.btn4")["ok"], true);
     h.advance(10000);

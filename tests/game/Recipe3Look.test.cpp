@@ -54,7 +54,9 @@ struct Look {
     bool drag(const std::string& a, const std::string& b) {
         return h.cmd({{"cmd", "drag"}, {"from", "@module." + a}, {"to", "@module." + b}, {"steps", 6}})["ok"] == true;
     }
-    void pointer(const char* type, double x, double y) { h.cmd({{"cmd", "pointer"}, {"type", type}, {"x", x}, {"y", y}}); }
+    void pointer(const char* type, double x, double y) {
+        h.cmd({{"cmd", "pointer"}, {"type", type}, {"x", x}, {"y", y}});
+    }
     std::pair<double, double> centre(const std::string& p) {
         auto b = q(p)["bounds"];
         return {b["x"].get<double>() + b["w"].get<double>() / 2, b["y"].get<double>() + b["h"].get<double>() / 2};
@@ -76,7 +78,8 @@ struct Look {
         pointer("move", x, y);
         pointer("up", x, y);
     }
-    void put(const std::string& p, const std::string& target, int offeredFrame, const std::string& name, int n, double every) {
+    void put(const std::string& p, const std::string& target, int offeredFrame, const std::string& name, int n,
+             double every) {
         ASSERT_TRUE(wait([&] { return frame(p) == offeredFrame && pressable(p); })) << p;
         shot(name + "-offered");
         pressOn(p);
@@ -132,7 +135,8 @@ struct Look {
             shot(s + "-wish");
             if (i == 2) {
                 // A wrong food first: a distractor dropped in the trolley.
-                ASSERT_TRUE(wait([&] { return pressable("purchaseBg.distractMc_1") || pressable("purchaseBg.foodMc_5"); }, 2000));
+                ASSERT_TRUE(wait(
+                    [&] { return pressable("purchaseBg.distractMc_1") || pressable("purchaseBg.foodMc_5"); }, 2000));
                 if (pressable("purchaseBg.foodMc_5")) drag("purchaseBg.foodMc_5", "tralleyMc");
                 shots("shop-wrong", 4, 250);
             }
@@ -154,7 +158,8 @@ struct Look {
 
     void mixing() {
         next("level2", "l2");
-        for (int i = 1; i <= 4; ++i) put("itemMc" + std::to_string(i), "mainItem1", 4, "l2-item" + std::to_string(i), 6, 300);
+        for (int i = 1; i <= 4; ++i)
+            put("itemMc" + std::to_string(i), "mainItem1", 4, "l2-item" + std::to_string(i), 6, 300);
         pressHint(27, "l2-blend1", 10, 400);
         pressHint(27, "l2-blend2", 10, 400);
         next("level3", "l3");
@@ -166,9 +171,11 @@ struct Look {
             carryAndRelease("mainItem2", s + "-held");
             shots(s, 6, 300);
         }
-        for (int i = 2; i <= 4; ++i) put("foodMc" + std::to_string(i), "mainItem2", 4, "l3-food" + std::to_string(i), 8, 300);
+        for (int i = 2; i <= 4; ++i)
+            put("foodMc" + std::to_string(i), "mainItem2", 4, "l3-food" + std::to_string(i), 8, 300);
         next("level4", "l4");
-        for (int i = 1; i <= 3; ++i) put("itemMc" + std::to_string(i), "mainItem3", 4, "l4-item" + std::to_string(i), 6, 300);
+        for (int i = 1; i <= 3; ++i)
+            put("itemMc" + std::to_string(i), "mainItem3", 4, "l4-item" + std::to_string(i), 6, 300);
         pressHint(28, "l4-mix1", 10, 400);
         pressHint(28, "l4-mix2", 10, 400);
         next("level5", "l5");
@@ -181,9 +188,11 @@ struct Look {
 
     void colours() {
         next("level6", "l6");
-        for (int n = 1; n <= 7; ++n) put("paintMc" + std::to_string(n), "bowlMc", 4, "l6-paint" + std::to_string(n), 6, 300);
+        for (int n = 1; n <= 7; ++n)
+            put("paintMc" + std::to_string(n), "bowlMc", 4, "l6-paint" + std::to_string(n), 6, 300);
         next("level7", "l7");
-        for (int n = 1; n <= 7; ++n) put("colorCake" + std::to_string(n), "panMc", 4, "l7-batter" + std::to_string(n), 6, 300);
+        for (int n = 1; n <= 7; ++n)
+            put("colorCake" + std::to_string(n), "panMc", 4, "l7-batter" + std::to_string(n), 6, 300);
     }
 
     void baking() {
@@ -258,7 +267,8 @@ struct Look {
 
     void decorating() {
         next("decoPage", "deco");
-        ASSERT_TRUE(wait([&] { return pressable("clickObj5") && pressable("panneldecoMc.decoslideMc.decoMc1"); }, 3000));
+        ASSERT_TRUE(
+            wait([&] { return pressable("clickObj5") && pressable("panneldecoMc.decoslideMc.decoMc1"); }, 3000));
         shot("deco-ready");
         pressOn("panneldecoMc.decoslideMc.decoMc1");
         carryAndRelease("bgMc.mainCake", "deco-set1-held");
@@ -270,7 +280,9 @@ struct Look {
         for (int s = 2; s <= 5; ++s) {
             ASSERT_TRUE(tap("clickObj" + std::to_string(s)));
             shots("deco-set" + std::to_string(s) + "-open", 3, 300);
-            ASSERT_TRUE(wait([&] { return frame("panneldecoMc") == s && pressable("panneldecoMc.decoMc" + std::to_string(s)); }, 2000));
+            ASSERT_TRUE(
+                wait([&] { return frame("panneldecoMc") == s && pressable("panneldecoMc.decoMc" + std::to_string(s)); },
+                     2000));
             pressOn("panneldecoMc.decoMc" + std::to_string(s));
             carryAndRelease("bgMc.mainCake", "deco-set" + std::to_string(s) + "-held");
             shots("deco-set" + std::to_string(s), 2, 300);

@@ -36,7 +36,9 @@ public:
     bool drag(const std::string& a, const std::string& b) {
         return m_h.cmd({{"cmd", "drag"}, {"from", "@module." + a}, {"to", "@module." + b}, {"steps", 6}})["ok"] == true;
     }
-    void pointer(const char* type, double x, double y) { m_h.cmd({{"cmd", "pointer"}, {"type", type}, {"x", x}, {"y", y}}); }
+    void pointer(const char* type, double x, double y) {
+        m_h.cmd({{"cmd", "pointer"}, {"type", type}, {"x", x}, {"y", y}});
+    }
     std::pair<double, double> centre(const std::string& p) {
         auto b = q(p)["bounds"];
         return {b["x"].get<double>() + b["w"].get<double>() / 2, b["y"].get<double>() + b["h"].get<double>() / 2};
@@ -128,7 +130,8 @@ void baking(Play& p) {
         p.pressHint(21);
         ASSERT_TRUE(p.wait([&] { return p.frame("arrowMc1") == 19 && p.pressable("ovenMc.panbake"); }));
         p.pressOn("ovenMc.panbake");
-        ASSERT_TRUE(p.wait([&] { return !p.q("bakeMc")["bounds"].is_null() && p.q("bakeMc")["visible"] == true; }, 2000));
+        ASSERT_TRUE(
+            p.wait([&] { return !p.q("bakeMc")["bounds"].is_null() && p.q("bakeMc")["visible"] == true; }, 2000));
         p.releaseOver("bakeMc");
         ASSERT_EQ(p.fields()["cakeCount"], n);
     }
@@ -233,11 +236,14 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
 
     p.hubStage(3);
     p.next("decoPage");
-    ASSERT_TRUE(p.wait([&] { return p.pressable("clickObj5") && p.pressable("panneldecoMc.decoslideMc.decoMc1"); }, 3000));
+    ASSERT_TRUE(
+        p.wait([&] { return p.pressable("clickObj5") && p.pressable("panneldecoMc.decoslideMc.decoMc1"); }, 3000));
     ASSERT_TRUE(p.drag("panneldecoMc.decoslideMc.decoMc1", "bgMc.mainCake"));
     for (int s = 2; s <= 5; ++s) {
         ASSERT_TRUE(p.tap("clickObj" + std::to_string(s)));
-        ASSERT_TRUE(p.wait([&] { return p.frame("panneldecoMc") == s && p.pressable("panneldecoMc.decoMc" + std::to_string(s)); }, 2000));
+        ASSERT_TRUE(p.wait(
+            [&] { return p.frame("panneldecoMc") == s && p.pressable("panneldecoMc.decoMc" + std::to_string(s)); },
+            2000));
         ASSERT_TRUE(p.drag("panneldecoMc.decoMc" + std::to_string(s), "bgMc.mainCake"));
     }
     for (int s = 1; s <= 5; ++s) EXPECT_EQ(p.frame("bgMc.mainCake.decoClip" + std::to_string(s)), s == 1 ? 1 : s);

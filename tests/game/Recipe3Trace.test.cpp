@@ -23,7 +23,8 @@ public:
         ASSERT_TRUE(t.drag(p, target, 4)) << p;
     }
     void hint(int frame) {
-        when([&] { return t.frameOf("arrowMc1") == frame && t.pressable("arrowMc1.hitMc1"); }, "hint " + std::to_string(frame));
+        when([&] { return t.frameOf("arrowMc1") == frame && t.pressable("arrowMc1.hitMc1"); },
+             "hint " + std::to_string(frame));
         ASSERT_TRUE(t.tap("arrowMc1.hitMc1"));
     }
     void pressOn(const std::string& p) { t.down(*t.pointFor(p)); }

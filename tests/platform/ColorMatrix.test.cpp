@@ -16,7 +16,8 @@ using Rgb = std::array<double, 3>;
 Rgb transformed(const ColorMatrix& c, Rgb p, double a = 255) {
     Rgb out{};
     for (int i = 0; i < 3; ++i)
-        out[i] = c.m[i * 5] * p[0] + c.m[i * 5 + 1] * p[1] + c.m[i * 5 + 2] * p[2] + c.m[i * 5 + 3] * a + c.m[i * 5 + 4];
+        out[i] =
+            c.m[i * 5] * p[0] + c.m[i * 5 + 1] * p[1] + c.m[i * 5 + 2] * p[2] + c.m[i * 5 + 3] * a + c.m[i * 5 + 4];
     return out;
 }
 
@@ -72,7 +73,7 @@ TEST(ColorMatrix, ThreeThirdTurnsOfHueComeBackRound) {
     ColorMatrix third = ColorMatrix::adjust(0, 0, 0, 120);
     Rgb p{200, 40, 90};
     expectRgb(transformed(third * third * third, p), p, 0.5);
-    EXPECT_GT(spread(transformed(third, p)) , 50); // and one third-turn really moves the colour
+    EXPECT_GT(spread(transformed(third, p)), 50); // and one third-turn really moves the colour
     EXPECT_GT(std::abs(transformed(third, p)[0] - p[0]), 50);
 }
 

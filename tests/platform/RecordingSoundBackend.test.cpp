@@ -97,24 +97,35 @@ class SoundFileDuration : public ::testing::TestWithParam<DurationCase> {};
 TEST_P(SoundFileDuration, IsReadFromTheHeaders) {
     auto ms = soundDurationMs(text(GetParam().bytes));
     ASSERT_EQ(ms.has_value(), GetParam().ms.has_value());
-    if (ms) {
-        EXPECT_NEAR(*ms, *GetParam().ms, 1e-6);
-    }
+    if (ms) { EXPECT_NEAR(*ms, *GetParam().ms, 1e-6); }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SoundFileDuration,
-    ::testing::Values(DurationCase{"monoWav", wav(44100, 1, 4410), 100.0},
-                      DurationCase{"stereoWavAfterOddChunk", wav(22050, 2, 11025, true), 500.0},
-                      DurationCase{"wavLongerThanItsProbedEnds", wav(44100, 2, 44100), 1000.0},
-                      DurationCase{"cutWavCountsWhatIsThere",
-                                   [] { Bytes b = wav(8000, 1, 800); b.resize(b.size() - 800); return b; }(), 50.0},
-                      DurationCase{"vorbis", vorbisFile(48000, 96000), 2000.0},
-                      DurationCase{"notASound", Bytes{'h', 'e', 'l', 'l', 'o'}, std::nullopt},
-                      DurationCase{"wavWithoutFormat", [] { Bytes b; tag(b, "RIFF"); put32(b, 0); tag(b, "WAVE");
-                                                            tag(b, "data"); put32(b, 4); put32(b, 0); return b; }(),
-                                   std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SoundFileDuration,
+                         ::testing::Values(DurationCase{"monoWav", wav(44100, 1, 4410), 100.0},
+                                           DurationCase{"stereoWavAfterOddChunk", wav(22050, 2, 11025, true), 500.0},
+                                           DurationCase{"wavLongerThanItsProbedEnds", wav(44100, 2, 44100), 1000.0},
+                                           DurationCase{"cutWavCountsWhatIsThere",
+                                                        [] {
+                                                            Bytes b = wav(8000, 1, 800);
+                                                            b.resize(b.size() - 800);
+                                                            return b;
+                                                        }(),
+                                                        50.0},
+                                           DurationCase{"vorbis", vorbisFile(48000, 96000), 2000.0},
+                                           DurationCase{"notASound", Bytes{'h', 'e', 'l', 'l', 'o'}, std::nullopt},
+                                           DurationCase{"wavWithoutFormat",
+                                                        [] {
+                                                            Bytes b;
+                                                            tag(b, "RIFF");
+                                                            put32(b, 0);
+                                                            tag(b, "WAVE");
+                                                            tag(b, "data");
+                                                            put32(b, 4);
+                                                            put32(b, 0);
+                                                            return b;
+                                                        }(),
+                                                        std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Recorder : public ::testing::Test {
 protected:

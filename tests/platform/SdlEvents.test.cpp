@@ -45,7 +45,8 @@ SDL_Event window(Uint8 what, int a = 0, int b = 0) {
     return e;
 }
 
-std::vector<InputEvent> run(std::initializer_list<SDL_Event> events, int w = 800, int h = 600, bool keepAspect = false) {
+std::vector<InputEvent> run(std::initializer_list<SDL_Event> events, int w = 800, int h = 600,
+                            bool keepAspect = false) {
     EventTranslator t;
     t.setWindowSize(w, h);
     t.setKeepAspect(keepAspect);
@@ -62,7 +63,8 @@ TEST(SdlEvents, MouseLandsOnTheStretchedStage) {
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 1600;
     move.motion.y = 450;
-    auto out = run({mouseButton(SDL_MOUSEBUTTONDOWN, 400, 300), move, mouseButton(SDL_MOUSEBUTTONUP, 0, 900)}, 1600, 900);
+    auto out =
+        run({mouseButton(SDL_MOUSEBUTTONDOWN, 400, 300), move, mouseButton(SDL_MOUSEBUTTONUP, 0, 900)}, 1600, 900);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].type, InputEventType::PointerDown);
     EXPECT_DOUBLE_EQ(out[0].x, 200);
@@ -135,13 +137,11 @@ TEST_P(SdlKeys, MapToTheGamesKeys) {
     EXPECT_EQ(out[0].type, GetParam().type);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SdlKeys,
-                         ::testing::Values(KeyCase{SDLK_ESCAPE, InputEventType::KeyBack},
-                                           KeyCase{SDLK_BACKSPACE, InputEventType::KeyBack},
-                                           KeyCase{SDLK_AC_BACK, InputEventType::KeyBack},
-                                           KeyCase{SDLK_MENU, InputEventType::KeyMenu},
-                                           KeyCase{SDLK_F10, InputEventType::KeyMenu},
-                                           KeyCase{SDLK_a, InputEventType::Key}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SdlKeys,
+    ::testing::Values(KeyCase{SDLK_ESCAPE, InputEventType::KeyBack}, KeyCase{SDLK_BACKSPACE, InputEventType::KeyBack},
+                      KeyCase{SDLK_AC_BACK, InputEventType::KeyBack}, KeyCase{SDLK_MENU, InputEventType::KeyMenu},
+                      KeyCase{SDLK_F10, InputEventType::KeyMenu}, KeyCase{SDLK_a, InputEventType::Key}));
 
 TEST(SdlEvents, HeldKeysAndF11AreNotTheGamesBusiness) {
     EventTranslator t;
@@ -157,9 +157,9 @@ TEST(SdlEvents, HeldKeysAndF11AreNotTheGamesBusiness) {
 TEST(SdlEvents, BackgroundAndForegroundAreToldOncePerChange) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    auto out = run({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED),
-                    window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_FOCUS_GAINED),
-                    window(SDL_WINDOWEVENT_FOCUS_GAINED), quit});
+    auto out =
+        run({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED),
+             window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_FOCUS_GAINED), quit});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].type, InputEventType::Background);
     EXPECT_EQ(out[1].type, InputEventType::Foreground);

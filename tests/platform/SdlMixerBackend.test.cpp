@@ -29,7 +29,8 @@ std::string writeWav(const std::string& name, int ms) {
     put(44100, 4), put(88200, 4), put(2, 2), put(16, 2), tag("data"), put(frames * 2, 4);
     for (std::uint32_t i = 0; i < frames; ++i) put((i / 50) % 2 ? 2000u : static_cast<std::uint16_t>(-2000), 2);
     std::string path = dulcora::test::outputPath(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     return path;
 }
 

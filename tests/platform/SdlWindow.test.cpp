@@ -108,8 +108,7 @@ TEST_P(SdlWindowPaths, KeptAspectDrawsTheStageInItsShapeInsideABorder) {
     EXPECT_LT(far, total / 50) << "the stage is drawn at one to one inside the border, " << w->describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SdlWindowPaths,
-                         ::testing::Values(SdlWindow::Path::Geometry, SdlWindow::Path::Software),
+INSTANTIATE_TEST_SUITE_P(Paths, SdlWindowPaths, ::testing::Values(SdlWindow::Path::Geometry, SdlWindow::Path::Software),
                          [](const auto& info) {
                              return std::string(info.param == SdlWindow::Path::Geometry ? "geometry" : "software");
                          });

@@ -45,16 +45,39 @@ const Case kCases[] = {
     {"translated", Affine::fromPose(10, 20, 1, 1, 0), {}, false, {}, false, 1600, 1200, {20, 40, 4, 4}, kRed},
     {"scaled", Affine::fromPose(10, 20, 2, 3, 0), {}, false, {}, false, 1600, 1200, {20, 40, 8, 12}, kRed},
     {"rotated90", Affine::fromPose(10, 20, 1, 1, 90), {}, false, {}, false, 1600, 1200, {16, 40, 4, 4}, kRed},
-    {"halfAlpha", Affine::fromPose(10, 20, 1, 1, 0), {1, 1, 1, 0.5}, false, {}, false, 1600, 1200, {20, 40, 4, 4},
+    {"halfAlpha",
+     Affine::fromPose(10, 20, 1, 1, 0),
+     {1, 1, 1, 0.5},
+     false,
+     {},
+     false,
+     1600,
+     1200,
+     {20, 40, 4, 4},
      {255, 128, 128, 255}},
-    {"colourOffset", Affine::fromPose(10, 20, 1, 1, 0), {0, 0, 0, 1, 0, 255, 0, 0}, false, {}, false, 1600, 1200,
-     {20, 40, 4, 4}, {0, 255, 0, 255}},
-    {"clipRect", Affine::fromPose(10, 20, 1, 1, 0), {}, false, Rect{9, 19, 2, 3}, false, 1600, 1200, {20, 40, 2, 4},
+    {"colourOffset",
+     Affine::fromPose(10, 20, 1, 1, 0),
+     {0, 0, 0, 1, 0, 255, 0, 0},
+     false,
+     {},
+     false,
+     1600,
+     1200,
+     {20, 40, 4, 4},
+     {0, 255, 0, 255}},
+    {"clipRect",
+     Affine::fromPose(10, 20, 1, 1, 0),
+     {},
+     false,
+     Rect{9, 19, 2, 3},
+     false,
+     1600,
+     1200,
+     {20, 40, 2, 4},
      kRed},
     {"dissolveCell", Affine::fromPose(10, 20, 1, 1, 0), {}, false, {}, true, 1600, 1200, {22, 40, 2, 4}, kRed},
     // 800x600 onto 160x60: x shrinks by 5, y by 10; a 200x200 square at (100, 100).
-    {"stretchedOutput", Affine::fromPose(100, 100, 100, 100, 0), {}, false, {}, false, 160, 60, {20, 10, 40, 20},
-     kRed},
+    {"stretchedOutput", Affine::fromPose(100, 100, 100, 100, 0), {}, false, {}, false, 160, 60, {20, 10, 40, 20}, kRed},
 };
 
 class Raster : public ::testing::TestWithParam<Case> {};
@@ -130,9 +153,9 @@ TEST(Raster, HalfTransparentPixelsBlendSourceOver) {
     Sheet fg{solidSheet(2, 2, {255, 0, 0, 128})};
     DrawingDef db = drawingOf(bg), df = drawingOf(fg);
     Image out(1600, 1200);
-    SoftwareRenderer().render(RenderList{{itemOf(db, Affine::fromPose(0, 0, 10, 10, 0)),
-                                          itemOf(df, Affine::fromPose(0, 0, 10, 10, 0))}},
-                              out);
+    SoftwareRenderer().render(
+        RenderList{{itemOf(db, Affine::fromPose(0, 0, 10, 10, 0)), itemOf(df, Affine::fromPose(0, 0, 10, 10, 0))}},
+        out);
     expectNear(at(out, 5, 5), {128, 0, 127, 255}, 1);
 }
 
@@ -226,13 +249,13 @@ TEST(Raster, BrokenItemsDrawNothing) {
     DrawingDef noSheet = drawingOf(sheet);
     noSheet.sheet = nullptr;
     Image out(800, 600);
-    SoftwareRenderer().render(RenderList{{itemOf(off, Affine::fromPose(5, 5, 10, 10, 0)),
-                                          itemOf(flat, Affine::fromPose(5, 5, 0, 10, 0)),
-                                          itemOf(noSheet, Affine::fromPose(5, 5, 10, 10, 0)), RenderItem{},
-                                          itemOf(flat, Affine::fromPose(5, 5, std::nan(""), 10, 0)),
-                                          itemOf(flat, Affine::fromPose(std::numeric_limits<double>::infinity(), 5, 1, 1, 0)),
-                                          itemOf(flat, Affine::fromPose(5, 5, 1e308, 1e308, 45))}},
-                              out);
+    SoftwareRenderer().render(
+        RenderList{{itemOf(off, Affine::fromPose(5, 5, 10, 10, 0)), itemOf(flat, Affine::fromPose(5, 5, 0, 10, 0)),
+                    itemOf(noSheet, Affine::fromPose(5, 5, 10, 10, 0)), RenderItem{},
+                    itemOf(flat, Affine::fromPose(5, 5, std::nan(""), 10, 0)),
+                    itemOf(flat, Affine::fromPose(std::numeric_limits<double>::infinity(), 5, 1, 1, 0)),
+                    itemOf(flat, Affine::fromPose(5, 5, 1e308, 1e308, 45))}},
+        out);
     EXPECT_EQ(paintedBox(out, kWhite), PixelBox{});
 }
 
@@ -289,7 +312,8 @@ TEST(Raster, VectorLoopsMatchThePlainOnesByteForByte) {
     DrawingDef softDef = drawingOf(soft);
     const ColorTransform looks[] = {{}, {1, 1, 1, 0.37}, {0.5, 1, 0.2, 1}, {1, 1, 1, 1, 0, 40, 0, 0}};
     for (int i = 0; i < 16; ++i) {
-        RenderItem it = itemOf(softDef, Affine::fromPose(60 + i * 45, 80 + (i % 4) * 120, 12 + i, 9 + i, i % 3 ? 0 : 23 * i));
+        RenderItem it =
+            itemOf(softDef, Affine::fromPose(60 + i * 45, 80 + (i % 4) * 120, 12 + i, 9 + i, i % 3 ? 0 : 23 * i));
         it.color = looks[i % 4];
         scene.list.items.push_back(it);
     }

@@ -120,8 +120,7 @@ bool writePng(const std::string& path, const Image& img) {
         return false;
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(img.height));
-    for (int y = 0; y < img.height; ++y)
-        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(img.pixel(0, y));
+    for (int y = 0; y < img.height; ++y) rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(img.pixel(0, y));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;

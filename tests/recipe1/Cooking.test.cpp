@@ -13,8 +13,8 @@
 
 #include "CookingPlayThrough.hpp"
 #include "Recipe1Harness.hpp"
-#include "platform/render/SoftwareRenderer.hpp"
 #include "platform/desktop/PngFile.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
 #include "platform/services/ImageCodec.hpp"
 #include "recipes/recipe1/CookingSteps.hpp"
 
@@ -160,8 +160,10 @@ protected:
         for (; next < acts.size() && next < until; ++next) {
             const Act& a = acts[next];
             ASSERT_TRUE(runUntil([&] {
-                return step() == a.step && guide() == a.guide && (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
-            })) << "waiting at step " << step() << " guide " << guide() << " for step " << a.step << " guide " << a.guide;
+                return step() == a.step && guide() == a.guide &&
+                       (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
+            })) << "waiting at step "
+                << step() << " guide " << guide() << " for step " << a.step << " guide " << a.guide;
             if (each) each(a);
             ASSERT_EQ(step(), a.step);
             act(a);
@@ -204,10 +206,10 @@ protected:
     }
 
     Recipe1Harness h;
-    std::vector<int> seen;        // every value the step counter took, in order
-    std::map<int, double> at;     // when it took it (ms of stage time)
-    std::vector<int> rubs;        // moves of each coat of cream
-    double entered = 0;           // when the level's entry ran
+    std::vector<int> seen;    // every value the step counter took, in order
+    std::map<int, double> at; // when it took it (ms of stage time)
+    std::vector<int> rubs;    // moves of each coat of cream
+    double entered = 0;       // when the level's entry ran
     int misses = 0;
     std::size_t next = 0; // the next act of the play-through
 };
@@ -223,9 +225,10 @@ TEST_F(CookingLevel, PlayedThroughEveryStepAdvancesOnceAndLevelThreeUnlocks) {
     EXPECT_EQ(h.host.count("analytics(Recipe 1 - Cooking)"), 1);
     // A few of the screens on the way, written out to be looked at.
     const std::map<std::pair<int, int>, std::string> shots = {
-        {{1, 2}, "01-first-swipe"}, {{2, 36}, "02-pour-flour"}, {{5, 5}, "02-vanilla"}, {{18, 7}, "04-stove"},
-        {{22, 10}, "05-stir"}, {{27, 23}, "06-eggs"}, {{38, 16}, "07-chocolate"}, {{41, 3}, "08-batter"},
-        {{46, 28}, "09-oven"}, {{53, 30}, "10-knife"}, {{57, 34}, "11-cream"}, {{60, 32}, "12-last-layer"}};
+        {{1, 2}, "01-first-swipe"}, {{2, 36}, "02-pour-flour"}, {{5, 5}, "02-vanilla"},
+        {{18, 7}, "04-stove"},      {{22, 10}, "05-stir"},      {{27, 23}, "06-eggs"},
+        {{38, 16}, "07-chocolate"}, {{41, 3}, "08-batter"},     {{46, 28}, "09-oven"},
+        {{53, 30}, "10-knife"},     {{57, 34}, "11-cream"},     {{60, 32}, "12-last-layer"}};
     auto shootSome = [&](const Act& a) {
         if (auto s = shots.find({a.step, a.guide}); s != shots.end()) shoot(s->second);
     };
@@ -330,16 +333,15 @@ TEST_P(CookingSwipe, CountsCheckpointsInOrderWithinOnePress) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Swipes, CookingSwipe,
-    testing::Values(SwipeCase{"InOrder", {1, 2, 3}, true, 4, true},
-                    SwipeCase{"WithoutAPress", {1, 2, 3}, false, 0, false},
-                    SwipeCase{"SecondBeforeFirst", {2, 3, 1}, true, 2, false},
-                    SwipeCase{"ThirdSkipped", {1, 3}, true, 2, false},
-                    SwipeCase{"BackAndForth", {1, 1, 2, 1, 2, 3}, true, 4, true},
-                    SwipeCase{"LiftedBeforeTheLast", {1, 2, 0, 3}, true, 1, false},
-                    SwipeCase{"LiftedAndSwipedAgain", {1, 2, 0, 1, 2, 3}, true, 4, true}),
-    [](const testing::TestParamInfo<SwipeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Swipes, CookingSwipe,
+                         testing::Values(SwipeCase{"InOrder", {1, 2, 3}, true, 4, true},
+                                         SwipeCase{"WithoutAPress", {1, 2, 3}, false, 0, false},
+                                         SwipeCase{"SecondBeforeFirst", {2, 3, 1}, true, 2, false},
+                                         SwipeCase{"ThirdSkipped", {1, 3}, true, 2, false},
+                                         SwipeCase{"BackAndForth", {1, 1, 2, 1, 2, 3}, true, 4, true},
+                                         SwipeCase{"LiftedBeforeTheLast", {1, 2, 0, 3}, true, 1, false},
+                                         SwipeCase{"LiftedAndSwipedAgain", {1, 2, 0, 1, 2, 3}, true, 4, true}),
+                         [](const testing::TestParamInfo<SwipeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CookingLevel, TinIsOfferedTwiceAndMarksTheBakedTinsPlaceAtHalfOpacity) {
     enter();
@@ -427,5 +429,5 @@ TEST_F(CookingLevel, AfterTheLastStepTheStageIgnoresThePointer) {
     EXPECT_EQ(step(), cook::kSteps);
 }
 
-}  // namespace
-}  // namespace dulcora::test
+} // namespace
+} // namespace dulcora::test

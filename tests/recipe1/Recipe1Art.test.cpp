@@ -50,11 +50,13 @@ TEST_P(Recipe1ScreenClips, AreThereWhenTheScreenIsShown) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, Recipe1ScreenClips,
     ::testing::Values(
-        ScreenClips{"startpage", {"title", "mod2", "cakeMc1", "playBtn", "sst_Mc", "str_Mc1", "w_Mc", "newmenu",
-                                  "snd_mc.snd1_mc", "snd_mc1.snd1_mc1", "dragMc.hitMc"}},
+        ScreenClips{"startpage",
+                    {"title", "mod2", "cakeMc1", "playBtn", "sst_Mc", "str_Mc1", "w_Mc", "newmenu", "snd_mc.snd1_mc",
+                     "snd_mc1.snd1_mc1", "dragMc.hitMc"}},
         ScreenClips{"Levelselect", {"lev1.comp_Mc", "lev2.comp_Mc", "lev3.comp_Mc", "str_Mc", "w_Mc", "newmenu"}},
         // the finished-cake screen gathers its picture into mclip as it opens
-        ScreenClips{"final", {"mclip.bgMc", "mclip.mod3", "replayBut", "saveBut", "printBut", "bubMc1", "sst_Mc", "w_Mc"}}),
+        ScreenClips{"final",
+                    {"mclip.bgMc", "mclip.mod3", "replayBut", "saveBut", "printBut", "bubMc1", "sst_Mc", "w_Mc"}}),
     [](const ::testing::TestParamInfo<ScreenClips>& i) { return std::string(i.param.label); });
 
 // Each screen's layers lie on top of the main clip's own; the cover, the tool and the
@@ -102,7 +104,8 @@ TEST(Recipe1Art, ToolCursorHoldsEveryGoodsItemAndDecoration) {
         Rect b = drag->localBounds();
         EXPECT_GE(std::max(b.w, b.h), 40) << "frame " << f;
         EXPECT_GE(std::min(b.w, b.h), 20) << "frame " << f;
-        EXPECT_TRUE(b.x < 0 && b.right() > 0 && b.y < 0 && b.bottom() > 0) << "frame " << f << " is not around the pointer";
+        EXPECT_TRUE(b.x < 0 && b.right() > 0 && b.y < 0 && b.bottom() > 0)
+            << "frame " << f << " is not around the pointer";
     }
     drag->gotoAndStop(1);
     Rect hot = drag->child("hitMc")->localBounds();

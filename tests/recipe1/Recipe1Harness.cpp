@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
+#include "../common/Pointing.hpp"
 #include "platform/desktop/FileAssetSource.hpp"
 #include "platform/desktop/ThreadTaskRunner.hpp"
-#include "../common/Pointing.hpp"
 
 namespace dulcora::test {
 
@@ -59,7 +59,12 @@ void Recipe1Harness::toSelect() {
 }
 
 void Recipe1Harness::finishSelectEntrance() {
-    ASSERT_TRUE(runUntil([this] { auto s = mc("str_Mc"); return s && s->currentFrame() == 48; }, 4000));
+    ASSERT_TRUE(runUntil(
+        [this] {
+            auto s = mc("str_Mc");
+            return s && s->currentFrame() == 48;
+        },
+        4000));
     runFrames(30); // the last zoom settles
 }
 
@@ -71,9 +76,7 @@ bool Recipe1Harness::runUntil(const std::function<bool()>& done, double maxMs) {
     return done();
 }
 
-std::optional<Point> Recipe1Harness::pointFor(const ClipPtr& clip) const {
-    return pressPoint(stage, clip);
-}
+std::optional<Point> Recipe1Harness::pointFor(const ClipPtr& clip) const { return pressPoint(stage, clip); }
 
 bool Recipe1Harness::tap(const std::string& path) {
     auto p = pointFor(mc(path));

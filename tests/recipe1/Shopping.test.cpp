@@ -15,8 +15,8 @@ namespace dulcora::test {
 namespace {
 
 // The shelf items of each goods kind 1..9, as the game's tables give them.
-const std::vector<std::vector<int>> kItemsOfKind = {
-    {1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10, 11}, {12, 13}, {14, 15, 16, 17}, {18, 19, 20}, {21, 22}};
+const std::vector<std::vector<int>> kItemsOfKind = {{1, 2},   {3, 4},           {5, 6},       {7, 8},  {9, 10, 11},
+                                                    {12, 13}, {14, 15, 16, 17}, {18, 19, 20}, {21, 22}};
 
 int itemOf(int kind, std::size_t pick) {
     const auto& items = kItemsOfKind[static_cast<std::size_t>(kind - 1)];
@@ -189,13 +189,12 @@ TEST_P(Recipe1ShoppingDrop, OnlyTheAskedKindInTheTrayIsBought) {
     EXPECT_EQ(s.bubble(), c.accepted ? *s.h.mc("bubMc")->frameOfLabel("end") : asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, Recipe1ShoppingDrop,
-    ::testing::Values(DropCase{"RightKindOnTheTray", true, true, true, false},
-                      DropCase{"WrongKindOnTheTrayIsSilent", false, true, false, false},
-                      DropCase{"RightKindBesideTheTray", true, false, false, true},
-                      DropCase{"WrongKindBesideTheTray", false, false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drops, Recipe1ShoppingDrop,
+                         ::testing::Values(DropCase{"RightKindOnTheTray", true, true, true, false},
+                                           DropCase{"WrongKindOnTheTrayIsSilent", false, true, false, false},
+                                           DropCase{"RightKindBesideTheTray", true, false, false, true},
+                                           DropCase{"WrongKindBesideTheTray", false, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recipe1Shopping, NothingMatchesWhileNoRequestIsShown) {
     ShopLevel s;
@@ -309,16 +308,23 @@ TEST_P(Recipe1ShoppingList, DrawsEachValueOnceAtTheScaledIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Recipe1ShoppingList,
-    ::testing::Values(SequenceCase{"LowDrawsKeepTheOrder", 1, 9, std::vector<double>(9, 0.0), {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-                      SequenceCase{"HighDrawsReverseIt", 1, 9, std::vector<double>(9, 0.9999), {9, 8, 7, 6, 5, 4, 3, 2, 1}},
-                      SequenceCase{"MiddleDraws", 3, 6, {0.5, 0.5, 0.99, 0.2}, {5, 4, 6, 3}},
-                      SequenceCase{"OneValueNeedsNoDraw", 4, 4, {}, {4}}),
+    ::testing::Values(
+        SequenceCase{"LowDrawsKeepTheOrder", 1, 9, std::vector<double>(9, 0.0), {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        SequenceCase{"HighDrawsReverseIt", 1, 9, std::vector<double>(9, 0.9999), {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        SequenceCase{"MiddleDraws", 3, 6, {0.5, 0.5, 0.99, 0.2}, {5, 4, 6, 3}},
+        SequenceCase{"OneValueNeedsNoDraw", 4, 4, {}, {4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recipe1Shopping, ShoppingListWithMinAboveMaxIsAnErrorThatTouchesNothing) {
     std::vector<int> values{7}, result{8};
     int calls = 0;
-    auto list = getRandomSequence(values, result, [&] { ++calls; return 0.5; }, 9, 1);
+    auto list = getRandomSequence(
+        values, result,
+        [&] {
+            ++calls;
+            return 0.5;
+        },
+        9, 1);
     ASSERT_FALSE(list);
     EXPECT_EQ(list.error(), "Max value should be greater than Min value!");
     EXPECT_EQ(values, std::vector<int>{7});

@@ -55,7 +55,8 @@ TEST(Recipe1Title, ResetsTheFlagsAndCountersEveryLoad) {
     EXPECT_EQ(h.module->levelNum1, 1);
     EXPECT_EQ(h.module->levelNum2, 0);
     EXPECT_EQ(h.module->levelNum3, 0);
-    for (double v : {h.module->checkNum1, h.module->checkNum2, h.module->checkNum3, h.module->starthit1}) EXPECT_EQ(v, 0);
+    for (double v : {h.module->checkNum1, h.module->checkNum2, h.module->checkNum3, h.module->starthit1})
+        EXPECT_EQ(v, 0);
     EXPECT_EQ(h.module->addnr, 0);
 }
 
@@ -176,11 +177,10 @@ TEST_P(Recipe1SelectStates, LevelButtonsShowTheirFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chain, Recipe1SelectStates,
-    ::testing::Values(SelectCase{"Start", 0, 0, {1, 4, 5}, {false, true, true}, {false, false, false}, {true, false, false}},
-                      SelectCase{"AfterShopping", 1, 0, {1, 2, 5}, {false, false, true}, {true, false, false},
-                                 {true, true, false}},
-                      SelectCase{"AfterCooking", 1, 1, {1, 2, 3}, {false, false, false}, {true, true, false},
-                                 {true, true, true}}),
+    ::testing::Values(
+        SelectCase{"Start", 0, 0, {1, 4, 5}, {false, true, true}, {false, false, false}, {true, false, false}},
+        SelectCase{"AfterShopping", 1, 0, {1, 2, 5}, {false, false, true}, {true, false, false}, {true, true, false}},
+        SelectCase{"AfterCooking", 1, 1, {1, 2, 3}, {false, false, false}, {true, true, false}, {true, true, true}}),
     [](const ::testing::TestParamInfo<SelectCase>& i) { return std::string(i.param.name); });
 
 TEST(Recipe1Select, GreyFilterTurnsCherryRedIntoADullGrey) {
@@ -270,7 +270,8 @@ TEST(Recipe1Select, SelectclickStartsTheLevelTuneAndLeavesOnce) {
 TEST(Recipe1Select, LevelButtonNamesAreTheThreeLevels) {
     EXPECT_EQ(levelButtonNumber("lev1"), 1);
     EXPECT_EQ(levelButtonNumber("lev3"), 3);
-    for (const char* other : {"lev0", "lev4", "lev", "lev12", "levX", "Lev1", ""}) EXPECT_EQ(levelButtonNumber(other), 0) << other;
+    for (const char* other : {"lev0", "lev4", "lev", "lev12", "levX", "Lev1", ""})
+        EXPECT_EQ(levelButtonNumber(other), 0) << other;
 }
 
 } // namespace dulcora::test

@@ -26,24 +26,31 @@ inline double xOf(ModuleTrace& t, const std::string& path) {
 }
 
 // The clip can take a press now, and its enabled flag (button mode) is on.
-template <class T> bool ready(T& t, const std::string& path) { return buttonModeOf(t, path) && t.pressable(path); }
+template <class T>
+bool ready(T& t, const std::string& path) {
+    return buttonModeOf(t, path) && t.pressable(path);
+}
 
-template <class T> bool waitReady(T& t, const std::string& path, double maxMs = 20000) {
+template <class T>
+bool waitReady(T& t, const std::string& path, double maxMs = 20000) {
     return t.runUntil([&] { return ready(t, path); }, maxMs, path);
 }
 
-template <class T> bool waitLabel(T& t, const std::string& label, double maxMs = 30000) {
+template <class T>
+bool waitLabel(T& t, const std::string& label, double maxMs = 30000) {
     return t.runUntil([&] { return t.label() == label; }, maxMs, label);
 }
 
-template <class T> void titleToShop(T& t) {
+template <class T>
+void titleToShop(T& t) {
     ASSERT_TRUE(waitReady(t, "playbut", 6000));
     t.say("play");
     ASSERT_TRUE(t.tap("playbut"));
     ASSERT_TRUE(waitLabel(t, "purchasePage", 3000));
 }
 
-template <class T> void buy(T& t, int n) {
+template <class T>
+void buy(T& t, int n) {
     const std::string door = "bgClip.glassMc" + std::to_string(n);
     ASSERT_TRUE(waitReady(t, door));
     ASSERT_TRUE(t.tap(door));
@@ -51,7 +58,8 @@ template <class T> void buy(T& t, int n) {
     ASSERT_TRUE(t.drag("bgClip.objMc" + std::to_string(n), "bgClip.bagMc.hitMc", 4)) << n;
 }
 
-template <class T> void shop(T& t) {
+template <class T>
+void shop(T& t) {
     // The list shows for six seconds first; buying can start at once behind it only where
     // the card does not cover, so a child waits for it to go.
     t.run(9000);
@@ -63,14 +71,16 @@ template <class T> void shop(T& t) {
 }
 
 // One sweep of the cutter over a pack's three checkpoints, from a press beside it.
-template <class T> void sweep(T& t, const std::string& pack) {
+template <class T>
+void sweep(T& t, const std::string& pack) {
     Point a = t.centre(pack + ".h01"), b = t.centre(pack + ".h02"), c = t.centre(pack + ".h03");
     t.down({a.x - 60, a.y - 60});
     for (Point p : {a, b, c}) t.move(p);
     t.up(c);
 }
 
-template <class T> void step1(T& t) {
+template <class T>
+void step1(T& t) {
     ASSERT_TRUE(waitReady(t, "cut01"));
     t.say("take the cutter");
     ASSERT_TRUE(t.tap("cut01"));
@@ -81,7 +91,8 @@ template <class T> void step1(T& t) {
     ASSERT_TRUE(waitLabel(t, "page2", 6000));
 }
 
-template <class T> void step2(T& t) {
+template <class T>
+void step2(T& t) {
     for (int r = 1; r <= 3; ++r) {
         const std::string pack = "pack00" + std::to_string(r);
         ASSERT_TRUE(waitReady(t, pack));
@@ -92,8 +103,8 @@ template <class T> void step2(T& t) {
 
 // A bowl step: each ingredient into the bowl as soon as it is ready; an ingredient that opens
 // first is pressed once and taken when it is ready again.
-template <class T> void bowlStep(T& t, const std::string& bowl, const std::vector<std::string>& order,
-                     const std::string& next) {
+template <class T>
+void bowlStep(T& t, const std::string& bowl, const std::vector<std::string>& order, const std::string& next) {
     for (const auto& ing : order) {
         ASSERT_TRUE(waitReady(t, ing)) << ing;
         t.runFrames(1); // the bowl reaches its waiting frame
@@ -114,7 +125,8 @@ template <class T> void bowlStep(T& t, const std::string& bowl, const std::vecto
     ASSERT_TRUE(waitLabel(t, next, 15000));
 }
 
-template <class T> void step5(T& t) {
+template <class T>
+void step5(T& t) {
     auto area = [&](int n) {
         const std::string hit = "arrowMc01.hit0" + std::to_string(n);
         ASSERT_TRUE(waitReady(t, hit, 8000)) << hit;
@@ -144,7 +156,8 @@ template <class T> void step5(T& t) {
 }
 
 // Rubs the spatula to and fro over `area` until it is fully spread; the number of moves.
-template <class T> int rub(T& t, const std::string& area) {
+template <class T>
+int rub(T& t, const std::string& area) {
     Point c = t.centre(area);
     int moves = 0;
     while (t.frameOf(area) < 200 && moves < 400) {
@@ -169,7 +182,8 @@ inline const std::vector<Placing>& placings() {
     return p;
 }
 
-template <class T> void step8(T& t) {
+template <class T>
+void step8(T& t) {
     for (const auto& p : placings()) {
         ASSERT_TRUE(t.runUntil([&] { return ready(t, p.plate) && xOf(t, p.plate) == 590; }, 8000, p.plate));
         if (p.rubbed) {
@@ -186,7 +200,8 @@ template <class T> void step8(T& t) {
     ASSERT_TRUE(waitLabel(t, "decoPage", 3000));
 }
 
-template <class T> void steps(T& t) {
+template <class T>
+void steps(T& t) {
     step1(t);
     step2(t);
     bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
@@ -197,12 +212,14 @@ template <class T> void steps(T& t) {
     step8(t);
 }
 
-template <class T> void placeDecoration(T& t, int item) {
+template <class T>
+void placeDecoration(T& t, int item) {
     ASSERT_TRUE(t.drag("panneldecoMc.decoslideMc.decoMc" + std::to_string(item), "bgMc.mainCake.hitMc", 4)) << item;
 }
 
 // One decoration of each category, then the finish button.
-template <class T> void decorate(T& t) {
+template <class T>
+void decorate(T& t) {
     ASSERT_TRUE(waitReady(t, "clickObj5", 5000));
     for (int k = 1; k <= 6; ++k) {
         ASSERT_TRUE(t.tap("clickObj" + std::to_string(k)));

@@ -49,23 +49,29 @@ TEST(Recipe2Road, StepsFollowEachOtherDirectlyAndEveryScreenButTheTitleReportsIt
     recipe2::shop(t);
     recipe2::steps(t);
     recipe2::decorate(t);
-    const std::vector<std::string> names = {"Shopping", "1/9", "2/9", "3/9", "4/9", "5/9", "6/9", "7/9", "8/9", "9/9", "End"};
+    const std::vector<std::string> names = {"Shopping", "1/9", "2/9", "3/9", "4/9", "5/9",
+                                            "6/9",      "7/9", "8/9", "9/9", "End"};
     std::vector<std::string> reported;
     for (const auto& l : t.lines())
         if (auto at = l.find("host analytics(Recipe 2 - "); at != std::string::npos)
             reported.push_back(l.substr(at + 26, l.size() - at - 27));
     EXPECT_EQ(reported, names);
     // Between step 1 and decorating the music is never started again.
-    auto from = std::find_if(t.lines().begin(), t.lines().end(), [](const std::string& l) { return l.find("screen page1") != std::string::npos; });
-    auto to = std::find_if(from, t.lines().end(), [](const std::string& l) { return l.find("screen decoPage") != std::string::npos; });
+    auto from = std::find_if(t.lines().begin(), t.lines().end(),
+                             [](const std::string& l) { return l.find("screen page1") != std::string::npos; });
+    auto to = std::find_if(from, t.lines().end(),
+                           [](const std::string& l) { return l.find("screen decoPage") != std::string::npos; });
     ASSERT_NE(to, t.lines().end());
     int musicStarts = 0;
     for (auto it = from; it != to; ++it)
         if (it->find("sound+ bg") != std::string::npos) ++musicStarts;
     EXPECT_EQ(musicStarts, 1) << "only step 1 starts the music";
     // Nor does the entrance mask (whose sound is "appear") play from step 2 on.
-    auto page2 = std::find_if(from, to, [](const std::string& l) { return l.find("screen page2") != std::string::npos; });
-    EXPECT_EQ(std::count_if(page2, to, [](const std::string& l) { return l.find("sound+ appear loops") != std::string::npos; }), 0);
+    auto page2 =
+        std::find_if(from, to, [](const std::string& l) { return l.find("screen page2") != std::string::npos; });
+    EXPECT_EQ(std::count_if(page2, to,
+                            [](const std::string& l) { return l.find("sound+ appear loops") != std::string::npos; }),
+              0);
     EXPECT_EQ(t.host.memory.get("jucat2"), StoreValue(1));
 }
 

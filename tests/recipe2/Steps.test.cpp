@@ -147,7 +147,8 @@ TEST_F(Recipe2Steps, TheOvenTakesOnlyTheActionItWaitsFor) {
     recipe2::step1(t);
     recipe2::step2(t);
     recipe2::bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
-    recipe2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"}, "page5");
+    recipe2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"},
+                      "page5");
     ASSERT_TRUE(waitReady(t, "oven01"));
     EXPECT_FALSE(t.mc("arrowMc01.hit01")) << "no hint yet";
     ASSERT_TRUE(t.tap("oven01"));
@@ -177,7 +178,8 @@ TEST(Recipe2Step8, TheSpatulaStaysInTheHandAndThePlateWaitsWhileSpreading) {
     recipe2::step1(t);
     recipe2::step2(t);
     recipe2::bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
-    recipe2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"}, "page5");
+    recipe2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"},
+                      "page5");
     recipe2::step5(t);
     recipe2::bowlStep(t, "sfullbowlMc", {"sset01", "sset02", "sset03"}, "page7");
     recipe2::bowlStep(t, "zfullbowlMc", {"zset01", "zset02", "zset03"}, "page8");

@@ -1,7 +1,7 @@
 // The decorating panel: its set-up on each category frame, showing a category, and the
 // arrows across three pages.
-#include "PieceFixture.hpp"
 #include "recipe_kit/DecorPanel.hpp"
+#include "PieceFixture.hpp"
 
 namespace dulcora::test {
 namespace {
@@ -14,9 +14,11 @@ json panelSymbols() {
     json s;
     s["six"] = symbolWith(6, json::array({place("box", "", key(0, 0), 6)}));
     s["strip"] = symbolWith(1, items, false);
-    json panel = symbolWith(5, json::array({place("strip", "mc", key(10, 277), 5), place("box", "upBtn", key(0, 0, 3, 3), 5),
-                                             place("box", "downBtn", key(0, 400, 3, 3), 5)}),
-                            false);
+    json panel =
+        symbolWith(5,
+                   json::array({place("strip", "mc", key(10, 277), 5), place("box", "upBtn", key(0, 0, 3, 3), 5),
+                                place("box", "downBtn", key(0, 400, 3, 3), 5)}),
+                   false);
     for (int f = 1; f <= 5; ++f)
         panel["actions"][std::to_string(f)] = json::array({{{"do", "call"}, {"op", "panFun"}}, {{"do", "stop"}}});
     s["panel"] = panel;
@@ -61,8 +63,9 @@ TEST(DecorPanel, EveryCategoryFrameReadiesItsStripAndGreysTheUpArrow) {
         double y;
         bool upOn, downOn;
     };
-    for (const Scroll& s : {Scroll{true, -5, true, true}, Scroll{true, -290, true, false}, Scroll{true, -290, true, false},
-                            Scroll{false, -5, true, true}, Scroll{false, 277, false, true}, Scroll{false, 277, false, true}}) {
+    for (const Scroll& s :
+         {Scroll{true, -5, true, true}, Scroll{true, -290, true, false}, Scroll{true, -290, true, false},
+          Scroll{false, -5, true, true}, Scroll{false, 277, false, true}, Scroll{false, 277, false, true}}) {
         if (s.down) panel->scrollDown();
         else panel->scrollUp();
         w.advance(1100);

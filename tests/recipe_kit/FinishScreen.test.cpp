@@ -10,8 +10,6 @@
 namespace dulcora::test {
 namespace {
 
-
-
 Spot centreOf(const ClipPtr& c) {
     Rect r = c->stageBounds();
     return {r.x + r.w / 2, r.y + r.h / 2};
@@ -31,8 +29,8 @@ const Rgb kRed{220, 30, 30}, kBlue{30, 30, 220}, kGrey{120, 120, 120}, kWhite{25
 ::testing::AssertionResult near(const Rgb& got, const Rgb& want) {
     if (std::abs(got.r - want.r) <= 12 && std::abs(got.g - want.g) <= 12 && std::abs(got.b - want.b) <= 12)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 Rgb at(const Image& img, int x, int y) {
@@ -81,7 +79,10 @@ std::optional<Jpeg> readJpeg(const std::filesystem::path& path) {
         jpeg_read_scanlines(&info, rows, 1);
         for (int x = 0; x < out.image.width; ++x) {
             auto* p = out.image.pixel(x, y);
-            p[0] = row[x * 3]; p[1] = row[x * 3 + 1]; p[2] = row[x * 3 + 2]; p[3] = 255;
+            p[0] = row[x * 3];
+            p[1] = row[x * 3 + 1];
+            p[2] = row[x * 3 + 2];
+            p[3] = 255;
         }
     }
     jpeg_finish_decompress(&info);
@@ -119,8 +120,7 @@ TEST_P(Arrival, TheFlagIsWrittenOnEntryAndStaysWhenThePlayerLeavesThroughThePaus
 
 INSTANTIATE_TEST_SUITE_P(Modules, Arrival,
                          ::testing::Values(ArrivalCase{"calm", {"bg1", "finish"}},
-                                           ArrivalCase{"busy", {"bg1", "finalsnd"}},
-                                           ArrivalCase{"single", {"bg1"}}),
+                                           ArrivalCase{"busy", {"bg1", "finalsnd"}}, ArrivalCase{"single", {"bg1"}}),
                          [](const auto& i) { return i.param.module; });
 
 class Replay : public ::testing::TestWithParam<std::string> {};
@@ -235,15 +235,31 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, Printing,
     ::testing::Values(
         // 576 / 800 = 0.72: the 432-point-high picture fits one tall page.
-        PrintCase{"Letter", {576, 756}, 1, 1152, 1512,
+        PrintCase{"Letter",
+                  {576, 756},
+                  1,
+                  1152,
+                  1512,
                   {{0, 1140, 10, kRed}, {0, 10, 425, kRed}, {0, 10, 440, kBlue}, {0, 10, 1500, kWhite}}},
         // Each page shows 300 / 0.72 = 416.7 units of the picture: ceil(432 / 300) = 2 pages.
-        PrintCase{"TwoPages", {576, 300}, 2, 1152, 600,
+        PrintCase{"TwoPages",
+                  {576, 300},
+                  2,
+                  1152,
+                  600,
                   {{0, 10, 10, kRed}, {0, 10, 590, kBlue}, {1, 10, 10, kBlue}, {1, 10, 270, kWhite}}},
-        PrintCase{"ThreePages", {576, 144}, 3, 1152, 288,
+        PrintCase{"ThreePages",
+                  {576, 144},
+                  3,
+                  1152,
+                  288,
                   {{0, 10, 10, kRed}, {1, 10, 10, kRed}, {2, 10, 10, kBlue}, {2, 1140, 280, kBlue}}},
         // A page wider than the picture leaves it at its own size.
-        PrintCase{"WidePage", {1000, 800}, 1, 2000, 1600,
+        PrintCase{"WidePage",
+                  {1000, 800},
+                  1,
+                  2000,
+                  1600,
                   {{0, 1590, 10, kRed}, {0, 1610, 10, kWhite}, {0, 10, 1190, kBlue}, {0, 10, 1210, kWhite}}}),
     [](const auto& i) { return i.param.name; });
 

@@ -1,7 +1,7 @@
 // The swipe over checkpoints and the rub, fed with the hot spot's positions as a pointer
 // would move it.
-#include "PieceFixture.hpp"
 #include "recipe_kit/Gestures.hpp"
+#include "PieceFixture.hpp"
 
 namespace dulcora::test {
 namespace {
@@ -34,14 +34,13 @@ TEST_P(Swipe, PassesTheCheckpointsOnlyInTheirOrderOneAMove) {
     EXPECT_EQ(swipe.done(), c.progress == 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strokes, Swipe,
-    ::testing::Values(SwipeCase{"InOrder", {kH1, kOff, kH2, kH3}, 4, 4},
-                      SwipeCase{"BackwardsGetsNowhere", {kH3, kH2, kH1}, 2, 0},
-                      SwipeCase{"SkippingTheMiddleStopsThere", {kH1, kH3, kH3}, 2, 0},
-                      SwipeCase{"OneMoveOneCheckpoint", {kH1, kH1, kH1}, 2, 0},
-                      SwipeCase{"MovesAfterTheEndChangeNothing", {kH1, kH2, kH3, kH1, kH2}, 4, 3}),
-    [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Strokes, Swipe,
+                         ::testing::Values(SwipeCase{"InOrder", {kH1, kOff, kH2, kH3}, 4, 4},
+                                           SwipeCase{"BackwardsGetsNowhere", {kH3, kH2, kH1}, 2, 0},
+                                           SwipeCase{"SkippingTheMiddleStopsThere", {kH1, kH3, kH3}, 2, 0},
+                                           SwipeCase{"OneMoveOneCheckpoint", {kH1, kH1, kH1}, 2, 0},
+                                           SwipeCase{"MovesAfterTheEndChangeNothing", {kH1, kH2, kH3, kH1, kH2}, 4, 3}),
+                         [](const auto& i) { return i.param.name; });
 
 TEST(Swipe, ThereIsNoStrokeWithoutAPressAndAReleaseLosesIt) {
     PieceWorld w(json::array({boxAt("h1", 100, 300), boxAt("h2", 200, 300)}));

@@ -18,7 +18,8 @@ using nlohmann::json;
 const kit::KitTable& byId(const std::string& name) {
     static std::map<std::string, kit::KitTable> tables;
     if (auto it = tables.find(name); it != tables.end()) return it->second;
-    const auto path = std::filesystem::path(DULCORA_SOURCE_DIR) / "tests" / "recipe_kit" / "tables" / (name + ".kit.json");
+    const auto path =
+        std::filesystem::path(DULCORA_SOURCE_DIR) / "tests" / "recipe_kit" / "tables" / (name + ".kit.json");
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto t = kit::parseKitTable(path.string(), text);
@@ -29,10 +30,10 @@ const kit::KitTable& byId(const std::string& name) {
 std::vector<std::string> labelsOf(const kit::KitTable& table) {
     if (table.moduleId == "calm") return {"startpage", "Levelselect", "Level1", "Level2", "Level3", "final"};
     if (table.moduleId == "busy")
-        return {"startpage", "purchasePage", "page1", "page2", "page3", "page4", "page5", "page6", "page7",
-                "page8", "decoPage", "finalPage"};
-    return {"startPage", "selectPage", "level1", "level2", "level3", "level4", "level5", "level6", "level7",
-            "level8", "level9", "level10", "decoPage", "finalPage"};
+        return {"startpage", "purchasePage", "page1", "page2", "page3",    "page4",
+                "page5",     "page6",        "page7", "page8", "decoPage", "finalPage"};
+    return {"startPage", "selectPage", "level1", "level2", "level3",  "level4",   "level5",
+            "level6",    "level7",     "level8", "level9", "level10", "decoPage", "finalPage"};
 }
 
 // Three 10 x 10 unit drawings with full hit masks, registration at the top-left corner.
@@ -50,7 +51,10 @@ std::vector<Image> sheets() {
         for (int x = 0; x < 60; ++x) {
             auto* p = img.pixel(x, y);
             const auto* c = colours[x / 20];
-            p[0] = c[0]; p[1] = c[1]; p[2] = c[2]; p[3] = 255;
+            p[0] = c[0];
+            p[1] = c[1];
+            p[2] = c[2];
+            p[3] = 255;
         }
     return {img};
 }
@@ -89,12 +93,12 @@ std::string libraryJson(const kit::KitTable& table) {
         symbolWith(2, json::array({place("box", "", key(-20, 0, 2, 4), 2), button("snd1_mc1", {20, 20}, 40, 2)}));
     symbols["cursor"] = symbolWith(120, json::array({place("box", "hitMc", key(0, 0), 120)}));
     symbols["holder"] = json{{"frames", 1}};
-    symbols["picture"] = symbolWith(1, json::array({place("red", "", key(0, 0, 80, 30)),
-                                                     place("blue", "", key(0, 300, 80, 30)),
-                                                     place("box", "mainCake", key(300, 200)),
-                                                     place("box", "tableclip", key(300, 250)),
-                                                     place("box", "modelMc", key(100, 200))}),
-                                    false);
+    symbols["picture"] =
+        symbolWith(1,
+                   json::array({place("red", "", key(0, 0, 80, 30)), place("blue", "", key(0, 300, 80, 30)),
+                                place("box", "mainCake", key(300, 200)), place("box", "tableclip", key(300, 250)),
+                                place("box", "modelMc", key(100, 200))}),
+                   false);
     symbols["strip"] = symbolWith(40, json::array({place("box", "", key(0, 0), 40)}));
 
     json clips = json::array({

@@ -115,7 +115,8 @@ public:
 [[nodiscard]] std::string atlas();
 [[nodiscard]] std::vector<Image> sheets();
 [[nodiscard]] nlohmann::json key(double x, double y, double sx = 1, double sy = 1);
-[[nodiscard]] nlohmann::json place(const std::string& symbol, const std::string& name, nlohmann::json keys, int last = 1);
+[[nodiscard]] nlohmann::json place(const std::string& symbol, const std::string& name, nlohmann::json keys,
+                                   int last = 1);
 // A square button of `side` units centred on `s`.
 [[nodiscard]] nlohmann::json button(const std::string& name, Spot s, double side, int lastFrame);
 [[nodiscard]] nlohmann::json symbolWith(int frames, nlohmann::json placements, bool stopAtOne = true);

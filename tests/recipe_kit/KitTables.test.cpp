@@ -63,14 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MisspeltKey", [](json& j) { j["sound"]["efects"] = json::array(); },
                   "sound.efects: unknown key (value [])"},
         FaultCase{"MissingKey", [](json& j) { j["finish"].erase("storeKey"); }, "finish.storeKey: missing"},
-        FaultCase{"MissingNumber", [](json& j) { j["sound"]["music"][1].erase("volume"); }, "sound.music[1].volume: missing"},
+        FaultCase{"MissingNumber", [](json& j) { j["sound"]["music"][1].erase("volume"); },
+                  "sound.music[1].volume: missing"},
         FaultCase{"LaterFormat", [](json& j) { j["format"] = 2; }, "format: this program reads format 1 (value 2)"},
         FaultCase{"ToggleStyle", [](json& j) { j["sound"]["toggles"] = "both"; },
                   "sound.toggles: must be \"musicAndEffects\" or \"single\" (value \"both\")"},
         FaultCase{"UnknownChannel", [](json& j) { j["sound"]["effects"][2]["channel"] = "mixersoundChannel"; },
                   "sound.effects[2].channel: must be one of sound.channels other than the music's (value "
                   "\"mixersoundChannel\")"},
-        FaultCase{"ChannelsOutOfOrder", [](json& j) { j["sound"]["channels"] = {"btnsoundChannel", "bgChannel"}; },
+        FaultCase{"ChannelsOutOfOrder",
+                  [](json& j) {
+                      j["sound"]["channels"] = {"btnsoundChannel", "bgChannel"};
+                  },
                   "sound.channels: must begin with \"bgChannel\", \"btnsoundChannel\" (value "
                   "[\"btnsoundChannel\",\"bgChannel\"])"},
         FaultCase{"PlayerTwice", [](json& j) { j["sound"]["effects"][1]["player"] = "fallsound"; },
@@ -83,13 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "sound.effects[0].loops: must lie between 0 and 1000 (value -1)"},
         FaultCase{"NoTitleMusic", [](json& j) { j["sound"]["music"][0]["player"] = "titlemusic"; },
                   "sound.music: has no player \"bgsoundChannel\" (the title music)"},
-        FaultCase{"StopsUnknownChannel", [](json& j) { j["sound"]["musicOff"]["stops"] = {"bgChannel", "teaChannel"}; },
+        FaultCase{"StopsUnknownChannel",
+                  [](json& j) {
+                      j["sound"]["musicOff"]["stops"] = {"bgChannel", "teaChannel"};
+                  },
                   "sound.musicOff.stops[1]: not one of sound.channels (value \"teaChannel\")"},
         FaultCase{"HoverSoundNotAnEffect", [](json& j) { j["cursor"]["hover"]["sound"] = "bgsoundChannel"; },
                   "cursor.hover.sound: not an effect player of sound.effects (value \"bgsoundChannel\")"},
         FaultCase{"HideRuleOnNoTool",
                   [](json& j) {
-                      j["cursor"]["hideOverControls"] = {{{"label", "Level2"}, {"toolFrames", {1}}, {"controls", {"newmenu"}}}};
+                      j["cursor"]["hideOverControls"] = {
+                          {{"label", "Level2"}, {"toolFrames", {1}}, {"controls", {"newmenu"}}}};
                   },
                   "cursor.hideOverControls[0].toolFrames[0]: must be a whole number between 2 and 100000 (value 1)"},
         FaultCase{"FileNameIsAPath", [](json& j) { j["finish"]["fileName"] = "../cake.jpg"; },
@@ -100,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "cursor.hidesPointer: must be true or false (value \"yes\")"},
         FaultCase{"ItemNotAnObject", [](json& j) { j["sound"]["effects"][0] = 5; },
                   "sound.effects[0]: must be an object (value 5)"},
-        FaultCase{"SectionNotAnObject", [](json& j) { j["sound"] = json::array(); }, "sound: must be an object (value [])"}),
+        FaultCase{"SectionNotAnObject", [](json& j) { j["sound"] = json::array(); },
+                  "sound: must be an object (value [])"}),
     [](const auto& i) { return i.param.name; });
 
 // Whatever value stands at whatever place, reading ends in a table or a message, never in a

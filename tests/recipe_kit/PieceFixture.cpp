@@ -21,10 +21,13 @@ PieceWorld::PieceWorld(json clips, json symbols, const std::function<void(PieceM
     MotionWatch watch;
     watch.tween = [this](const Clip& c, const std::vector<std::pair<TweenProp, double>>& to, double, Easing) {
         for (const auto& [p, v] : to)
-            motion.push_back("tween " + c.name() + (p == TweenProp::X ? " x " : " y ") + num(Tweens::get(c, p)) + "->" + num(v));
+            motion.push_back("tween " + c.name() + (p == TweenProp::X ? " x " : " y ") + num(Tweens::get(c, p)) + "->" +
+                             num(v));
     };
     watch.transition = [this](const Clip& c, const TransitionParams& p) {
-        const char* kind = p.type == TransitionType::Zoom ? "zoom" : p.type == TransitionType::PhotoFlash ? "flash" : "other";
+        const char* kind = p.type == TransitionType::Zoom         ? "zoom"
+                           : p.type == TransitionType::PhotoFlash ? "flash"
+                                                                  : "other";
         motion.push_back(std::string(kind) + " " + c.name() + " " + num(p.duration));
     };
     module->watchMotion(std::move(watch));

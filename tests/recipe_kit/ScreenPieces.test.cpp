@@ -37,16 +37,17 @@ TEST_P(GuardedTimeout, RunsOnlyIfTheVisitThatSetItIsStillOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Visits, GuardedTimeout,
-    ::testing::Values(TimeoutCase{"Stays", [](PieceWorld&, ScreenTimeouts&) {}, true},
-                      TimeoutCase{"Left", [](PieceWorld& w, ScreenTimeouts&) { w.module->main()->gotoAndStop("other"); }, false},
-                      TimeoutCase{"EnteredAnew", [](PieceWorld&, ScreenTimeouts& t) { t.enter(); }, false},
-                      TimeoutCase{"LeftAndBack",
-                                  [](PieceWorld& w, ScreenTimeouts& t) {
-                                      w.module->main()->gotoAndStop("other");
-                                      w.module->main()->gotoAndStop("screen");
-                                      t.enter();
-                                  },
-                                  false}),
+    ::testing::Values(
+        TimeoutCase{"Stays", [](PieceWorld&, ScreenTimeouts&) {}, true},
+        TimeoutCase{"Left", [](PieceWorld& w, ScreenTimeouts&) { w.module->main()->gotoAndStop("other"); }, false},
+        TimeoutCase{"EnteredAnew", [](PieceWorld&, ScreenTimeouts& t) { t.enter(); }, false},
+        TimeoutCase{"LeftAndBack",
+                    [](PieceWorld& w, ScreenTimeouts& t) {
+                        w.module->main()->gotoAndStop("other");
+                        w.module->main()->gotoAndStop("screen");
+                        t.enter();
+                    },
+                    false}),
     [](const auto& i) { return i.param.name; });
 
 // --- the bubble --------------------------------------------------------------------------------
@@ -107,7 +108,9 @@ TEST_P(Drop, TheFirstRowHoldingTheToolDecidesAndItsFirstTargetHitGetsTheDrop) {
     std::vector<std::string> log;
     rows.onHit([&] { log.push_back("hit"); });
     rows.onMiss([&] { log.push_back("miss"); });
-    auto put = [&](const char* row) { return [&log, row](const ClipPtr& c) { log.push_back(std::string(row) + " on " + c->name()); }; };
+    auto put = [&](const char* row) {
+        return [&log, row](const ClipPtr& c) { log.push_back(std::string(row) + " on " + c->name()); };
+    };
     auto back = [&](const char* row) { return [&log, row] { log.push_back(std::string(row) + " back"); }; };
     rows.add({2, 7, {"bowl", "pan"}, put("eggs"), back("eggs")});
     rows.add({5, 9, {"tin"}, put("late"), back("late")}); // 5..7 never reach it

@@ -6,8 +6,6 @@
 namespace dulcora::test {
 namespace {
 
-
-
 // --- set-up ------------------------------------------------------------------------------
 
 struct TitleMusicCase {

@@ -1,9 +1,9 @@
 // A step table and its runner: rows by step, the common instructions, a module's own verbs
 // and its guide rule.
+#include "recipe_kit/StepTable.hpp"
 #include "PieceFixture.hpp"
 #include "recipe_kit/Bubble.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
-#include "recipe_kit/StepTable.hpp"
 
 namespace dulcora::test {
 namespace {
@@ -32,13 +32,16 @@ TEST(StepRunner, CarriesOutARowInOrder) {
     Bubble bubble(*w.module, "bub");
     StepRunner run(*w.module, w.module->kit.cursor(), later, bubble);
     std::vector<std::string> verbs;
-    run.verb("swipe", [&](const Instr& in) { verbs.push_back("swipe " + std::to_string(static_cast<int>(in.value)) + " " + std::to_string(in.extra)); });
+    run.verb("swipe", [&](const Instr& in) {
+        verbs.push_back("swipe " + std::to_string(static_cast<int>(in.value)) + " " + std::to_string(in.extra));
+    });
     run.guideRule([](int n) { return n < 0 ? 30 - n : n; });
     w.mc("a2")->setMouseEnabled(false);
 
-    run.run(StepTable({{{1}, {guide(-2), slide("m1", -600), putX("a1", 50), zoom("a1"), next("lineMc"), pressable("a1"),
-                              pressableOn("a2"), steps::bubble(7), tool(9), call("swipe", 2, 24), call("unknown"),
-                              steps::later(1200, "st_Fun1")}}})
+    run.run(StepTable({{{1},
+                        {guide(-2), slide("m1", -600), putX("a1", 50), zoom("a1"), next("lineMc"), pressable("a1"),
+                         pressableOn("a2"), steps::bubble(7), tool(9), call("swipe", 2, 24), call("unknown"),
+                         steps::later(1200, "st_Fun1")}}})
                 .at(1));
     EXPECT_EQ(w.mc("lineMc")->currentFrame(), 33) << "guide 32 by the rule, then its next frame";
     EXPECT_EQ(w.motion, (std::vector<std::string>{"tween m1 x 100->-600", "zoom a1 1", "zoom bub 1", "flash bub 2"}));

@@ -5,8 +5,6 @@
 namespace dulcora::test {
 namespace {
 
-
-
 // --- following and the system pointer ----------------------------------------------------
 
 class Following : public ::testing::TestWithParam<std::string> {};

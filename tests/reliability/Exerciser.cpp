@@ -50,8 +50,9 @@ void Session::start() {
     o.seed = m_seed + static_cast<std::uint64_t>(m_restarts);
     // Vary the outside world with the seed: adverts ready or not there, saving and printing
     // going somewhere or cancelled.
-    o.ads = m_seed % 3 == 0 ? GameOptions::Ads::Ready : m_seed % 3 == 1 ? GameOptions::Ads::None
-                                                                       : GameOptions::Ads::Unavailable;
+    o.ads = m_seed % 3 == 0   ? GameOptions::Ads::Ready
+            : m_seed % 3 == 1 ? GameOptions::Ads::None
+                              : GameOptions::Ads::Unavailable;
     if (m_seed % 2 == 0) {
         o.saveDir = (m_work / "saved").string();
         o.printPage = std::make_pair(576, 756);
@@ -278,7 +279,8 @@ void RandomPlayer::pointer(const char* type, double x, double y) {
         // A release on an avoided button would press it: it goes down beside it instead.
         auto avoided = avoidedClips();
         auto onAvoided = [&](double px, double py) {
-            for (ClipPtr c = m_s.game().stage().targetAt(px, py); c; c = c->parent() ? c->parent()->shared_from_this() : nullptr)
+            for (ClipPtr c = m_s.game().stage().targetAt(px, py); c;
+                 c = c->parent() ? c->parent()->shared_from_this() : nullptr)
                 if (std::find(avoided.begin(), avoided.end(), c) != avoided.end()) return true;
             return false;
         };

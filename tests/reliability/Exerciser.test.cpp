@@ -54,10 +54,9 @@ TEST_P(RandomPlay, HoldsEveryCheck) {
         RecordProperty("slowest_ms", static_cast<int>(f.slowestMs));
         std::printf("%ld events, %ld commands, %.0f ms of game time in %.0f ms, %d restarts (%d back along the "
                     "route), slowest %.0f ms: %s\n",
-                    f.events, f.commands, f.gameMs, f.realMs, f.restarts, f.returns, f.slowestMs, f.slowestCommand.c_str());
-    } catch (const ExerciseFault& e) {
-        ADD_FAILURE() << e.what();
-    }
+                    f.events, f.commands, f.gameMs, f.realMs, f.restarts, f.returns, f.slowestMs,
+                    f.slowestCommand.c_str());
+    } catch (const ExerciseFault& e) { ADD_FAILURE() << e.what(); }
     std::filesystem::remove_all(work);
 }
 

@@ -103,8 +103,14 @@ struct Cook {
         switch (a.kind) {
         case A::Swipe: swipe(); break;
         case A::Press: s.tap("@module." + a.from); break;
-        case A::Drag: pick(a.from); dropOn(a.to); break;
-        case A::DropHeld: pointerCmd("down", pointer); dropOn(a.to); break;
+        case A::Drag:
+            pick(a.from);
+            dropOn(a.to);
+            break;
+        case A::DropHeld:
+            pointerCmd("down", pointer);
+            dropOn(a.to);
+            break;
         case A::Rub: rub(); break;
         }
     }
@@ -116,10 +122,13 @@ struct Cook {
                      "cooking step " + std::to_string(a.step));
                 return;
             }
-            need(s.waitFor([&] {
-                return step() == a.step && guide() == a.guide &&
-                       (a.kind != test::Act::DropHeld || tool() == cook::kToolMmContent);
-            }, 30000, 1000.0 / 30), "cooking step " + std::to_string(a.step) + " guide " + std::to_string(a.guide));
+            need(s.waitFor(
+                     [&] {
+                         return step() == a.step && guide() == a.guide &&
+                                (a.kind != test::Act::DropHeld || tool() == cook::kToolMmContent);
+                     },
+                     30000, 1000.0 / 30),
+                 "cooking step " + std::to_string(a.step) + " guide " + std::to_string(a.guide));
             act(a);
         }
         need(s.waitFor([&] { return step() == cook::kSteps && s.moduleFields()["levelNum3"] == 1; }, 30000),

@@ -58,7 +58,8 @@ double xOf(Player& t, const std::string& path) { return t.q(path).value("x", 0.0
 
 // The play-through reports with the test framework's assertions; here a failed one is thrown,
 // so it stops the route at once, in a test or in the long-run program alike.
-template <class F> void play(Session& s, F&& steps) {
+template <class F>
+void play(Session& s, F&& steps) {
     const bool before = GTEST_FLAG_GET(throw_on_failure);
     GTEST_FLAG_SET(throw_on_failure, true);
     try {
@@ -88,7 +89,9 @@ void upToStep(Session& s, int n) {
         if (n > 1) r2::step1(t);
         if (n > 2) r2::step2(t);
         if (n > 3) r2::bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
-        if (n > 4) r2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"}, "page5");
+        if (n > 4)
+            r2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"},
+                         "page5");
         if (n > 5) r2::step5(t);
         if (n > 6) r2::bowlStep(t, "sfullbowlMc", {"sset01", "sset02", "sset03"}, "page7");
         if (n > 7) r2::bowlStep(t, "zfullbowlMc", {"zset01", "zset02", "zset03"}, "page8");

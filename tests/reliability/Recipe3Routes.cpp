@@ -133,7 +133,8 @@ void cookUntil(Play& p, int until) {
         p.pressHint(21);
         need(p.wait([&] { return p.frame("arrowMc1") == 19 && p.pressable("ovenMc.panbake"); }), "oven");
         p.pressOn("ovenMc.panbake");
-        need(p.wait([&] { return !p.q("bakeMc")["bounds"].is_null() && p.q("bakeMc")["visible"] == true; }, 2000), "bake");
+        need(p.wait([&] { return !p.q("bakeMc")["bounds"].is_null() && p.q("bakeMc")["visible"] == true; }, 2000),
+             "bake");
         p.releaseOver("bakeMc");
     }
     if (at(9)) return;

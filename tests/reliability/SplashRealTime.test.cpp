@@ -106,7 +106,8 @@ TEST(SplashRealTime, AServerThatNeverAnswersDoesNotHoldTheSplashPastTenAndAHalfS
     // Agreed before, so no consent notice holds the start.
     std::ofstream(dir / "store" / "dulcora.json") << R"({"agree_privacy": 1})";
     std::ofstream(dir / "settings.json") << R"({"bannerCode":"b","interCode":"i","gameId":"com.dulcora.cakes",
-        "trackingId":"t","promoServer":"http://127.0.0.1:)" << server.port() << R"(/"})";
+        "trackingId":"t","promoServer":"http://127.0.0.1:)"
+                                         << server.port() << R"(/"})";
 
     GameOptions o;
     o.assetsDir = DULCORA_TEST_DATA_DIR;

@@ -117,8 +117,7 @@ TEST(StoreKill, AKilledFlushLeavesTheOldOrTheNewStoreAndTheNextStartCleansUp) {
         if (!temps.empty()) ++leftTemporaries;
 
         // The next start, long enough after the kill that the dead child's files count as stale.
-        for (const auto& t : temps)
-            fs::last_write_time(t, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        for (const auto& t : temps) fs::last_write_time(t, fs::file_time_type::clock::now() - std::chrono::minutes(5));
         FileStore next(folder);
         EXPECT_TRUE(temporaries(folder).empty());
         EXPECT_EQ(next.get("jucat5")->number(), state == 0 ? 1 : 0);
@@ -143,6 +142,7 @@ TEST(StoreKill, AKilledFlushLeavesTheOldOrTheNewStoreAndTheNextStartCleansUp) {
         fs::remove_all(folder);
     }
     fs::remove_all(root);
-    std::printf("%d kills: %d found the store as before, %d and %d in one of the new states; %d left a temporary file\n", n,
-                states[0], states[1], states[2], leftTemporaries);
+    std::printf(
+        "%d kills: %d found the store as before, %d and %d in one of the new states; %d left a temporary file\n", n,
+        states[0], states[1], states[2], leftTemporaries);
 }

@@ -16,14 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage =
-    "usage: dulcora_exercise [--events N] [--seed S] [--group G] [--route R] [--assets DIR]\n"
-    "       dulcora_exercise --soak-hours H [--sample-minutes M] [--seed S] [--assets DIR]\n"
-    "  --events  random events per group, shared out over its screens (default 1000000)\n"
-    "  --seed    first seed; each screen takes the next (default 1)\n"
-    "  --group   only this group (shell, recipe1, ...); --route only this screen\n"
-    "  --list    the groups and screens, one a line\n"
-    "  --soak-hours  one game played at random for H hours of game time, memory sampled\n";
+const char* kUsage = "usage: dulcora_exercise [--events N] [--seed S] [--group G] [--route R] [--assets DIR]\n"
+                     "       dulcora_exercise --soak-hours H [--sample-minutes M] [--seed S] [--assets DIR]\n"
+                     "  --events  random events per group, shared out over its screens (default 1000000)\n"
+                     "  --seed    first seed; each screen takes the next (default 1)\n"
+                     "  --group   only this group (shell, recipe1, ...); --route only this screen\n"
+                     "  --list    the groups and screens, one a line\n"
+                     "  --soak-hours  one game played at random for H hours of game time, memory sampled\n";
 
 long residentKb() {
     long pages = 0, resident = 0;
@@ -49,7 +48,8 @@ int soak(double hours, double sampleMinutes, std::uint64_t seed, const std::stri
         std::size_t records = 0;
         for (const char* k : {"analytics", "ads", "links", "web", "saved", "prints"}) records += st[k].size();
         std::printf("%.1f %ld %zu %ld %d %zu %s\n", ms / 60000, residentKb(), mi.uordblks / 1024, p.figures().events,
-                    p.figures().restarts, records, st["module"].is_string() ? st["module"].get<std::string>().c_str() : "-");
+                    p.figures().restarts, records,
+                    st["module"].is_string() ? st["module"].get<std::string>().c_str() : "-");
         std::fflush(stdout);
     });
     const Figures& f = p.figures();
@@ -85,8 +85,7 @@ int main(int argc, char** argv) {
             for (const auto& g : allRouteGroups())
                 for (const auto& r : g.routes) std::printf("%s %s\n", g.name.c_str(), r.name.c_str());
             return 0;
-        }
-        else {
+        } else {
             std::fputs(kUsage, a == "--help" ? stdout : stderr);
             return a == "--help" ? 0 : 2;
         }
@@ -120,8 +119,8 @@ int main(int argc, char** argv) {
                 std::printf("%s/%s seed %llu: %ld events, %ld commands, %.0f s game time, %.0f s real, %d restarts "
                             "(%d back along the route), %d screenshots, slowest %.0f ms: %s\n",
                             g.name.c_str(), r.name.c_str(), static_cast<unsigned long long>(routeSeed), f.events,
-                            f.commands, f.gameMs / 1000, f.realMs / 1000, f.restarts, f.returns, f.screenshots, f.slowestMs,
-                            f.slowestCommand.c_str());
+                            f.commands, f.gameMs / 1000, f.realMs / 1000, f.restarts, f.returns, f.screenshots,
+                            f.slowestMs, f.slowestCommand.c_str());
             } catch (const std::exception& e) {
                 ++failures;
                 std::printf("FAULT %s\n", e.what());

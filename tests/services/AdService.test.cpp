@@ -1,5 +1,5 @@
-#include "platform/desktop/DesktopAdService.hpp"
 #include "platform/services/AdService.hpp"
+#include "platform/desktop/DesktopAdService.hpp"
 #include "platform/services/Analytics.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,7 @@
 namespace dulcora {
 namespace {
 
-TEST(DesktopAdapters, AreNeverAvailableAndSaySoOnlyWhenEnabledAndVerbose)
-{
+TEST(DesktopAdapters, AreNeverAvailableAndSaySoOnlyWhenEnabledAndVerbose) {
     testing::internal::CaptureStderr();
     const DesktopAdService quietAds(true, false);
     const DesktopAdService disabledAds(false, true);
@@ -22,28 +21,25 @@ TEST(DesktopAdapters, AreNeverAvailableAndSaySoOnlyWhenEnabledAndVerbose)
 }
 
 // The story the shell's tests rely on: start, preload, show when ready, reload on dismissal.
-TEST(RecordingAdService, TracesAnAdvertBreakInOrder)
-{
+TEST(RecordingAdService, TracesAnAdvertBreakInOrder) {
     RecordingAdService ads;
     ads.setLoadsSucceed(true);
     ads.start("dulcora-banner");
     ads.setChildDirected(true);
     ads.loadInterstitial("dulcora-interstitial");
     ads.onDismissed([&] { ads.loadInterstitial("dulcora-interstitial"); });
-    if (ads.interstitialReady())
-        ads.showInterstitial();
+    if (ads.interstitialReady()) ads.showInterstitial();
     const bool readyWhileShown = ads.interstitialReady();
     ads.fireDismissed();
     EXPECT_FALSE(readyWhileShown);
-    EXPECT_EQ(ads.calls(), (std::vector<std::string>{"start(dulcora-banner)", "setChildDirected(true)",
-                                                     "loadInterstitial(dulcora-interstitial)", "onDismissed()",
-                                                     "interstitialReady() -> true", "showInterstitial()",
-                                                     "interstitialReady() -> false",
-                                                     "loadInterstitial(dulcora-interstitial)"}));
+    EXPECT_EQ(ads.calls(),
+              (std::vector<std::string>{"start(dulcora-banner)", "setChildDirected(true)",
+                                        "loadInterstitial(dulcora-interstitial)", "onDismissed()",
+                                        "interstitialReady() -> true", "showInterstitial()",
+                                        "interstitialReady() -> false", "loadInterstitial(dulcora-interstitial)"}));
 }
 
-TEST(RecordingAdService, BannerVisibilityAndFailingVisibilityCalls)
-{
+TEST(RecordingAdService, BannerVisibilityAndFailingVisibilityCalls) {
     RecordingAdService ads;
     ads.showBanner(BannerPlace::TopCentre);
     EXPECT_TRUE(ads.bannerVisible());
@@ -55,8 +51,7 @@ TEST(RecordingAdService, BannerVisibilityAndFailingVisibilityCalls)
     EXPECT_EQ(ads.calls().back(), "setVisible(true) -> failed");
 }
 
-TEST(RecordingAnalytics, ScreenViewsCountOnlyWithATracker)
-{
+TEST(RecordingAnalytics, ScreenViewsCountOnlyWithATracker) {
     RecordingAnalytics analytics;
     analytics.screenView("Menu");
     analytics.createTracker("dulcora-analytics");

@@ -10,8 +10,7 @@
 namespace dulcora {
 namespace {
 
-TEST(ChildProcess, ArgumentsReachTheProgramVerbatimWithNoShell)
-{
+TEST(ChildProcess, ArgumentsReachTheProgramVerbatimWithNoShell) {
     test::ScratchFolder folder;
     ChildOptions options;
     options.captureOutput = true;
@@ -22,8 +21,7 @@ TEST(ChildProcess, ArgumentsReachTheProgramVerbatimWithNoShell)
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
 }
 
-TEST(ChildProcess, ExitCodesAndMissingProgramsAreTold)
-{
+TEST(ChildProcess, ExitCodesAndMissingProgramsAreTold) {
     test::ScratchFolder folder;
     const auto script = test::writeScript(folder / "three", "exit 3");
     const ChildResult three = runChild({script.string()});
@@ -33,8 +31,7 @@ TEST(ChildProcess, ExitCodesAndMissingProgramsAreTold)
     EXPECT_EQ(runChild({}).state, ChildResult::State::NotStarted);
 }
 
-TEST(ChildProcess, OutputIsCappedButTheChildIsNeverStuckOnAFullPipe)
-{
+TEST(ChildProcess, OutputIsCappedButTheChildIsNeverStuckOnAFullPipe) {
     ChildOptions options;
     options.captureOutput = true;
     options.maxOutput = 10;
@@ -43,8 +40,7 @@ TEST(ChildProcess, OutputIsCappedButTheChildIsNeverStuckOnAFullPipe)
     EXPECT_EQ(result.output.size(), 10u);
 }
 
-TEST(ChildProcess, EnvironmentOverridesReachTheChild)
-{
+TEST(ChildProcess, EnvironmentOverridesReachTheChild) {
     ChildOptions options;
     options.captureOutput = true;
     options.environment = {"LC_ALL=C", "DULCORA_PROBE=yes"};
@@ -52,8 +48,7 @@ TEST(ChildProcess, EnvironmentOverridesReachTheChild)
     EXPECT_EQ(result.output, "yes C\n");
 }
 
-TEST(ChildProcess, StopEndsAWaitingChild)
-{
+TEST(ChildProcess, StopEndsAWaitingChild) {
     test::ScratchFolder folder;
     const auto pidFile = folder / "pid";
     const auto script = test::writeScript(folder / "wait", "echo $$ > '" + pidFile.string() + "'\nexec sleep 30");
@@ -69,8 +64,7 @@ TEST(ChildProcess, StopEndsAWaitingChild)
     EXPECT_NE(::kill(std::stoi(test::readText(pidFile)), 0), 0) << "killed and reaped";
 }
 
-TEST(Worker, CompletionsRunOnThePollingThreadInOrder)
-{
+TEST(Worker, CompletionsRunOnThePollingThreadInOrder) {
     Worker worker;
     std::vector<int> order;
     const auto loop = std::this_thread::get_id();
@@ -90,8 +84,7 @@ TEST(Worker, CompletionsRunOnThePollingThreadInOrder)
     EXPECT_TRUE(onLoop);
 }
 
-TEST(Worker, DestroyingItStopsTheRunningJobAndDropsItsCompletion)
-{
+TEST(Worker, DestroyingItStopsTheRunningJobAndDropsItsCompletion) {
     bool completed = false;
     std::atomic<bool> sawStop{false};
     std::atomic<bool> running{false};
@@ -99,13 +92,11 @@ TEST(Worker, DestroyingItStopsTheRunningJobAndDropsItsCompletion)
         Worker worker;
         worker.post([&](std::stop_token stop) {
             running = true;
-            while (!stop.stop_requested())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             sawStop = true;
             return Worker::Completion([&] { completed = true; });
         });
-        while (!running)
-            std::this_thread::yield();
+        while (!running) std::this_thread::yield();
     }
     EXPECT_TRUE(sawStop);
     EXPECT_FALSE(completed);

@@ -7,10 +7,7 @@
 
 namespace dulcora {
 
-void PrintTo(WebFailure failure, std::ostream* out)
-{
-    *out << toString(failure);
-}
+void PrintTo(WebFailure failure, std::ostream* out) { *out << toString(failure); }
 
 namespace {
 
@@ -19,8 +16,7 @@ using test::LocalServer;
 
 const std::string feed = "<feed><gTitle>choco</gTitle><gId>com.other.game</gId></feed>";
 
-std::string pngBytes(int width, int height)
-{
+std::string pngBytes(int width, int height) {
     const auto bytes = encodePng(test::gradient(width, height));
     return {bytes->begin(), bytes->end()};
 }
@@ -29,8 +25,7 @@ class CurlWebTest : public testing::Test {
 protected:
     CurlWebTest() : m_web(CurlWeb::Options{shortLimits(), false}) {}
 
-    static WebLimits shortLimits()
-    {
+    static WebLimits shortLimits() {
         WebLimits limits;
         limits.connectTimeoutMs = 1000;
         limits.totalTimeoutMs = 400;
@@ -41,8 +36,7 @@ protected:
     CurlWeb m_web;
 };
 
-TEST_F(CurlWebTest, PostSendsTheBodyAndAnswersWithText)
-{
+TEST_F(CurlWebTest, PostSendsTheBodyAndAnswersWithText) {
     m_server.route("/mobile/g.php?game=com.dulcora.cakes", {200, "thanks"});
     std::optional<TextAnswer> answer;
     m_web.post(m_server.url("/mobile/g.php?game=com.dulcora.cakes"), "", [&](TextAnswer a) { answer = std::move(a); });
@@ -56,8 +50,7 @@ TEST_F(CurlWebTest, PostSendsTheBodyAndAnswersWithText)
     EXPECT_EQ(seen[0].body, "");
 }
 
-TEST_F(CurlWebTest, XmlFeedIsParsed)
-{
+TEST_F(CurlWebTest, XmlFeedIsParsed) {
     m_server.route("/mobile/dulcora.xml", {200, feed});
     std::optional<XmlAnswer> answer;
     m_web.getXml(m_server.url("/mobile/dulcora.xml"), [&](XmlAnswer a) { answer = std::move(a); });
@@ -66,8 +59,7 @@ TEST_F(CurlWebTest, XmlFeedIsParsed)
     EXPECT_STREQ(answer->document->document_element().child("gId").text().get(), "com.other.game");
 }
 
-TEST_F(CurlWebTest, PictureIsDecoded)
-{
+TEST_F(CurlWebTest, PictureIsDecoded) {
     m_server.route("/mobile/promo/choco.png", {200, pngBytes(40, 30)});
     std::optional<ImageAnswer> answer;
     m_web.getImage(m_server.url("/mobile/promo/choco.png"), [&](ImageAnswer a) { answer = std::move(a); });
@@ -78,8 +70,7 @@ TEST_F(CurlWebTest, PictureIsDecoded)
     EXPECT_EQ(answer->image.rgba, test::gradient(40, 30).rgba);
 }
 
-TEST_F(CurlWebTest, CompletionNeverRunsInsideTheCallThatStartedIt)
-{
+TEST_F(CurlWebTest, CompletionNeverRunsInsideTheCallThatStartedIt) {
     m_server.route("/f.xml", {200, feed});
     int calls = 0;
     m_web.getXml(m_server.url("/f.xml"), [&](XmlAnswer) { ++calls; });
@@ -91,8 +82,7 @@ TEST_F(CurlWebTest, CompletionNeverRunsInsideTheCallThatStartedIt)
     EXPECT_EQ(m_web.pending(), 0u);
 }
 
-TEST_F(CurlWebTest, CompletionMayStartTheNextRequest)
-{
+TEST_F(CurlWebTest, CompletionMayStartTheNextRequest) {
     m_server.route("/f.xml", {200, feed});
     m_server.route("/p.png", {200, pngBytes(4, 4)});
     std::optional<ImageAnswer> picture;
@@ -114,8 +104,7 @@ struct FailureCase {
 class CurlWebFailure : public CurlWebTest, public testing::WithParamInterface<FailureCase> {};
 
 // Every way an answer can go wrong arrives as a failure, never as an empty success.
-TEST_P(CurlWebFailure, IsReportedAsAFailure)
-{
+TEST_P(CurlWebFailure, IsReportedAsAFailure) {
     const FailureCase& c = GetParam();
     m_server.route("/x", c.route);
     std::optional<WebOutcome> outcome;
@@ -123,13 +112,22 @@ TEST_P(CurlWebFailure, IsReportedAsAFailure)
     const std::string url = m_server.url("/x");
     switch (c.kind) {
     case FailureCase::Text:
-        m_web.post(url, "", [&](TextAnswer a) { outcome = a.outcome; hasPayload = !a.text.empty(); });
+        m_web.post(url, "", [&](TextAnswer a) {
+            outcome = a.outcome;
+            hasPayload = !a.text.empty();
+        });
         break;
     case FailureCase::Xml:
-        m_web.getXml(url, [&](XmlAnswer a) { outcome = a.outcome; hasPayload = a.document != nullptr; });
+        m_web.getXml(url, [&](XmlAnswer a) {
+            outcome = a.outcome;
+            hasPayload = a.document != nullptr;
+        });
         break;
     case FailureCase::Image:
-        m_web.getImage(url, [&](ImageAnswer a) { outcome = a.outcome; hasPayload = !a.image.empty(); });
+        m_web.getImage(url, [&](ImageAnswer a) {
+            outcome = a.outcome;
+            hasPayload = !a.image.empty();
+        });
         break;
     }
     ASSERT_TRUE(m_web.wait(3000));
@@ -150,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ServerErrorPicture", FailureCase::Image, {500, ""}, WebFailure::HttpStatus},
         FailureCase{"SlowerThanTheTimeout", FailureCase::Xml, {200, feed, 1500ms}, WebFailure::Timeout},
         FailureCase{"OversizedFeed", FailureCase::Xml, {200, std::string(64 * 1024 + 1, ' ')}, WebFailure::TooLarge},
-        FailureCase{"OversizedPicture", FailureCase::Image, {200, std::string(4 * 1024 * 1024 + 1, 'x')}, WebFailure::TooLarge},
+        FailureCase{
+            "OversizedPicture", FailureCase::Image, {200, std::string(4 * 1024 * 1024 + 1, 'x')}, WebFailure::TooLarge},
         FailureCase{"MalformedXml", FailureCase::Xml, {200, "<feed><gTitle>x</feed>"}, WebFailure::BadXml},
         FailureCase{"NotXmlAtAll", FailureCase::Xml, {200, "hello"}, WebFailure::BadXml},
         FailureCase{"TwoRootElements", FailureCase::Xml, {200, "<a/><b/>"}, WebFailure::BadXml},
@@ -159,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PictureWiderThanTheCap", FailureCase::Image, {200, pngBytes(2049, 1)}, WebFailure::BadImage}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CurlWebTest, RefusedConnectionIsANetworkFailure)
-{
+TEST_F(CurlWebTest, RefusedConnectionIsANetworkFailure) {
     std::optional<WebOutcome> outcome;
     m_web.getXml("http://127.0.0.1:" + std::to_string(test::closedPort()) + "/f.xml",
                  [&](XmlAnswer a) { outcome = a.outcome; });
@@ -169,8 +167,7 @@ TEST_F(CurlWebTest, RefusedConnectionIsANetworkFailure)
     EXPECT_EQ(outcome->failure, WebFailure::Network);
 }
 
-TEST_F(CurlWebTest, OnlyHttpAndHttpsAreFetched)
-{
+TEST_F(CurlWebTest, OnlyHttpAndHttpsAreFetched) {
     std::vector<WebFailure> failures;
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://h/", "127.0.0.1/x", "http://a b/", ""})
         m_web.getXml(url, [&](XmlAnswer a) { failures.push_back(a.outcome.failure); });
@@ -178,8 +175,7 @@ TEST_F(CurlWebTest, OnlyHttpAndHttpsAreFetched)
     EXPECT_EQ(failures, std::vector<WebFailure>(6, WebFailure::BadAddress));
 }
 
-TEST_F(CurlWebTest, RecordsKeepMethodUrlAndStatusForTheDriver)
-{
+TEST_F(CurlWebTest, RecordsKeepMethodUrlAndStatusForTheDriver) {
     m_server.route("/a.xml", {200, feed});
     m_web.post(m_server.url("/ping"), "", {});
     m_web.getXml(m_server.url("/a.xml"), {});
@@ -196,8 +192,7 @@ TEST_F(CurlWebTest, RecordsKeepMethodUrlAndStatusForTheDriver)
     EXPECT_EQ(after[1].failure, WebFailure::None);
 }
 
-TEST_F(CurlWebTest, WaitGivesUpAtItsTimeout)
-{
+TEST_F(CurlWebTest, WaitGivesUpAtItsTimeout) {
     m_server.route("/slow", {200, feed, 1000ms});
     m_web.getXml(m_server.url("/slow"), {});
     EXPECT_FALSE(m_web.wait(50));

@@ -45,47 +45,44 @@ const char* const introspection = R"(<node>
 </node>)";
 
 void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar* interface, const gchar* method,
-              GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self)
-{
+              GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
     static_cast<FakePortal*>(self)->handle(invocation, interface, method, parameters);
 }
 
 const GDBusInterfaceVTable vtable = {onMethod, nullptr, nullptr, {nullptr}};
 
-std::string readAll(int fd)
-{
+std::string readAll(int fd) {
     std::string bytes;
     char buffer[65536];
     ::lseek(fd, 0, SEEK_SET);
     ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
     return bytes;
 }
 
 } // namespace
 
-PrivateBus::PrivateBus(const std::filesystem::path& folder)
-{
+PrivateBus::PrivateBus(const std::filesystem::path& folder) {
     const std::filesystem::path config = folder / "bus.conf";
-    writeText(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                      "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                      "<busconfig><type>session</type><keep_umask/><listen>unix:dir=" + folder.string() +
-                      "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                      "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                      "<allow own=\"*\"/></policy>"
-                      // Passing a file descriptor (the print job) needs these above their defaults.
-                      "<limit name=\"max_incoming_unix_fds\">1000</limit><limit name=\"max_outgoing_unix_fds\">1000</limit>"
-                      "</busconfig>\n");
+    writeText(config,
+              "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+              "<busconfig><type>session</type><keep_umask/><listen>unix:dir=" +
+                  folder.string() +
+                  "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                  "<allow own=\"*\"/></policy>"
+                  // Passing a file descriptor (the print job) needs these above their defaults.
+                  "<limit name=\"max_incoming_unix_fds\">1000</limit><limit name=\"max_outgoing_unix_fds\">1000</limit>"
+                  "</busconfig>\n");
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe");
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     const std::string configArg = "--config-file=" + config.string();
-    std::vector<char*> args = {const_cast<char*>("dbus-daemon"), const_cast<char*>(configArg.c_str()),
-                               const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"),
+    std::vector<char*> args = {const_cast<char*>("dbus-daemon"),       const_cast<char*>(configArg.c_str()),
+                               const_cast<char*>("--nofork"),          const_cast<char*>("--nopidfile"),
                                const_cast<char*>("--print-address=1"), nullptr};
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, "dbus-daemon", &actions, nullptr, args.data(), environ);
@@ -97,43 +94,36 @@ PrivateBus::PrivateBus(const std::filesystem::path& folder)
     }
     m_pid = pid;
     char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        m_address.push_back(c);
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') m_address.push_back(c);
     ::close(fds[0]);
-    if (m_address.empty())
-        throw std::runtime_error("dbus-daemon gave no address");
+    if (m_address.empty()) throw std::runtime_error("dbus-daemon gave no address");
 }
 
-PrivateBus::~PrivateBus()
-{
+PrivateBus::~PrivateBus() {
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
 }
 
-FakePortal::FakePortal(const std::string& busAddress, Script script) : m_script(std::move(script))
-{
+FakePortal::FakePortal(const std::string& busAddress, Script script) : m_script(std::move(script)) {
     m_thread = std::thread([this, busAddress] { run(busAddress); });
     // Wait until the name is owned, so the code under test finds the portal.
     std::unique_lock lock(m_readyMutex);
     m_readyChanged.wait(lock, [this] { return m_ready; });
 }
 
-FakePortal::~FakePortal()
-{
+FakePortal::~FakePortal() {
     g_main_loop_quit(m_loop);
     m_thread.join();
 }
 
-FakePortal::Seen FakePortal::seen() const
-{
+FakePortal::Seen FakePortal::seen() const {
     std::lock_guard lock(m_mutex);
     return m_seen;
 }
 
-void FakePortal::run(std::string busAddress)
-{
+void FakePortal::run(std::string busAddress) {
     m_context = g_main_context_new();
     g_main_context_push_thread_default(m_context);
     m_loop = g_main_loop_new(m_context, FALSE);
@@ -142,10 +132,8 @@ void FakePortal::run(std::string busAddress)
     m_connection = g_dbus_connection_new_for_address_sync(busAddress.c_str(), flags, nullptr, nullptr, nullptr);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
     for (GDBusInterfaceInfo** info = node->interfaces; *info; ++info) {
-        if (!m_script.fileChooser && g_str_equal((*info)->name, "org.freedesktop.portal.FileChooser"))
-            continue;
-        if (!m_script.registry && g_str_equal((*info)->name, "org.freedesktop.host.portal.Registry"))
-            continue;
+        if (!m_script.fileChooser && g_str_equal((*info)->name, "org.freedesktop.portal.FileChooser")) continue;
+        if (!m_script.registry && g_str_equal((*info)->name, "org.freedesktop.host.portal.Registry")) continue;
         g_dbus_connection_register_object(m_connection, "/org/freedesktop/portal/desktop", *info, &vtable, this,
                                           nullptr, nullptr);
     }
@@ -153,8 +141,7 @@ void FakePortal::run(std::string busAddress)
                                                   "org.freedesktop.DBus", "RequestName",
                                                   g_variant_new("(su)", "org.freedesktop.portal.Desktop", 0u), nullptr,
                                                   G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-    if (owned)
-        g_variant_unref(owned);
+    if (owned) g_variant_unref(owned);
     {
         std::lock_guard lock(m_readyMutex);
         m_ready = true;
@@ -169,22 +156,20 @@ void FakePortal::run(std::string busAddress)
     g_main_context_unref(m_context);
 }
 
-void FakePortal::respond(GDBusMethodInvocation* invocation, GVariant* options, std::uint32_t response, GVariant* results)
-{
+void FakePortal::respond(GDBusMethodInvocation* invocation, GVariant* options, std::uint32_t response,
+                         GVariant* results) {
     const gchar* token = "t";
     g_variant_lookup(options, "handle_token", "&s", &token);
     std::string sender = g_dbus_method_invocation_get_sender(invocation) + 1;
     for (char& c : sender)
-        if (c == '.')
-            c = '_';
+        if (c == '.') c = '_';
     const std::string path = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
     g_dbus_connection_emit_signal(m_connection, nullptr, path.c_str(), "org.freedesktop.portal.Request", "Response",
                                   g_variant_new("(u@a{sv})", response, results), nullptr);
 }
 
-void FakePortal::handle(GDBusMethodInvocation* invocation, const gchar*, const gchar* method, GVariant* parameters)
-{
+void FakePortal::handle(GDBusMethodInvocation* invocation, const gchar*, const gchar* method, GVariant* parameters) {
     if (g_str_equal(method, "Register")) {
         const gchar* appId = "";
         g_variant_get_child(parameters, 0, "&s", &appId);
@@ -256,8 +241,7 @@ void FakePortal::handle(GDBusMethodInvocation* invocation, const gchar*, const g
             m_seen.printToken = token;
             m_seen.printedBytes = fd >= 0 ? readAll(fd) : std::string();
         }
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         response = m_script.printResponse;
     }
     respond(invocation, options, response, g_variant_builder_end(&results));

@@ -31,15 +31,15 @@ private:
 class FakePortal {
 public:
     struct Script {
-        bool fileChooser = true;          // export the FileChooser interface at all
-        bool registry = true;             // export the host app registry (newer portals only)
+        bool fileChooser = true; // export the FileChooser interface at all
+        bool registry = true;    // export the host app registry (newer portals only)
         // Responses as the real portal gives them: 0 done, 1 cancelled, 2 ended another way
         // (Escape, the dialog's close button).
         std::uint32_t saveResponse = 0;
         // When not empty, SaveFile / PreparePrint fail with this D-Bus error instead of answering.
         std::string saveError;
         std::string prepareError;
-        std::string saveUri;              // the uri "chosen" by the user
+        std::string saveUri; // the uri "chosen" by the user
         std::uint32_t prepareResponse = 0;
         double paperWidthMm = 210, paperHeightMm = 297, marginMm = 10;
         std::string orientation = "portrait";
@@ -47,7 +47,7 @@ public:
         std::uint32_t printResponse = 0;
     };
     struct Seen {
-        std::vector<std::string> methods; // dialog methods, in order
+        std::vector<std::string> methods;       // dialog methods, in order
         std::vector<std::string> parentWindows; // the parent_window of each, in the same order
         std::vector<std::string> titles;        // the title of each
         std::vector<std::string> registered;    // app ids given to the host registry

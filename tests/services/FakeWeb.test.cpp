@@ -7,14 +7,14 @@
 namespace dulcora {
 namespace {
 
-TEST(FakeWeb, ScriptedAnswersArriveOnlyFromPollAndPassTheSameChecks)
-{
+TEST(FakeWeb, ScriptedAnswersArriveOnlyFromPollAndPassTheSameChecks) {
     FakeWeb web;
     web.answer("https://p.invalid/feed.xml", {200, "<f><gTitle>a</gTitle></f>"});
     web.answer("https://p.invalid/bad.xml", {200, "<f>"});
     web.answerImage("https://p.invalid/a.png", test::gradient(3, 2));
     std::vector<std::string> log;
-    web.getXml("https://p.invalid/feed.xml", [&](XmlAnswer a) { log.push_back(a.outcome.ok() ? "feed ok" : "feed bad"); });
+    web.getXml("https://p.invalid/feed.xml",
+               [&](XmlAnswer a) { log.push_back(a.outcome.ok() ? "feed ok" : "feed bad"); });
     web.getXml("https://p.invalid/bad.xml", [&](XmlAnswer a) { log.push_back(toString(a.outcome.failure)); });
     web.getImage("https://p.invalid/a.png", [&](ImageAnswer a) { log.push_back(std::to_string(a.image.width)); });
     web.post("https://p.invalid/unscripted", "", [&](TextAnswer a) { log.push_back(toString(a.outcome.failure)); });
@@ -24,8 +24,7 @@ TEST(FakeWeb, ScriptedAnswersArriveOnlyFromPollAndPassTheSameChecks)
     EXPECT_EQ(web.records().back().failure, WebFailure::Network);
 }
 
-TEST(FakeWeb, HeldAddressCompletesOnlyAfterRelease)
-{
+TEST(FakeWeb, HeldAddressCompletesOnlyAfterRelease) {
     FakeWeb web;
     web.answerImage("https://p.invalid/a.png", test::gradient(3, 2));
     web.hold("https://p.invalid/a.png");
@@ -40,8 +39,7 @@ TEST(FakeWeb, HeldAddressCompletesOnlyAfterRelease)
     EXPECT_TRUE(arrived);
 }
 
-TEST(FakeWeb, HttpErrorsAndBadAddressesFail)
-{
+TEST(FakeWeb, HttpErrorsAndBadAddressesFail) {
     FakeWeb web;
     web.answer("https://p.invalid/x", {404, "gone"});
     std::vector<WebFailure> failures;

@@ -21,8 +21,13 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 // A 16-bit mono PCM WAV of `frames` frames at 8000 Hz.
 std::string wav(std::uint32_t frames) {
     std::string b;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { b.push_back(static_cast<char>(v)); b.push_back(static_cast<char>(v >> 8)); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b.push_back(static_cast<char>(v));
+        b.push_back(static_cast<char>(v >> 8));
+    };
     b += "RIFF";
     u32(36 + frames * 2);
     b += "WAVEfmt ";

@@ -22,23 +22,19 @@ protected:
     std::filesystem::path m_folder = m_scratch / "dulcora";
     std::filesystem::path m_file = m_folder / "dulcora.json";
 
-    void writeStore(const std::string& text)
-    {
+    void writeStore(const std::string& text) {
         std::filesystem::create_directories(m_folder);
         writeText(m_file, text);
     }
-    [[nodiscard]] std::vector<std::string> leftovers() const
-    {
+    [[nodiscard]] std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder))
-            if (entry.path().filename() != "dulcora.json")
-                names.push_back(entry.path().filename().string());
+            if (entry.path().filename() != "dulcora.json") names.push_back(entry.path().filename().string());
         return names;
     }
 };
 
-TEST_F(FileStoreTest, FreshDeviceHasNoKeysAndNothingOnDiskUntilFlushed)
-{
+TEST_F(FileStoreTest, FreshDeviceHasNoKeysAndNothingOnDiskUntilFlushed) {
     FileStore store(m_folder);
     EXPECT_FALSE(store.get("jucat1"));
     EXPECT_TRUE(store.onDisk().is_null());
@@ -49,8 +45,7 @@ TEST_F(FileStoreTest, FreshDeviceHasNoKeysAndNothingOnDiskUntilFlushed)
     EXPECT_TRUE(leftovers().empty());
 }
 
-TEST_F(FileStoreTest, FlushedValuesSurviveARestartWithTheirTypes)
-{
+TEST_F(FileStoreTest, FlushedValuesSurviveARestartWithTheirTypes) {
     {
         FileStore store(m_folder);
         store.set("jucat2", 1);
@@ -75,8 +70,7 @@ struct Absence {
 
 class StoreAbsence : public testing::TestWithParam<Absence> {};
 
-TEST_P(StoreAbsence, FalseValuesCountAsAbsent)
-{
+TEST_P(StoreAbsence, FalseValuesCountAsAbsent) {
     MemoryStore store;
     store.set("k", GetParam().value);
     EXPECT_EQ(store.has("k"), GetParam().present);
@@ -89,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Values, StoreAbsence,
                                          Absence{"Fraction", 0.25, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileStoreTest, MissingKeyIsAbsent)
-{
+TEST_F(FileStoreTest, MissingKeyIsAbsent) {
     FileStore store(m_folder);
     EXPECT_FALSE(store.has("agree_privacy"));
 }
@@ -104,8 +97,7 @@ struct UnusableStore {
 
 class UnusableStoreTest : public FileStoreTest, public testing::WithParamInterface<UnusableStore> {};
 
-TEST_P(UnusableStoreTest, IsKeptAsideByteForByteBeforeAFreshStoreIsWritten)
-{
+TEST_P(UnusableStoreTest, IsKeptAsideByteForByteBeforeAFreshStoreIsWritten) {
     const std::string& original = GetParam().text;
     writeStore(original);
     {
@@ -134,8 +126,7 @@ TEST_P(UnusableStoreTest, IsKeptAsideByteForByteBeforeAFreshStoreIsWritten)
     EXPECT_EQ(readText(m_folder / "dulcora.json.kept"), original);
 }
 
-std::string oversizedStore()
-{
+std::string oversizedStore() {
     // Valid, with the flags a family cares about, but far past the size limit.
     return "{\"agree_privacy\": 1, \"jucat1\": 1, \"padding\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}";
 }
@@ -147,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, UnusableStoreTest,
                                          UnusableStore{"TwoMegabytes", oversizedStore()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileStoreTest, EmptyStoreIsAFirstLaunchWithNothingToKeep)
-{
+TEST_F(FileStoreTest, EmptyStoreIsAFirstLaunchWithNothingToKeep) {
     writeStore("");
     FileStore store(m_folder);
     EXPECT_TRUE(store.lastError().empty());
@@ -158,8 +148,7 @@ TEST_F(FileStoreTest, EmptyStoreIsAFirstLaunchWithNothingToKeep)
 }
 
 // Root reads any file, so the unreadable store is opened by an unprivileged child process.
-TEST_F(FileStoreTest, StoreThatCannotBeOpenedIsNeverWrittenOver)
-{
+TEST_F(FileStoreTest, StoreThatCannotBeOpenedIsNeverWrittenOver) {
     const std::string original = R"({"agree_privacy": 1, "jucat2": 1})";
     writeStore(original);
     std::filesystem::permissions(m_file, std::filesystem::perms::none);
@@ -167,11 +156,9 @@ TEST_F(FileStoreTest, StoreThatCannotBeOpenedIsNeverWrittenOver)
     std::filesystem::permissions(m_folder, std::filesystem::perms::all);
     auto attempt = [&]() -> int {
         FileStore store(m_folder);
-        if (store.has("agree_privacy") || store.lastError().empty())
-            return 10;
+        if (store.has("agree_privacy") || store.lastError().empty()) return 10;
         store.set("agree_privacy", 1);
-        if (store.flush() || store.lastError().empty())
-            return 11;
+        if (store.flush() || store.lastError().empty()) return 11;
         return 0;
     };
     int outcome = -1;
@@ -179,8 +166,7 @@ TEST_F(FileStoreTest, StoreThatCannotBeOpenedIsNeverWrittenOver)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(12);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(12);
             ::_exit(attempt());
         }
         int status = 0;
@@ -195,14 +181,12 @@ TEST_F(FileStoreTest, StoreThatCannotBeOpenedIsNeverWrittenOver)
     EXPECT_TRUE(leftovers().empty()) << "no temporary file, nothing kept aside: the file was left alone";
 }
 
-TEST_F(FileStoreTest, StaleTemporaryFilesAreRemovedAtStartAndYoungOnesLeftAlone)
-{
+TEST_F(FileStoreTest, StaleTemporaryFilesAreRemovedAtStartAndYoungOnesLeftAlone) {
     writeStore(R"({"jucat3": 1})");
     const auto stale = m_folder / ".dulcora.json.tmp-Old123";
     const auto young = m_folder / ".dulcora.json.tmp-New456";
     const auto other = m_folder / ".other.tmp-Old789";
-    for (const auto& path : {stale, young, other})
-        writeText(path, R"({"jucat3": 0, "half-writ)");
+    for (const auto& path : {stale, young, other}) writeText(path, R"({"jucat3": 0, "half-writ)");
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
     std::filesystem::last_write_time(stale, old);
     std::filesystem::last_write_time(other, old);
@@ -215,8 +199,7 @@ TEST_F(FileStoreTest, StaleTemporaryFilesAreRemovedAtStartAndYoungOnesLeftAlone)
     EXPECT_EQ(store.get("jucat3"), StoreValue(1));
 }
 
-TEST_F(FileStoreTest, StoreThatIsAFolderReadsEmptyAndCannotBeFlushed)
-{
+TEST_F(FileStoreTest, StoreThatIsAFolderReadsEmptyAndCannotBeFlushed) {
     std::filesystem::create_directories(m_file);
     FileStore store(m_folder);
     EXPECT_FALSE(store.get("jucat1"));
@@ -226,8 +209,7 @@ TEST_F(FileStoreTest, StoreThatIsAFolderReadsEmptyAndCannotBeFlushed)
     EXPECT_TRUE(leftovers().empty()) << "no temporary file may stay behind";
 }
 
-TEST_F(FileStoreTest, UnreachableFolderMakesFlushFailNotCrash)
-{
+TEST_F(FileStoreTest, UnreachableFolderMakesFlushFailNotCrash) {
     writeText(m_scratch / "plainfile", "x");
     FileStore store(m_scratch / "plainfile" / "dulcora");
     store.set("jucat1", 1);
@@ -235,8 +217,7 @@ TEST_F(FileStoreTest, UnreachableFolderMakesFlushFailNotCrash)
     EXPECT_FALSE(store.lastError().empty());
 }
 
-TEST_F(FileStoreTest, LeftoverTemporaryFileFromAKilledWriteIsIgnored)
-{
+TEST_F(FileStoreTest, LeftoverTemporaryFileFromAKilledWriteIsIgnored) {
     writeStore(R"({"jucat3": 1})");
     writeText(m_folder / ".dulcora.json.tmp-AbC123", R"({"jucat3": 0, "half-writ)");
     FileStore store(m_folder);
@@ -247,8 +228,7 @@ TEST_F(FileStoreTest, LeftoverTemporaryFileFromAKilledWriteIsIgnored)
 }
 
 // A write that dies halfway (here: the disk quota runs out) must leave the old store whole.
-TEST_F(FileStoreTest, FailedWriteKeepsTheOldStore)
-{
+TEST_F(FileStoreTest, FailedWriteKeepsTheOldStore) {
     const std::string old = R"({"agree_privacy": 1})";
     writeStore(old);
     FileStore store(m_folder);
@@ -270,8 +250,7 @@ TEST_F(FileStoreTest, FailedWriteKeepsTheOldStore)
     EXPECT_EQ(store.get("big")->text()->size(), 256u * 1024) << "memory keeps the value for a later flush";
 }
 
-TEST_F(FileStoreTest, EntriesOfOtherJsonTypesAreKeptAcrossAFlush)
-{
+TEST_F(FileStoreTest, EntriesOfOtherJsonTypesAreKeptAcrossAFlush) {
     writeStore(R"({"jucat1": 1, "extra": [1, 2], "nothing": null})");
     FileStore store(m_folder);
     EXPECT_FALSE(store.get("extra"));
@@ -280,15 +259,13 @@ TEST_F(FileStoreTest, EntriesOfOtherJsonTypesAreKeptAcrossAFlush)
     EXPECT_EQ(store.onDisk(), nlohmann::json::parse(R"({"jucat1": 1, "jucat2": 1, "extra": [1, 2], "nothing": null})"));
 }
 
-TEST(StoreValue, NonFiniteNumbersAreRefused)
-{
+TEST(StoreValue, NonFiniteNumbersAreRefused) {
     MemoryStore store;
     EXPECT_FALSE(store.set("k", std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(store.get("k"));
 }
 
-TEST(FileStoreFolder, FollowsXdgDataHomeThenHome)
-{
+TEST(FileStoreFolder, FollowsXdgDataHomeThenHome) {
     test::ScopedEnv home("HOME", "/home/ana");
     {
         test::ScopedEnv data("XDG_DATA_HOME", "/data/here");
@@ -298,8 +275,7 @@ TEST(FileStoreFolder, FollowsXdgDataHomeThenHome)
     EXPECT_EQ(FileStore::defaultFolder(), std::filesystem::path("/home/ana/.local/share/dulcora"));
 }
 
-TEST(MemoryStore, FailingFlushLeavesTheSnapshot)
-{
+TEST(MemoryStore, FailingFlushLeavesTheSnapshot) {
     MemoryStore store(nlohmann::json({{"jucat1", 1}}));
     store.set("agree_privacy", 1);
     store.failFlushes(true);

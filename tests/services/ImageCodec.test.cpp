@@ -1,5 +1,5 @@
-#include "platform/desktop/PngFile.hpp"
 #include "platform/services/ImageCodec.hpp"
+#include "platform/desktop/PngFile.hpp"
 
 #include "ServicesTestSupport.hpp"
 
@@ -22,8 +22,7 @@ struct DecodedJpeg {
     std::vector<std::uint8_t> rgb;
 };
 
-DecodedJpeg decodeJpeg(const Bytes& bytes)
-{
+DecodedJpeg decodeJpeg(const Bytes& bytes) {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -50,8 +49,7 @@ DecodedJpeg decodeJpeg(const Bytes& bytes)
     return out;
 }
 
-TEST(Jpeg, SavedPictureDecodesAt800By600WithFullColourResolution)
-{
+TEST(Jpeg, SavedPictureDecodesAt800By600WithFullColourResolution) {
     const Image picture = test::gradient(800, 600);
     const auto bytes = encodeJpeg(picture, 100);
     ASSERT_TRUE(bytes);
@@ -69,17 +67,14 @@ TEST(Jpeg, SavedPictureDecodesAt800By600WithFullColourResolution)
     EXPECT_LE(worst, 6) << "quality 100 keeps every pixel close";
 }
 
-TEST(Jpeg, AlphaIsIgnored)
-{
+TEST(Jpeg, AlphaIsIgnored) {
     Image opaque = test::gradient(32, 16);
     Image clear = opaque;
-    for (std::size_t i = 3; i < clear.rgba.size(); i += 4)
-        clear.rgba[i] = 0;
+    for (std::size_t i = 3; i < clear.rgba.size(); i += 4) clear.rgba[i] = 0;
     EXPECT_EQ(encodeJpeg(opaque), encodeJpeg(clear));
 }
 
-TEST(Jpeg, EmptyOrInconsistentImagesAreRefused)
-{
+TEST(Jpeg, EmptyOrInconsistentImagesAreRefused) {
     Image broken(10, 10);
     broken.rgba.resize(7);
     EXPECT_FALSE(encodeJpeg(Image{}));
@@ -87,8 +82,7 @@ TEST(Jpeg, EmptyOrInconsistentImagesAreRefused)
     EXPECT_FALSE(encodeJpeg(test::gradient(4, 4), 0));
 }
 
-TEST(Png, RoundTripIsExact)
-{
+TEST(Png, RoundTripIsExact) {
     Image picture = test::gradient(37, 23);
     picture.pixel(3, 4)[3] = 17; // straight alpha survives
     const auto bytes = encodePng(picture);
@@ -100,16 +94,14 @@ TEST(Png, RoundTripIsExact)
     EXPECT_EQ(decoded->rgba, picture.rgba);
 }
 
-TEST(Png, CapsAreCheckedBeforeDecoding)
-{
+TEST(Png, CapsAreCheckedBeforeDecoding) {
     const Bytes wide = *encodePng(test::gradient(300, 2));
     EXPECT_FALSE(decodePng(wide, {1 << 20, 299}));
     EXPECT_TRUE(decodePng(wide, {1 << 20, 300}));
     EXPECT_FALSE(decodePng(wide, {wide.size() - 1, 2048})) << "byte cap";
 }
 
-TEST(Png, DamagedBytesAreRefused)
-{
+TEST(Png, DamagedBytesAreRefused) {
     const Bytes good = *encodePng(test::gradient(64, 64));
     Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     Bytes corrupted = good;
@@ -120,8 +112,7 @@ TEST(Png, DamagedBytesAreRefused)
     EXPECT_FALSE(decodePng(Bytes{}));
 }
 
-TEST(Png, ScreenshotFileDecodesBack)
-{
+TEST(Png, ScreenshotFileDecodesBack) {
     test::ScratchFolder folder;
     const Image picture = test::gradient(20, 10);
     ASSERT_TRUE(writePngFile(picture, folder / "shot.png"));

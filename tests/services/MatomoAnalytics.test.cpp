@@ -1,6 +1,6 @@
+#include "platform/services/MatomoAnalytics.hpp"
 #include "platform/desktop/CurlWeb.hpp"
 #include "platform/services/FakeWeb.hpp"
-#include "platform/services/MatomoAnalytics.hpp"
 
 #include "ServicesTestSupport.hpp"
 
@@ -16,21 +16,17 @@ const std::string server = "https://stats.example.org/matomo/";
 const std::string endpoint = server + "matomo.php";
 
 // The form fields of a request body, percent-decoding left out: the names are what matter.
-std::vector<std::string> fieldNames(const std::string& body)
-{
+std::vector<std::string> fieldNames(const std::string& body) {
     std::vector<std::string> names;
     std::istringstream in(body);
-    for (std::string pair; std::getline(in, pair, '&');)
-        names.push_back(pair.substr(0, pair.find('=')));
+    for (std::string pair; std::getline(in, pair, '&');) names.push_back(pair.substr(0, pair.find('=')));
     return names;
 }
 
-std::string field(const std::string& body, const std::string& name)
-{
+std::string field(const std::string& body, const std::string& name) {
     std::istringstream in(body);
     for (std::string pair; std::getline(in, pair, '&');)
-        if (pair.rfind(name + "=", 0) == 0)
-            return pair.substr(name.size() + 1);
+        if (pair.rfind(name + "=", 0) == 0) return pair.substr(name.size() + 1);
     return {};
 }
 
@@ -40,8 +36,7 @@ protected:
     double m_now = 0;
     std::uint32_t m_rand = 100;
 
-    MatomoAnalytics::Options options()
-    {
+    MatomoAnalytics::Options options() {
         MatomoAnalytics::Options o;
         o.server = server;
         o.gameId = "com.dulcora.cakes";
@@ -50,25 +45,21 @@ protected:
         return o;
     }
     // Game time passes in steps of 100 ms, with the loop's polls.
-    void run(MatomoAnalytics& analytics, double ms)
-    {
+    void run(MatomoAnalytics& analytics, double ms) {
         for (double t = 0; t < ms; t += 100) {
             m_now += 100;
             m_web.poll();
             analytics.poll();
         }
     }
-    [[nodiscard]] std::vector<std::string> sentNames() const
-    {
+    [[nodiscard]] std::vector<std::string> sentNames() const {
         std::vector<std::string> names;
-        for (const std::string& body : m_web.postedBodies())
-            names.push_back(field(body, "action_name"));
+        for (const std::string& body : m_web.postedBodies()) names.push_back(field(body, "action_name"));
         return names;
     }
 };
 
-TEST(MatomoBody, HoldsTheSiteTheScreenAndAnAppAddressAndNothingElse)
-{
+TEST(MatomoBody, HoldsTheSiteTheScreenAndAnAppAddressAndNothingElse) {
     EXPECT_EQ(MatomoAnalytics::requestBody("7", "com.dulcora.cakes", "Recipe 2 - Shopping", 42),
               "idsite=7&rec=1&apiv=1&action_name=Recipe%202%20-%20Shopping"
               "&url=app%3A%2F%2Fcom.dulcora.cakes%2FRecipe%25202%2520-%2520Shopping&rand=42");
@@ -77,30 +68,26 @@ TEST(MatomoBody, HoldsTheSiteTheScreenAndAnAppAddressAndNothingElse)
               (std::vector<std::string>{"idsite", "rec", "apiv", "action_name", "url", "rand"}));
 }
 
-TEST_F(MatomoTest, ViewsGoOneAtATimeInOrderAndOnlyWithATracker)
-{
+TEST_F(MatomoTest, ViewsGoOneAtATimeInOrderAndOnlyWithATracker) {
     m_web.answer(endpoint, {200, ""});
     MatomoAnalytics analytics(m_web, options());
     analytics.screenView("before the tracker");
     EXPECT_EQ(analytics.queued(), 0u);
     analytics.createTracker("dulcora-site");
     m_web.hold(endpoint);
-    for (const char* name : {"Menu", "Recipe 1 - Choose", "Recipe 1 - Shopping"})
-        analytics.screenView(name);
+    for (const char* name : {"Menu", "Recipe 1 - Choose", "Recipe 1 - Shopping"}) analytics.screenView(name);
     EXPECT_EQ(m_web.postedBodies().size(), 1u) << "one request in flight at a time";
     m_web.release(endpoint);
     run(analytics, 500);
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"Menu", "Recipe%201%20-%20Choose", "Recipe%201%20-%20Shopping"}));
     EXPECT_EQ(analytics.queued(), 0u);
-    for (const std::string& body : m_web.postedBodies())
-        EXPECT_EQ(field(body, "idsite"), "dulcora-site");
+    for (const std::string& body : m_web.postedBodies()) EXPECT_EQ(field(body, "idsite"), "dulcora-site");
     EXPECT_NE(field(m_web.postedBodies()[0], "rand"), field(m_web.postedBodies()[1], "rand"));
 }
 
 // No server (every request fails as unreachable): the game plays on, the views wait in a
 // bounded queue, and the server would see a few tries spread out, never a storm.
-TEST_F(MatomoTest, UnreachableServerGetsATrickleAndTheQueueStaysBounded)
-{
+TEST_F(MatomoTest, UnreachableServerGetsATrickleAndTheQueueStaysBounded) {
     MatomoAnalytics analytics(m_web, options());
     analytics.createTracker("1");
     for (int i = 1; i <= 80; ++i) {
@@ -120,22 +107,21 @@ TEST_F(MatomoTest, UnreachableServerGetsATrickleAndTheQueueStaysBounded)
     EXPECT_EQ(analytics.queued(), 0u);
     const auto names = sentNames();
     std::vector<std::string> expected;
-    for (int i = 31; i <= 80; ++i)
-        expected.push_back("View%20" + std::to_string(i));
+    for (int i = 31; i <= 80; ++i) expected.push_back("View%20" + std::to_string(i));
     ASSERT_GT(names.size(), tries);
     EXPECT_EQ(std::vector<std::string>(names.begin() + static_cast<long>(tries), names.end()), expected)
         << "the last try before the comeback is sent again first";
 }
 
-TEST_F(MatomoTest, RefusedViewsAreDroppedAndServerErrorsRetried)
-{
+TEST_F(MatomoTest, RefusedViewsAreDroppedAndServerErrorsRetried) {
     MatomoAnalytics analytics(m_web, options());
     analytics.createTracker("1");
     m_web.answer(endpoint, {400, "bad"});
     analytics.screenView("Refused");
     analytics.screenView("Next");
     run(analytics, 300);
-    EXPECT_EQ(sentNames(), (std::vector<std::string>{"Refused", "Next"})) << "a refusal is final, the next goes at once";
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{"Refused", "Next"}))
+        << "a refusal is final, the next goes at once";
     EXPECT_EQ(analytics.queued(), 0u);
 
     m_web.answer(endpoint, {503, "busy"});
@@ -150,8 +136,7 @@ TEST_F(MatomoTest, RefusedViewsAreDroppedAndServerErrorsRetried)
 }
 
 // Against a real HTTP server on the loopback interface, through the real web client.
-TEST(MatomoLoopback, ServerSeesAFormPostWithOnlyTheViewsFields)
-{
+TEST(MatomoLoopback, ServerSeesAFormPostWithOnlyTheViewsFields) {
     test::LocalServer local;
     local.route("/track/matomo.php", {200, "GIF89a"});
     CurlWeb web;
@@ -179,8 +164,7 @@ TEST(MatomoLoopback, ServerSeesAFormPostWithOnlyTheViewsFields)
 
 // A server that answers too slowly costs the game nothing: the request times out in the web
 // client, the view waits, and later views still queue.
-TEST(MatomoLoopback, SlowServerLeavesTheViewsQueued)
-{
+TEST(MatomoLoopback, SlowServerLeavesTheViewsQueued) {
     test::LocalServer local;
     local.route("/matomo.php", {200, "", std::chrono::milliseconds(1500)});
     WebLimits limits;

@@ -12,14 +12,10 @@
 namespace dulcora {
 namespace {
 
-std::string asText(const std::vector<std::uint8_t>& bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
+std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // Every object the cross-reference table points at starts exactly there.
-void expectConsistentXref(const std::string& pdf)
-{
+void expectConsistentXref(const std::string& pdf) {
     const std::size_t startxref = pdf.rfind("startxref\n");
     ASSERT_NE(startxref, std::string::npos);
     const std::size_t xref = std::stoul(pdf.substr(startxref + 10));
@@ -34,8 +30,7 @@ void expectConsistentXref(const std::string& pdf)
     EXPECT_EQ(pdf.compare(pdf.size() - 6, 6, "%%EOF\n"), 0);
 }
 
-TEST(Pdf, OnePagePerBitmapOnTheGivenPaper)
-{
+TEST(Pdf, OnePagePerBitmapOnTheGivenPaper) {
     const PdfLayout letter{612, 792, 18, 18, 576, 756};
     const auto pdf = makePdf({test::gradient(800, 600), test::gradient(800, 200)}, letter);
     ASSERT_TRUE(pdf);
@@ -49,8 +44,7 @@ TEST(Pdf, OnePagePerBitmapOnTheGivenPaper)
     expectConsistentXref(text);
 }
 
-TEST(Pdf, PopplerReadsItWhenInstalled)
-{
+TEST(Pdf, PopplerReadsItWhenInstalled) {
     test::ScratchFolder folder;
     const auto pdf = makePdf({test::gradient(100, 50), test::gradient(100, 50), test::gradient(10, 10)},
                              {595.276, 841.89, 0, 0, 595.276, 841.89});
@@ -67,9 +61,8 @@ TEST(Pdf, PopplerReadsItWhenInstalled)
 
     // Rendered, the picture fills the top of the page (dark top left corner of the gradient)
     // and the paper below it stays white.
-    const ChildResult render = runChild(
-        {"pdftoppm", "-f", "1", "-l", "1", "-r", "20", "-png", "-singlefile", (folder / "job.pdf").string(),
-         (folder / "page").string()});
+    const ChildResult render = runChild({"pdftoppm", "-f", "1", "-l", "1", "-r", "20", "-png", "-singlefile",
+                                         (folder / "job.pdf").string(), (folder / "page").string()});
     ASSERT_TRUE(render.succeeded());
     const std::string png = test::readText(folder / "page.png");
     const auto page = decodePng(std::vector<std::uint8_t>(png.begin(), png.end()));
@@ -78,8 +71,7 @@ TEST(Pdf, PopplerReadsItWhenInstalled)
     EXPECT_GT(page->pixel(page->width / 2, page->height - 2)[0], 250);
 }
 
-TEST(Pdf, NothingForNoPagesOrAnAreaOffThePaper)
-{
+TEST(Pdf, NothingForNoPagesOrAnAreaOffThePaper) {
     EXPECT_FALSE(makePdf({}, {612, 792, 0, 0, 612, 792}));
     EXPECT_FALSE(makePdf({test::gradient(4, 4)}, {612, 792, 100, 0, 612, 792}));
     EXPECT_FALSE(makePdf({test::gradient(4, 4)}, {0, 0, 0, 0, 0, 0}));

@@ -17,8 +17,7 @@ using test::writeScript;
 
 // Polls `printer` until `done` holds (the worker answers within milliseconds here).
 template <typename Done>
-void pollUntil(Printer& printer, Done done)
-{
+void pollUntil(Printer& printer, Done done) {
     for (int i = 0; i < 500 && !done(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         printer.poll();
@@ -26,8 +25,7 @@ void pollUntil(Printer& printer, Done done)
     ASSERT_TRUE(done()) << "no completion";
 }
 
-TEST(HeadlessPrinter, CancellingPrinterStartsNoJob)
-{
+TEST(HeadlessPrinter, CancellingPrinterStartsNoJob) {
     HeadlessPrinter printer = HeadlessPrinter::cancelling();
     std::optional<std::optional<PrintJob>> started;
     printer.start([&](std::optional<PrintJob> job) { started = std::move(job); });
@@ -38,8 +36,7 @@ TEST(HeadlessPrinter, CancellingPrinterStartsNoJob)
     EXPECT_EQ(printer.dialogsShown(), 1);
 }
 
-TEST(HeadlessPrinter, RecordsPagesAndPageSizeOncePerJob)
-{
+TEST(HeadlessPrinter, RecordsPagesAndPageSizeOncePerJob) {
     HeadlessPrinter printer(576, 720);
     std::optional<PrintJob> job;
     printer.start([&](std::optional<PrintJob> j) { job = std::move(j); });
@@ -69,48 +66,46 @@ protected:
     std::filesystem::path m_spooled = m_scratch / "spooled.pdf";
     test::ScopedEnv m_display{"DISPLAY", ":99"};
 
-    DesktopPrinter::Options options(int askExit, int printExit = 0)
-    {
+    DesktopPrinter::Options options(int askExit, int printExit = 0) {
         DesktopPrinter::Options o;
         o.usePortal = false;
-        o.printDialog = writeScript(m_scratch / "dulcora-print-dialog",
-                                    "printf '%s\\n' \"$@\" >> '" + m_calls.string() + "'\n"
-                                    "case \"$1\" in\n"
-                                    "ask) echo 'printer=Office' > \"$3\"; echo '612 792 18 18 576 756'; exit " +
-                                        std::to_string(askExit) + ";;\n"
-                                        "print) cp \"$5\" '" + m_spooled.string() + "'; test -s \"$3\" || exit 9; exit " +
-                                        std::to_string(printExit) + ";;\n"
-                                        "esac\nexit 2")
-                            .string();
+        o.printDialog =
+            writeScript(m_scratch / "dulcora-print-dialog",
+                        "printf '%s\\n' \"$@\" >> '" + m_calls.string() +
+                            "'\n"
+                            "case \"$1\" in\n"
+                            "ask) echo 'printer=Office' > \"$3\"; echo '612 792 18 18 576 756'; exit " +
+                            std::to_string(askExit) +
+                            ";;\n"
+                            "print) cp \"$5\" '" +
+                            m_spooled.string() + "'; test -s \"$3\" || exit 9; exit " + std::to_string(printExit) +
+                            ";;\n"
+                            "esac\nexit 2")
+                .string();
         return o;
     }
-    std::optional<PrintJob> startJob(DesktopPrinter& printer)
-    {
+    std::optional<PrintJob> startJob(DesktopPrinter& printer) {
         std::optional<std::optional<PrintJob>> started;
         printer.start([&](std::optional<PrintJob> job) { started = std::move(job); });
         EXPECT_FALSE(started) << "the completion never runs inside start";
         pollUntil(printer, [&] { return started.has_value(); });
         return started ? std::move(*started) : std::nullopt;
     }
-    std::optional<bool> sendJob(DesktopPrinter& printer, PrintJob job)
-    {
+    std::optional<bool> sendJob(DesktopPrinter& printer, PrintJob job) {
         std::optional<bool> sent;
         printer.send(std::move(job), [&](bool printed) { sent = printed; });
         pollUntil(printer, [&] { return sent.has_value(); });
         return sent;
     }
-    [[nodiscard]] std::vector<std::string> calls() const
-    {
+    [[nodiscard]] std::vector<std::string> calls() const {
         std::vector<std::string> lines;
         std::istringstream in(std::filesystem::exists(m_calls) ? readText(m_calls) : std::string());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
 };
 
-TEST_F(GtkPrinterTest, AcceptedDialogGivesThePrintableAreaAndThePdfGoesToTheChosenPrinter)
-{
+TEST_F(GtkPrinterTest, AcceptedDialogGivesThePrintableAreaAndThePdfGoesToTheChosenPrinter) {
     DesktopPrinter printer(options(0));
     auto job = startJob(printer);
     ASSERT_TRUE(job);
@@ -135,8 +130,7 @@ TEST_F(GtkPrinterTest, AcceptedDialogGivesThePrintableAreaAndThePdfGoesToTheChos
     EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos);
 }
 
-TEST_F(GtkPrinterTest, DialogIsPutAboveTheGamesWindow)
-{
+TEST_F(GtkPrinterTest, DialogIsPutAboveTheGamesWindow) {
     DesktopPrinter printer(options(1));
     printer.setParentWindow("x11:4a0000b");
     EXPECT_FALSE(startJob(printer));
@@ -146,8 +140,7 @@ TEST_F(GtkPrinterTest, DialogIsPutAboveTheGamesWindow)
     EXPECT_EQ(lines[4], "x11:4a0000b");
 }
 
-TEST_F(GtkPrinterTest, CancelledDialogPrintsNothing)
-{
+TEST_F(GtkPrinterTest, CancelledDialogPrintsNothing) {
     DesktopPrinter printer(options(1));
     EXPECT_FALSE(startJob(printer));
     EXPECT_EQ(calls().size(), 3u) << "only the dialog ran";
@@ -155,26 +148,22 @@ TEST_F(GtkPrinterTest, CancelledDialogPrintsNothing)
 
 // Without a display there is no dialog to show, so nothing may be printed: three taps on print
 // must not make three pages on the default printer.
-TEST_F(GtkPrinterTest, WithoutADisplayNothingIsPrintedAtAll)
-{
+TEST_F(GtkPrinterTest, WithoutADisplayNothingIsPrintedAtAll) {
     test::ScopedEnv noX11("DISPLAY", nullptr);
     test::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
     DesktopPrinter printer(options(0));
-    for (int tap = 0; tap < 3; ++tap)
-        EXPECT_FALSE(startJob(printer));
+    for (int tap = 0; tap < 3; ++tap) EXPECT_FALSE(startJob(printer));
     EXPECT_FALSE(std::filesystem::exists(m_calls)) << "the helper never ran";
 }
 
-TEST_F(GtkPrinterTest, MissingHelperPrintsNothing)
-{
+TEST_F(GtkPrinterTest, MissingHelperPrintsNothing) {
     DesktopPrinter::Options o = options(0);
     o.printDialog = (m_scratch / "not-installed").string();
     DesktopPrinter printer(o);
     EXPECT_FALSE(startJob(printer));
 }
 
-TEST_F(GtkPrinterTest, FailedPrintIsReportedAsNotPrinted)
-{
+TEST_F(GtkPrinterTest, FailedPrintIsReportedAsNotPrinted) {
     DesktopPrinter printer(options(0, 4));
     auto job = startJob(printer);
     ASSERT_TRUE(job);
@@ -182,8 +171,7 @@ TEST_F(GtkPrinterTest, FailedPrintIsReportedAsNotPrinted)
     EXPECT_EQ(sendJob(printer, std::move(*job)), false);
 }
 
-TEST_F(GtkPrinterTest, JobsWithoutPagesOrFromElsewhereAreNotPrinted)
-{
+TEST_F(GtkPrinterTest, JobsWithoutPagesOrFromElsewhereAreNotPrinted) {
     DesktopPrinter printer(options(0));
     auto job = startJob(printer);
     ASSERT_TRUE(job);
@@ -198,8 +186,7 @@ class PortalPrintTest : public GtkPrinterTest {
 protected:
     test::PrivateBus m_bus{m_scratch.path()};
 
-    DesktopPrinter::Options portalOptions()
-    {
+    DesktopPrinter::Options portalOptions() {
         DesktopPrinter::Options o = options(0);
         o.usePortal = true;
         o.busAddress = m_bus.address();
@@ -209,8 +196,7 @@ protected:
     }
 };
 
-TEST_F(PortalPrintTest, PrintDialogGivesThePrintableAreaAndThePdfReachesThePortal)
-{
+TEST_F(PortalPrintTest, PrintDialogGivesThePrintableAreaAndThePdfReachesThePortal) {
     test::FakePortal portal(m_bus.address(), {});
     DesktopPrinter printer(portalOptions());
     auto job = startJob(printer);
@@ -232,8 +218,7 @@ TEST_F(PortalPrintTest, PrintDialogGivesThePrintableAreaAndThePdfReachesThePorta
     EXPECT_FALSE(std::filesystem::exists(m_calls)) << "GTK's dialog is not shown when the portal answers";
 }
 
-TEST_F(PortalPrintTest, LandscapeTurnsThePaper)
-{
+TEST_F(PortalPrintTest, LandscapeTurnsThePaper) {
     test::FakePortal::Script script;
     script.orientation = "landscape";
     test::FakePortal portal(m_bus.address(), script);
@@ -253,8 +238,7 @@ class PortalPrintEnding : public PortalPrintTest, public testing::WithParamInter
 
 // Cancel, Escape or the dialog's close button (response 2), or a portal that refuses: the
 // portal has answered, so nothing is printed anywhere.
-TEST_P(PortalPrintEnding, IsFinalAndPrintsNothing)
-{
+TEST_P(PortalPrintEnding, IsFinalAndPrintsNothing) {
     test::FakePortal::Script script;
     script.prepareResponse = GetParam().response;
     script.prepareError = GetParam().error;
@@ -270,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, PortalPrintEnding,
                                          PortalEnding{"Refused", 0, "org.freedesktop.portal.Error.Failed"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PortalPrintTest, NoPortalOnTheBusFallsBackToGtksDialog)
-{
+TEST_F(PortalPrintTest, NoPortalOnTheBusFallsBackToGtksDialog) {
     DesktopPrinter printer(portalOptions());
     auto job = startJob(printer);
     ASSERT_TRUE(job);

@@ -17,10 +17,7 @@ using test::writeScript;
 
 const std::vector<std::uint8_t> jpegBytes = {0xFF, 0xD8, 0xFF, 0xE0, 'd', 'u', 'l', 'c', 0xFF, 0xD9};
 
-std::string text(const std::vector<std::uint8_t>& bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
+std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 struct NameCase {
     const char* proposed;
@@ -29,45 +26,34 @@ struct NameCase {
 
 class SanitizedName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(SanitizedName, IsAPlainFileName)
-{
-    EXPECT_EQ(sanitizeFileName(GetParam().proposed), GetParam().expected);
-}
+TEST_P(SanitizedName, IsAPlainFileName) { EXPECT_EQ(sanitizeFileName(GetParam().proposed), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Names, SanitizedName,
-                         testing::Values(NameCase{"Rainbow Cake.jpg", "Rainbow Cake.jpg"},
-                                         NameCase{"../../.bashrc", "-..-.bashrc"},
-                                         NameCase{"/etc/passwd", "-etc-passwd"},
-                                         NameCase{".hidden.jpg", "hidden.jpg"},
-                                         NameCase{"  . Cake.jpg  ", "Cake.jpg"},
-                                         NameCase{"Cake\n\x1b[31m\t.jpg", "Cake[31m.jpg"},
-                                         NameCase{"a\\b.jpg", "a-b.jpg"},
-                                         NameCase{"...", "Dulcora"},
-                                         NameCase{"", "Dulcora"},
-                                         NameCase{"Tort cu căpșuni.jpg", "Tort cu căpșuni.jpg"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, SanitizedName,
+    testing::Values(NameCase{"Rainbow Cake.jpg", "Rainbow Cake.jpg"}, NameCase{"../../.bashrc", "-..-.bashrc"},
+                    NameCase{"/etc/passwd", "-etc-passwd"}, NameCase{".hidden.jpg", "hidden.jpg"},
+                    NameCase{"  . Cake.jpg  ", "Cake.jpg"}, NameCase{"Cake\n\x1b[31m\t.jpg", "Cake[31m.jpg"},
+                    NameCase{"a\\b.jpg", "a-b.jpg"}, NameCase{"...", "Dulcora"}, NameCase{"", "Dulcora"},
+                    NameCase{"Tort cu căpșuni.jpg", "Tort cu căpșuni.jpg"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(SanitizedName, LongNamesAreCutOnACharacterBoundaryKeepingTheExtension)
-{
+TEST(SanitizedName, LongNamesAreCutOnACharacterBoundaryKeepingTheExtension) {
     std::string longName;
-    for (int i = 0; i < 150; ++i)
-        longName += "ă"; // two bytes each
+    for (int i = 0; i < 150; ++i) longName += "ă"; // two bytes each
     const std::string name = sanitizeFileName(longName + ".jpg");
     EXPECT_LE(name.size(), 200u);
     EXPECT_EQ(name.substr(name.size() - 4), ".jpg");
     EXPECT_EQ((name.size() - 4) % 2, 0u) << "no half character";
 }
 
-TEST(NumberedName, InsertsTheNumberBeforeTheExtension)
-{
+TEST(NumberedName, InsertsTheNumberBeforeTheExtension) {
     EXPECT_EQ(numberedName("Rainbow Cake.jpg", 1), "Rainbow Cake.jpg");
     EXPECT_EQ(numberedName("Rainbow Cake.jpg", 2), "Rainbow Cake (2).jpg");
     EXPECT_EQ(numberedName("Cake", 3), "Cake (3)");
     EXPECT_EQ(numberedName("my.cake.jpg", 2), "my.cake (2).jpg");
 }
 
-TEST(HeadlessSaveDialog, WritesWithoutOverwritingAndRecords)
-{
+TEST(HeadlessSaveDialog, WritesWithoutOverwritingAndRecords) {
     test::ScratchFolder folder;
     test::writeText(folder / "Rainbow Cake.jpg", "older picture");
     HeadlessSaveDialog dialog(folder.path());
@@ -83,8 +69,7 @@ TEST(HeadlessSaveDialog, WritesWithoutOverwritingAndRecords)
     EXPECT_EQ(readText(folder / "Rainbow Cake (3).jpg"), text(jpegBytes));
 }
 
-TEST(HeadlessSaveDialog, WithoutAFolderEverySaveIsCancelled)
-{
+TEST(HeadlessSaveDialog, WithoutAFolderEverySaveIsCancelled) {
     HeadlessSaveDialog dialog;
     std::optional<bool> saved;
     dialog.saveFile("Black Forest Cake.jpg", jpegBytes, [&](bool s) { saved = s; });
@@ -94,8 +79,7 @@ TEST(HeadlessSaveDialog, WithoutAFolderEverySaveIsCancelled)
     EXPECT_FALSE(dialog.records()[0].savedTo);
 }
 
-TEST(HeadlessSaveDialog, SanitisedNameStaysInsideTheFolder)
-{
+TEST(HeadlessSaveDialog, SanitisedNameStaysInsideTheFolder) {
     test::ScratchFolder folder;
     std::filesystem::create_directories(folder / "pics");
     HeadlessSaveDialog dialog(folder / "pics");
@@ -113,8 +97,7 @@ protected:
     std::filesystem::path m_zenityArgs = m_scratch / "zenity-args";
     std::optional<bool> m_saved;
 
-    DesktopSaveDialog::Options options(const std::string& zenity)
-    {
+    DesktopSaveDialog::Options options(const std::string& zenity) {
         DesktopSaveDialog::Options o;
         o.usePortal = false;
         o.zenity = zenity;
@@ -122,15 +105,12 @@ protected:
         return o;
     }
     // A zenity that records its arguments, prints `answer` and exits with `code`.
-    std::string fakeZenity(const std::string& answer, int code)
-    {
-        return writeScript(m_scratch / "zenity",
-                           "printf '%s\\n' \"$@\" > '" + m_zenityArgs.string() + "'\nprintf '%s\\n' '" + answer +
-                               "'\nexit " + std::to_string(code))
+    std::string fakeZenity(const std::string& answer, int code) {
+        return writeScript(m_scratch / "zenity", "printf '%s\\n' \"$@\" > '" + m_zenityArgs.string() +
+                                                     "'\nprintf '%s\\n' '" + answer + "'\nexit " + std::to_string(code))
             .string();
     }
-    void save(DesktopSaveDialog& dialog, const std::string& name)
-    {
+    void save(DesktopSaveDialog& dialog, const std::string& name) {
         m_saved.reset();
         dialog.saveFile(name, jpegBytes, [this](bool s) { m_saved = s; });
         EXPECT_FALSE(m_saved) << "the completion never runs inside saveFile";
@@ -142,8 +122,7 @@ protected:
     }
 };
 
-TEST_F(DesktopSaveDialogTest, WithNoDialogAtAllThePictureGoesToThePicturesFolderWithoutOverwriting)
-{
+TEST_F(DesktopSaveDialogTest, WithNoDialogAtAllThePictureGoesToThePicturesFolderWithoutOverwriting) {
     test::ScopedEnv display("DISPLAY", nullptr);
     test::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     DesktopSaveDialog dialog(options(fakeZenity("/never", 0)));
@@ -156,20 +135,19 @@ TEST_F(DesktopSaveDialogTest, WithNoDialogAtAllThePictureGoesToThePicturesFolder
     EXPECT_FALSE(std::filesystem::exists(m_zenityArgs)) << "zenity needs a display";
 }
 
-TEST_F(DesktopSaveDialogTest, ZenityGetsAnArgumentVectorAndItsChoiceIsWritten)
-{
+TEST_F(DesktopSaveDialogTest, ZenityGetsAnArgumentVectorAndItsChoiceIsWritten) {
     test::ScopedEnv display("DISPLAY", ":99");
     const std::filesystem::path chosen = m_scratch / "chosen name; rm -rf x.jpg";
     DesktopSaveDialog dialog(options(fakeZenity(chosen.string(), 0)));
     save(dialog, "Black Forest Cake.jpg");
     EXPECT_EQ(m_saved, true);
     EXPECT_EQ(readText(chosen), text(jpegBytes));
-    EXPECT_EQ(readText(m_zenityArgs), "--file-selection\n--save\n--confirm-overwrite\n--title=Save the cake picture\n--filename=" +
-                                          (m_pictures / "Black Forest Cake.jpg").string() + "\n");
+    EXPECT_EQ(readText(m_zenityArgs),
+              "--file-selection\n--save\n--confirm-overwrite\n--title=Save the cake picture\n--filename=" +
+                  (m_pictures / "Black Forest Cake.jpg").string() + "\n");
 }
 
-TEST_F(DesktopSaveDialogTest, CancelInZenityWritesNothingAnywhere)
-{
+TEST_F(DesktopSaveDialogTest, CancelInZenityWritesNothingAnywhere) {
     test::ScopedEnv display("DISPLAY", ":99");
     DesktopSaveDialog dialog(options(fakeZenity("", 1)));
     save(dialog, "Rainbow Cake.jpg");
@@ -177,8 +155,7 @@ TEST_F(DesktopSaveDialogTest, CancelInZenityWritesNothingAnywhere)
     EXPECT_FALSE(std::filesystem::exists(m_pictures / "Rainbow Cake.jpg")) << "a cancel is not a fallback";
 }
 
-TEST_F(DesktopSaveDialogTest, MissingZenityFallsBackToThePicturesFolder)
-{
+TEST_F(DesktopSaveDialogTest, MissingZenityFallsBackToThePicturesFolder) {
     test::ScopedEnv display("DISPLAY", ":99");
     DesktopSaveDialog dialog(options((m_scratch / "no-such-zenity").string()));
     save(dialog, "Rainbow Cake.jpg");
@@ -186,8 +163,7 @@ TEST_F(DesktopSaveDialogTest, MissingZenityFallsBackToThePicturesFolder)
     EXPECT_TRUE(std::filesystem::exists(m_pictures / "Rainbow Cake.jpg"));
 }
 
-TEST_F(DesktopSaveDialogTest, ClosingTheGameWhileTheDialogIsOpenEndsTheDialog)
-{
+TEST_F(DesktopSaveDialogTest, ClosingTheGameWhileTheDialogIsOpenEndsTheDialog) {
     test::ScopedEnv display("DISPLAY", ":99");
     const auto pidFile = m_scratch / "zenity-pid";
     const auto zenity = writeScript(m_scratch / "zenity", "echo $$ > '" + pidFile.string() + "'\nexec sleep 30");
@@ -204,8 +180,7 @@ TEST_F(DesktopSaveDialogTest, ClosingTheGameWhileTheDialogIsOpenEndsTheDialog)
     EXPECT_NE(::kill(pid, 0), 0) << "the dialog process is gone";
 }
 
-TEST(PicturesFolder, ComesFromTheUsersXdgFoldersUnlessThatIsJustHome)
-{
+TEST(PicturesFolder, ComesFromTheUsersXdgFoldersUnlessThatIsJustHome) {
     test::ScratchFolder scratch;
     test::ScopedEnv home("HOME", scratch.path().c_str());
     test::ScopedEnv config("XDG_CONFIG_HOME", scratch.path().c_str());
@@ -220,8 +195,7 @@ TEST(PicturesFolder, ComesFromTheUsersXdgFoldersUnlessThatIsJustHome)
     EXPECT_EQ(DesktopSaveDialog::picturesFolder(), scratch / "Pictures");
 }
 
-std::string fileUri(const std::filesystem::path& path)
-{
+std::string fileUri(const std::filesystem::path& path) {
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     std::string copy(uri);
     g_free(uri);
@@ -232,8 +206,7 @@ class PortalSaveTest : public DesktopSaveDialogTest {
 protected:
     test::PrivateBus m_bus{m_scratch.path()};
 
-    DesktopSaveDialog::Options portalOptions()
-    {
+    DesktopSaveDialog::Options portalOptions() {
         DesktopSaveDialog::Options o = options(fakeZenity("/never", 0));
         o.usePortal = true;
         o.busAddress = m_bus.address();
@@ -241,8 +214,7 @@ protected:
     }
 };
 
-TEST_F(PortalSaveTest, TheDesktopsChooserPicksTheFile)
-{
+TEST_F(PortalSaveTest, TheDesktopsChooserPicksTheFile) {
     test::ScopedEnv display("DISPLAY", ":99");
     const auto chosen = m_scratch / "from portal.jpg";
     test::FakePortal::Script script;
@@ -255,7 +227,8 @@ TEST_F(PortalSaveTest, TheDesktopsChooserPicksTheFile)
     save(dialog, "../Rainbow Cake.jpg");
     EXPECT_EQ(m_saved, true);
     EXPECT_EQ(readText(chosen), text(jpegBytes));
-    EXPECT_EQ(portal.seen().parentWindows, std::vector<std::string>{"x11:4a0000b"}) << "the chooser stays above the game";
+    EXPECT_EQ(portal.seen().parentWindows, std::vector<std::string>{"x11:4a0000b"})
+        << "the chooser stays above the game";
     EXPECT_EQ(portal.seen().titles, std::vector<std::string>{"Save the cake picture"});
     EXPECT_EQ(portal.seen().registered, std::vector<std::string>{"com.dulcora.cakes"});
     EXPECT_EQ(portal.seen().currentName, "-Rainbow Cake.jpg");
@@ -272,8 +245,7 @@ struct PortalEnding {
 class PortalSaveEnding : public PortalSaveTest, public testing::WithParamInterface<PortalEnding> {};
 
 // Any answer of the portal is final: neither zenity's dialog nor the pictures folder follows.
-TEST_P(PortalSaveEnding, IsFinalAndSavesNothing)
-{
+TEST_P(PortalSaveEnding, IsFinalAndSavesNothing) {
     test::ScopedEnv display("DISPLAY", ":99");
     test::FakePortal::Script script;
     script.saveResponse = GetParam().response;
@@ -293,8 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, PortalSaveEnding,
                                          PortalEnding{"Refused", 0, "org.freedesktop.portal.Error.Failed"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PortalSaveTest, BusWithoutAFileChooserFallsBackToZenity)
-{
+TEST_F(PortalSaveTest, BusWithoutAFileChooserFallsBackToZenity) {
     test::ScopedEnv display("DISPLAY", ":99");
     test::FakePortal::Script script;
     script.fileChooser = false;
@@ -308,8 +279,7 @@ TEST_F(PortalSaveTest, BusWithoutAFileChooserFallsBackToZenity)
     EXPECT_EQ(readText(chosen), text(jpegBytes));
 }
 
-TEST_F(PortalSaveTest, BusWithNoPortalFallsBackToZenity)
-{
+TEST_F(PortalSaveTest, BusWithNoPortalFallsBackToZenity) {
     test::ScopedEnv display("DISPLAY", ":99");
     const auto chosen = m_scratch / "zenity choice.jpg";
     DesktopSaveDialog::Options o = portalOptions();

@@ -13,62 +13,49 @@
 
 namespace dulcora::test {
 
-ScratchFolder::ScratchFolder()
-{
+ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dulcora-services-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a scratch folder");
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
     m_path = pattern;
 }
 
-ScratchFolder::~ScratchFolder()
-{
+ScratchFolder::~ScratchFolder() {
     std::error_code ec;
     std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(m_path, ec);
 }
 
-ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name)
-{
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
     if (const char* old = std::getenv(name)) {
         m_had = true;
         m_old = old;
     }
-    if (value)
-        ::setenv(name, value, 1);
-    else
-        ::unsetenv(name);
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
 }
 
-ScopedEnv::~ScopedEnv()
-{
-    if (m_had)
-        ::setenv(m_name.c_str(), m_old.c_str(), 1);
-    else
-        ::unsetenv(m_name.c_str());
+ScopedEnv::~ScopedEnv() {
+    if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
+    else ::unsetenv(m_name.c_str());
 }
 
-void writeText(const std::filesystem::path& path, const std::string& text)
-{
+void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
 
-std::string readText(const std::filesystem::path& path)
-{
+std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::filesystem::path writeScript(const std::filesystem::path& path, const std::string& body)
-{
+std::filesystem::path writeScript(const std::filesystem::path& path, const std::string& body) {
     writeText(path, "#!/bin/sh\n" + body + "\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
 }
 
-Image gradient(int width, int height)
-{
+Image gradient(int width, int height) {
     Image image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -81,8 +68,7 @@ Image gradient(int width, int height)
     return image;
 }
 
-LocalServer::LocalServer()
-{
+LocalServer::LocalServer() {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -96,64 +82,53 @@ LocalServer::LocalServer()
     m_thread = std::thread([this] { serve(); });
 }
 
-LocalServer::~LocalServer()
-{
+LocalServer::~LocalServer() {
     m_stop = true;
     m_thread.join();
     ::close(m_listener);
 }
 
-void LocalServer::route(const std::string& path, Route route)
-{
+void LocalServer::route(const std::string& path, Route route) {
     std::lock_guard lock(m_mutex);
     m_routes[path] = std::move(route);
 }
 
-std::string LocalServer::url(const std::string& path) const
-{
+std::string LocalServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-std::vector<LocalServer::Seen> LocalServer::seen() const
-{
+std::vector<LocalServer::Seen> LocalServer::seen() const {
     std::lock_guard lock(m_mutex);
     return m_seen;
 }
 
-void LocalServer::serve()
-{
+void LocalServer::serve() {
     while (!m_stop) {
         pollfd entry{m_listener, POLLIN, 0};
-        if (::poll(&entry, 1, 20) <= 0)
-            continue;
+        if (::poll(&entry, 1, 20) <= 0) continue;
         const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
+        if (client < 0) continue;
         answer(client);
         ::close(client);
     }
 }
 
-void LocalServer::answer(int client)
-{
+void LocalServer::answer(int client) {
     std::string request;
     char buffer[4096];
     std::size_t headerEnd = std::string::npos;
     std::size_t wanted = 0;
     while (true) {
         pollfd entry{client, POLLIN, 0};
-        if (m_stop || ::poll(&entry, 1, 1000) <= 0)
-            return;
+        if (m_stop || ::poll(&entry, 1, 1000) <= 0) return;
         const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         request.append(buffer, static_cast<std::size_t>(n));
         if (headerEnd == std::string::npos && (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
             const std::size_t length = request.find("Content-Length: ");
             wanted = length != std::string::npos && length < headerEnd ? std::stoul(request.substr(length + 16)) : 0;
         }
-        if (headerEnd != std::string::npos && request.size() >= headerEnd + 4 + wanted)
-            break;
+        if (headerEnd != std::string::npos && request.size() >= headerEnd + 4 + wanted) break;
     }
     const std::string method = request.substr(0, request.find(' '));
     const std::size_t pathStart = method.size() + 1;
@@ -162,25 +137,23 @@ void LocalServer::answer(int client)
     {
         std::lock_guard lock(m_mutex);
         m_seen.push_back({method, path, request.substr(headerEnd + 4, wanted), request.substr(0, headerEnd)});
-        if (const auto it = m_routes.find(path); it != m_routes.end())
-            route = it->second;
+        if (const auto it = m_routes.find(path); it != m_routes.end()) route = it->second;
     }
     const auto until = std::chrono::steady_clock::now() + route.delay;
     while (!m_stop && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const std::string reply = "HTTP/1.1 " + std::to_string(route.status) + " X\r\nContent-Length: " +
-                              std::to_string(route.body.size()) + "\r\nConnection: close\r\n\r\n" + route.body;
+    const std::string reply = "HTTP/1.1 " + std::to_string(route.status) +
+                              " X\r\nContent-Length: " + std::to_string(route.body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + route.body;
     std::size_t sent = 0;
     while (sent < reply.size() && !m_stop) {
         const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         sent += static_cast<std::size_t>(n);
     }
 }
 
-int closedPort()
-{
+int closedPort() {
     const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

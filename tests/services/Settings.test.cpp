@@ -13,8 +13,7 @@ const char* const validSettings = R"({
   "trackingId": "t", "promoServer": "https://promo.example.org/base/"
 })";
 
-TEST(Settings, RepositoryDefaultsLoadWithAdvertsAndAnalyticsOff)
-{
+TEST(Settings, RepositoryDefaultsLoadWithAdvertsAndAnalyticsOff) {
     const auto result = loadSettings(std::filesystem::path(DULCORA_SOURCE_DIR) / "config" / "settings.json");
     ASSERT_TRUE(std::holds_alternative<Settings>(result)) << std::get<SettingsError>(result).message;
     const auto& s = std::get<Settings>(result);
@@ -24,16 +23,14 @@ TEST(Settings, RepositoryDefaultsLoadWithAdvertsAndAnalyticsOff)
     EXPECT_FALSE(s.analyticsEnabled);
 }
 
-TEST(Settings, LinkIsServerThenPingPathThenGameId)
-{
+TEST(Settings, LinkIsServerThenPingPathThenGameId) {
     const auto result = parseSettings(validSettings, "s.json");
     ASSERT_TRUE(std::holds_alternative<Settings>(result));
     EXPECT_EQ(std::get<Settings>(result).link, "https://promo.example.org/base/mobile/g.php?game=com.dulcora.cakes");
     EXPECT_EQ(launchPingAddress("http://h/", "a b&c"), "http://h/mobile/g.php?game=a%20b%26c");
 }
 
-TEST(Settings, MissingFileNamesThePath)
-{
+TEST(Settings, MissingFileNamesThePath) {
     test::ScratchFolder folder;
     const auto result = loadSettings(folder / "nope.json");
     ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
@@ -47,20 +44,16 @@ struct BadSettings {
     const char* messagePart; // must appear after the file and key
 };
 
-std::string withValue(const BadSettings& c)
-{
+std::string withValue(const BadSettings& c) {
     nlohmann::json json = nlohmann::json::parse(validSettings);
-    if (std::string(c.value) == "<absent>")
-        json.erase(c.replaceKey);
-    else
-        json[c.replaceKey] = nlohmann::json::parse(c.value);
+    if (std::string(c.value) == "<absent>") json.erase(c.replaceKey);
+    else json[c.replaceKey] = nlohmann::json::parse(c.value);
     return json.dump();
 }
 
 class SettingsRefused : public testing::TestWithParam<BadSettings> {};
 
-TEST_P(SettingsRefused, WithTheFileAndTheKeyInTheMessage)
-{
+TEST_P(SettingsRefused, WithTheFileAndTheKeyInTheMessage) {
     const BadSettings& c = GetParam();
     const auto result = parseSettings(withValue(c), "conf/s.json");
     ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
@@ -85,15 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSettings{"SpaceInServer", "promoServer", "\"https://p.example.org/a b/\"", "http"},
                     BadSettings{"TextFlag", "adsEnabled", "\"yes\"", "true or false"},
                     BadSettings{"FtpAnalyticsServer", "analyticsServer", "\"ftp://stats.example.org/\"", "http"},
-                    BadSettings{"AnalyticsServerWithQuery", "analyticsServer", "\"https://s.example.org/?a=/\"", "http"},
+                    BadSettings{"AnalyticsServerWithQuery", "analyticsServer", "\"https://s.example.org/?a=/\"",
+                                "http"},
                     BadSettings{"AnalyticsServerNoSlash", "analyticsServer", "\"https://s.example.org\"", "\"/\""},
                     BadSettings{"UnknownStageScale", "stageScale", "\"noBorder\"", "\"exactFit\" or \"showAll\""},
                     BadSettings{"BooleanStageScale", "stageScale", "true", "\"exactFit\" or \"showAll\""},
                     BadSettings{"UnknownKey", "adsEnable", "true", "unknown"}),
     [](const testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
-TEST(Settings, MalformedJsonAndNonObjectsAreRefusedWithTheFileName)
-{
+TEST(Settings, MalformedJsonAndNonObjectsAreRefusedWithTheFileName) {
     for (const char* text : {"{\"bannerCode\": ", "[1, 2]", ""}) {
         const auto result = parseSettings(text, "bad.json");
         ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << text;
@@ -101,8 +94,7 @@ TEST(Settings, MalformedJsonAndNonObjectsAreRefusedWithTheFileName)
     }
 }
 
-TEST(Settings, FlagsAreReadWhenGiven)
-{
+TEST(Settings, FlagsAreReadWhenGiven) {
     nlohmann::json json = nlohmann::json::parse(validSettings);
     json["adsEnabled"] = true;
     const auto result = parseSettings(json.dump(), "s.json");
@@ -111,8 +103,7 @@ TEST(Settings, FlagsAreReadWhenGiven)
     EXPECT_FALSE(std::get<Settings>(result).analyticsEnabled);
 }
 
-TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled)
-{
+TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled) {
     nlohmann::json json = nlohmann::json::parse(validSettings);
     json["analyticsEnabled"] = true;
     const auto missing = parseSettings(json.dump(), "s.json");
@@ -126,13 +117,12 @@ TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled)
     EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << "kept, unused, while off";
 }
 
-TEST(Settings, StageIsStretchedUnlessShowAllIsAskedFor)
-{
+TEST(Settings, StageIsStretchedUnlessShowAllIsAskedFor) {
     const auto plain = parseSettings(validSettings, "s.json");
     ASSERT_TRUE(std::holds_alternative<Settings>(plain));
     EXPECT_EQ(std::get<Settings>(plain).stageScale, Settings::StageScale::ExactFit);
-    for (const auto& [text, scale] : {std::pair{"exactFit", Settings::StageScale::ExactFit},
-                                      std::pair{"showAll", Settings::StageScale::ShowAll}}) {
+    for (const auto& [text, scale] :
+         {std::pair{"exactFit", Settings::StageScale::ExactFit}, std::pair{"showAll", Settings::StageScale::ShowAll}}) {
         nlohmann::json json = nlohmann::json::parse(validSettings);
         json["stageScale"] = text;
         const auto result = parseSettings(json.dump(), "s.json");

@@ -72,9 +72,19 @@ TEST_P(AdvertBreak, CurtainDownOneSecondCoveredTwoUpOne) {
     h.runUntil([&] { return h.stage.now() - t0 >= 1040; }, 2000);
     EXPECT_EQ(col->x(), 400);
     EXPECT_EQ(col->y(), 300);
-    h.runUntil([&] { if (shown < 0) shown = shownAt(); return h.stage.now() - t0 >= 2990; }, 3000);
+    h.runUntil(
+        [&] {
+            if (shown < 0) shown = shownAt();
+            return h.stage.now() - t0 >= 2990;
+        },
+        3000);
     EXPECT_EQ(col->y(), 300) << "still covering";
-    h.runUntil([&] { if (shown < 0) shown = shownAt(); return h.stage.now() - t0 >= 4100; }, 3000);
+    h.runUntil(
+        [&] {
+            if (shown < 0) shown = shownAt();
+            return h.stage.now() - t0 >= 4100;
+        },
+        3000);
     EXPECT_EQ(col->x(), 400);
     EXPECT_EQ(col->y(), -370);
     EXPECT_FALSE(h.field("showInter").get<bool>());
@@ -85,11 +95,11 @@ TEST_P(AdvertBreak, CurtainDownOneSecondCoveredTwoUpOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, AdvertBreak, testing::Values(
-    BreakCase{"Interstitial", true, true, true},
-    BreakCase{"NoneReady", true, false, false},
-    BreakCase{"NotAskedFor", false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shell, AdvertBreak,
+                         testing::Values(BreakCase{"Interstitial", true, true, true},
+                                         BreakCase{"NoneReady", true, false, false},
+                                         BreakCase{"NotAskedFor", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellAdverts, WithoutTheServiceBreaksOnlyMoveTheCurtain) {
     ShellHarness h({.adsAvailable = false});

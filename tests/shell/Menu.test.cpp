@@ -48,9 +48,10 @@ TEST_P(RecipeButtons, StartTheirRecipeAfterTheOneSecondPressTween) {
     EXPECT_EQ(h.log->starts, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, RecipeButtons, testing::Values(
-    ButtonCase{"mv1", false, "recipe1"}, ButtonCase{"mv2", false, "recipe2"}, ButtonCase{"mv3", true, "recipe3"}),
-    [](const auto& info) { return std::string(info.param.button); });
+INSTANTIATE_TEST_SUITE_P(Shell, RecipeButtons,
+                         testing::Values(ButtonCase{"mv1", false, "recipe1"}, ButtonCase{"mv2", false, "recipe2"},
+                                         ButtonCase{"mv3", true, "recipe3"}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 // Two cakes tapped in the same frame: both tweens end in one tick, the later tap's recipe
 // loads, and the host frame stays put instead of running on into the start-up sequence.

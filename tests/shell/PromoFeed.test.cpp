@@ -15,13 +15,14 @@ class PictureNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(PictureNames, OnlyPlainBaseNamesPass) { EXPECT_EQ(isPictureName(GetParam().text), GetParam().ok); }
 
-INSTANTIATE_TEST_SUITE_P(Shell, PictureNames, testing::Values(
-    NameCase{"choco", true}, NameCase{"Cake_2-b", true}, NameCase{"9lives", true},
-    NameCase{"", false}, NameCase{"_hidden", false}, NameCase{"-x", false}, NameCase{"a.png", false},
-    NameCase{"../etc", false}, NameCase{"a/b", false}, NameCase{"a b", false}, NameCase{"a%2e", false},
-    NameCase{"caf\xc3\xa9", false}, NameCase{"a\nb", false},
-    NameCase{"a123456789012345678901234567890123456789012345678901234567890123", true},   // 64
-    NameCase{"a1234567890123456789012345678901234567890123456789012345678901234", false})); // 65
+INSTANTIATE_TEST_SUITE_P(
+    Shell, PictureNames,
+    testing::Values(NameCase{"choco", true}, NameCase{"Cake_2-b", true}, NameCase{"9lives", true}, NameCase{"", false},
+                    NameCase{"_hidden", false}, NameCase{"-x", false}, NameCase{"a.png", false},
+                    NameCase{"../etc", false}, NameCase{"a/b", false}, NameCase{"a b", false}, NameCase{"a%2e", false},
+                    NameCase{"caf\xc3\xa9", false}, NameCase{"a\nb", false},
+                    NameCase{"a123456789012345678901234567890123456789012345678901234567890123", true},     // 64
+                    NameCase{"a1234567890123456789012345678901234567890123456789012345678901234", false})); // 65
 
 TEST(ShellPromoFeed, RefusedValuesReadAsMissingAndSayWhy) {
     auto feed = readPromoFeed("  choco\n", "com.other.game");

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/render/SoftwareRenderer.hpp"
 #include "platform/desktop/PngFile.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 namespace dulcora::test {

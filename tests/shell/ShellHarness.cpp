@@ -37,17 +37,24 @@ void FixtureModule::titleScreen() {
     m_host->setbtns(true, 34, -100, 767, -100);
     ClipPtr menu = m_main->child("newmenu");
     menu->setButtonMode(true);
-    menu->on(PointerEventType::Down, "openExit", [this](const PointerEvent&) { m_host->openExit(); }, m_owner);
+    menu->on(
+        PointerEventType::Down, "openExit", [this](const PointerEvent&) { m_host->openExit(); }, m_owner);
     ClipPtr play = m_main->child("playBtn");
     play->setButtonMode(true);
-    play->on(PointerEventType::Up, "play", [this](const PointerEvent&) {
-        auto log = m_log; // careful: onPlay may end this module
-        if (log->onPlay) log->onPlay(*m_host);
-    }, m_owner);
-    play->on(PointerEventType::Click, "clicked", [log = m_log](const PointerEvent&) { ++log->clicks; }, m_owner);
+    play->on(
+        PointerEventType::Up, "play",
+        [this](const PointerEvent&) {
+            auto log = m_log; // careful: onPlay may end this module
+            if (log->onPlay) log->onPlay(*m_host);
+        },
+        m_owner);
+    play->on(
+        PointerEventType::Click, "clicked", [log = m_log](const PointerEvent&) { ++log->clicks; }, m_owner);
     auto log = m_log;
-    m_stage->on(PointerEventType::Down, "count", [log](const PointerEvent&) { ++log->presses; }, m_owner);
-    m_stage->on(PointerEventType::Move, "moves", [log](const PointerEvent&) { ++log->moves; }, m_owner);
+    m_stage->on(
+        PointerEventType::Down, "count", [log](const PointerEvent&) { ++log->presses; }, m_owner);
+    m_stage->on(
+        PointerEventType::Move, "moves", [log](const PointerEvent&) { ++log->moves; }, m_owner);
     m_stage->timers().setInterval(m_owner, m_stage->now(), 100, [log] { ++log->ticks; });
     m_stage->sound().play(m_owner, "tune", 100);
 }
@@ -166,8 +173,8 @@ void ShellHarness::makeDataFolder() {
         fs::create_directories(dir);
         fs::copy_file(fs::path(DULCORA_SHELL_FIXTURES) / "recipe/fixture.json", dir / (id + ".json"));
         fs::copy_file(fs::path(DULCORA_SHELL_FIXTURES) / "recipe/fixture.atlas.json", dir / (id + ".atlas.json"));
-        std::ofstream(dir / "fixture.png", std::ios::binary).write(reinterpret_cast<const char*>(png->data()),
-                                                                  static_cast<std::streamsize>(png->size()));
+        std::ofstream(dir / "fixture.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
         sound.setDuration((dir / "sounds/tune.wav").string(), 4000);
     }
 }

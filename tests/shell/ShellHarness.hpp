@@ -14,13 +14,13 @@
 
 #include "ServicesTestSupport.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
+#include "platform/desktop/FileAssetSource.hpp"
+#include "platform/desktop/ThreadTaskRunner.hpp"
 #include "platform/services/AdService.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/FakeWeb.hpp"
-#include "platform/desktop/FileAssetSource.hpp"
 #include "platform/services/LocalStore.hpp"
 #include "platform/services/StoreLinks.hpp"
-#include "platform/desktop/ThreadTaskRunner.hpp"
 #include "shell/Shell.hpp"
 
 namespace dulcora::test {
@@ -31,8 +31,8 @@ struct ModuleLog {
     int destroyed = 0;
     int presses = 0; // stage presses seen by the module's stage handler
     int moves = 0;
-    int clicks = 0;  // on `playBtn`
-    int ticks = 0;   // of the module's 100 ms interval
+    int clicks = 0; // on `playBtn`
+    int ticks = 0;  // of the module's 100 ms interval
     // Run by a release on the module's `playBtn`, with the host interface the module was given.
     std::function<void(HostInterface&)> onPlay;
 };

@@ -61,13 +61,12 @@ TEST_P(SplashTiming, EndsAtTheFirstTickWithThePictureNoEarlierThan3500NoLaterTha
     EXPECT_EQ(h.stage.timers().count(), 0u) << "the interval stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, SplashTiming, testing::Values(
-    TimingCase{"PictureAfter1s", 1000, 3500},
-    TimingCase{"PictureAt5200ms", 5200, 5500},
-    TimingCase{"PictureAt3400ms", 3400, 3500},
-    TimingCase{"PictureAt3600ms", 3600, 4000},
-    TimingCase{"NoPicture", -1, 10500}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shell, SplashTiming,
+                         testing::Values(TimingCase{"PictureAfter1s", 1000, 3500},
+                                         TimingCase{"PictureAt5200ms", 5200, 5500},
+                                         TimingCase{"PictureAt3400ms", 3400, 3500},
+                                         TimingCase{"PictureAt3600ms", 3600, 4000}, TimingCase{"NoPicture", -1, 10500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellSplash, OnlyTheButtonsPictureCounts) {
     ShellHarness h;
@@ -147,7 +146,7 @@ TEST(ShellSplash, EntryFadesTheLogoInAndTurnsTheRing) {
 
 struct ServerCase {
     const char* name;
-    int feedStatus;      // 0: no server at all
+    int feedStatus; // 0: no server at all
     std::string feed;
     int pictureStatus;
     std::string picture;
@@ -180,7 +179,8 @@ TEST_P(SplashServer, PingFeedAndPicturesThroughCurl) {
 
     const auto seen = server.seen();
     auto asked = [&](const std::string& method, const std::string& path) {
-        return std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.method == method && s.path == path; });
+        return std::any_of(seen.begin(), seen.end(),
+                           [&](const auto& s) { return s.method == method && s.path == path; });
     };
     if (!c.feedStatus) return;
     EXPECT_TRUE(asked("POST", "/mobile/g.php?game=com.dulcora.cakes")) << "the launch ping";
@@ -191,21 +191,25 @@ TEST_P(SplashServer, PingFeedAndPicturesThroughCurl) {
 
 const std::string kPng = pngBytes(120, 120);
 
-INSTANTIATE_TEST_SUITE_P(Shell, SplashServer, testing::Values(
-    ServerCase{"Promotion", 200, kFeed, 200, kPng, 3500, "choco", "com.other.game", true},
-    ServerCase{"NoServer", 0, "", 200, kPng, 10500, "", "", false},
-    ServerCase{"ErrorAnswer", 500, kFeed, 200, kPng, 10500, "", "", false},
-    ServerCase{"NotXml", 200, "gTitle=choco&gId=com.other.game", 200, kPng, 10500, "", "", false},
-    ServerCase{"NoGTitle", 200, "<promo><gId>com.other.game</gId></promo>", 200, kPng, 10500, "", "com.other.game", false},
-    ServerCase{"NoGId", 200, "<promo><gTitle>choco</gTitle></promo>", 200, kPng, 10500, "choco", "", false},
-    ServerCase{"PictureMissing", 200, kFeed, 404, "gone", 10500, "choco", "com.other.game", true},
-    ServerCase{"PictureNotPng", 200, kFeed, 200, "<html>", 10500, "choco", "com.other.game", true},
-    ServerCase{"TitleWithAPath", 200, "<promo><gTitle>../../secret</gTitle><gId>com.other.game</gId></promo>", 200,
-               kPng, 10500, "", "com.other.game", false},
-    ServerCase{"IdWithACommand", 200, "<promo><gTitle>choco</gTitle><gId>com.x;rm -rf ~</gId></promo>", 200, kPng,
-               10500, "choco", "", false},
-    ServerCase{"SpacesAroundValues", 200, "<promo>\n <gTitle> choco </gTitle>\n <gId>\ncom.other.game\n</gId></promo>",
-               200, kPng, 3500, "choco", "com.other.game", true}),
+INSTANTIATE_TEST_SUITE_P(
+    Shell, SplashServer,
+    testing::Values(
+        ServerCase{"Promotion", 200, kFeed, 200, kPng, 3500, "choco", "com.other.game", true},
+        ServerCase{"NoServer", 0, "", 200, kPng, 10500, "", "", false},
+        ServerCase{"ErrorAnswer", 500, kFeed, 200, kPng, 10500, "", "", false},
+        ServerCase{"NotXml", 200, "gTitle=choco&gId=com.other.game", 200, kPng, 10500, "", "", false},
+        ServerCase{"NoGTitle", 200, "<promo><gId>com.other.game</gId></promo>", 200, kPng, 10500, "", "com.other.game",
+                   false},
+        ServerCase{"NoGId", 200, "<promo><gTitle>choco</gTitle></promo>", 200, kPng, 10500, "choco", "", false},
+        ServerCase{"PictureMissing", 200, kFeed, 404, "gone", 10500, "choco", "com.other.game", true},
+        ServerCase{"PictureNotPng", 200, kFeed, 200, "<html>", 10500, "choco", "com.other.game", true},
+        ServerCase{"TitleWithAPath", 200, "<promo><gTitle>../../secret</gTitle><gId>com.other.game</gId></promo>", 200,
+                   kPng, 10500, "", "com.other.game", false},
+        ServerCase{"IdWithACommand", 200, "<promo><gTitle>choco</gTitle><gId>com.x;rm -rf ~</gId></promo>", 200, kPng,
+                   10500, "choco", "", false},
+        ServerCase{"SpacesAroundValues", 200,
+                   "<promo>\n <gTitle> choco </gTitle>\n <gId>\ncom.other.game\n</gId></promo>", 200, kPng, 3500,
+                   "choco", "com.other.game", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

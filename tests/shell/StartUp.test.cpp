@@ -77,13 +77,15 @@ TEST_P(ConsentPages, AgreeingOnAnyPageClosesThePanelTheSameWay) {
     EXPECT_EQ(h.store->onDisk().value("agree_privacy", 0), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, ConsentPages, testing::Values(
-    ConsentCase{"Notice", {}, 2, "btnAgree"},
-    ConsentCase{"Page1", {"btn_openterms"}, 3, "btnAgree1"},
-    ConsentCase{"Page3", {"btn_openterms", "btnNext1", "btnNext2"}, 5, "btnAgree3"},
-    ConsentCase{"Page4", {"btn_openterms", "btnNext1", "btnNext2", "btnNext3"}, 6, "btnAgree4"},
-    ConsentCase{"BackToPage2", {"btn_openterms", "btnNext1", "btnNext2", "btnNext3", "btnPrev3", "btnPrev2"}, 4,
-                "btnAgree2"}),
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ConsentPages,
+    testing::Values(ConsentCase{"Notice", {}, 2, "btnAgree"}, ConsentCase{"Page1", {"btn_openterms"}, 3, "btnAgree1"},
+                    ConsentCase{"Page3", {"btn_openterms", "btnNext1", "btnNext2"}, 5, "btnAgree3"},
+                    ConsentCase{"Page4", {"btn_openterms", "btnNext1", "btnNext2", "btnNext3"}, 6, "btnAgree4"},
+                    ConsentCase{"BackToPage2",
+                                {"btn_openterms", "btnNext1", "btnNext2", "btnNext3", "btnPrev3", "btnPrev2"},
+                                4,
+                                "btnAgree2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellStartUp, TermsPagesOfferOnlyTheirOwnWaysOn) {
@@ -117,7 +119,7 @@ TEST(ShellStartUp, StartsAnalyticsAndChildDirectedAdvertsWithTheSettings) {
     const auto& tracking = h.analytics.calls();
     EXPECT_NE(std::find(tracking.begin(), tracking.end(), "createTracker(UA-TEST-1)"), tracking.end());
     EXPECT_EQ(actions(h.ads), (std::vector<std::string>{"start(banner-unit)", "setChildDirected(true)",
-                                                         "loadInterstitial(inter-unit)", "onDismissed()"}));
+                                                        "loadInterstitial(inter-unit)", "onDismissed()"}));
     h.ads.clearCalls();
     h.ads.fireDismissed();
     EXPECT_EQ(actions(h.ads), std::vector<std::string>{"loadInterstitial(inter-unit)"}) << "reloaded, not shown";
@@ -136,7 +138,7 @@ TEST(ShellStartUp, WithoutServicesNothingIsStartedOrReported) {
 // Where the app is sent to the background, and what must sound once it is back.
 struct LifecycleCase {
     const char* name;
-    int recipe;   // 0: stay on the menu; -1: during the splash
+    int recipe; // 0: stay on the menu; -1: during the splash
     bool muted;
     std::vector<std::string> music;
 };
@@ -168,13 +170,13 @@ TEST_P(LifecycleMusic, ForegroundRestartsOnlyTheShellsSceneMusic) {
     for (const auto& m : c.music) EXPECT_EQ(h.starts(m), 1) << m << " plays from its start";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, LifecycleMusic, testing::Values(
-    LifecycleCase{"Splash", -1, false, {}},
-    LifecycleCase{"Menu", 0, false, {"snd_home"}},
-    LifecycleCase{"MenuMuted", 0, true, {}},
-    LifecycleCase{"Recipe3", 3, false, {"snd_recipe3"}},
-    LifecycleCase{"Recipe1", 1, false, {"snd_recipe1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shell, LifecycleMusic,
+                         testing::Values(LifecycleCase{"Splash", -1, false, {}},
+                                         LifecycleCase{"Menu", 0, false, {"snd_home"}},
+                                         LifecycleCase{"MenuMuted", 0, true, {}},
+                                         LifecycleCase{"Recipe3", 3, false, {"snd_recipe3"}},
+                                         LifecycleCase{"Recipe1", 1, false, {"snd_recipe1"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellStartUp, BackKeyIsSuppressedAndMenuKeyIsNotBothOpenTheDialog) {
     ShellHarness h;

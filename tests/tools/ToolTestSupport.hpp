@@ -16,8 +16,7 @@ struct Png {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
-    [[nodiscard]] const std::uint8_t* at(int x, int y) const
-    {
+    [[nodiscard]] const std::uint8_t* at(int x, int y) const {
         return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
     }
 };

@@ -4,8 +4,7 @@ namespace dulcora::artpack {
 
 namespace {
 
-void appendBase36(std::string& out, std::size_t value)
-{
+void appendBase36(std::string& out, std::size_t value) {
     static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     char buffer[16];
     int n = 0;
@@ -13,14 +12,12 @@ void appendBase36(std::string& out, std::size_t value)
         buffer[n++] = digits[value % 36];
         value /= 36;
     } while (value > 0);
-    while (n > 0)
-        out.push_back(buffer[--n]);
+    while (n > 0) out.push_back(buffer[--n]);
 }
 
 } // namespace
 
-HitMask hitMaskFromAlpha(const std::vector<std::uint8_t>& alpha, int pixelW, int pixelH, int scale)
-{
+HitMask hitMaskFromAlpha(const std::vector<std::uint8_t>& alpha, int pixelW, int pixelH, int scale) {
     HitMask mask;
     mask.w = (pixelW + scale - 1) / scale;
     mask.h = (pixelH + scale - 1) / scale;
@@ -29,15 +26,13 @@ HitMask hitMaskFromAlpha(const std::vector<std::uint8_t>& alpha, int pixelW, int
         const std::uint8_t* row = alpha.data() + static_cast<std::size_t>(y) * pixelW;
         std::uint8_t* cellRow = mask.cells.data() + static_cast<std::size_t>(y / scale) * mask.w;
         for (int x = 0; x < pixelW; ++x) {
-            if (row[x] != 0)
-                cellRow[x / scale] = 1;
+            if (row[x] != 0) cellRow[x / scale] = 1;
         }
     }
     return mask;
 }
 
-std::string encodeRle(const HitMask& mask)
-{
+std::string encodeRle(const HitMask& mask) {
     std::string out;
     std::uint8_t current = 0;
     std::size_t run = 0;

@@ -27,17 +27,18 @@ struct GErrorHolder {
 
 struct Surface {
     cairo_surface_t* surface = nullptr;
-    ~Surface() { if (surface) cairo_surface_destroy(surface); }
+    ~Surface() {
+        if (surface) cairo_surface_destroy(surface);
+    }
 };
 
-HandlePtr loadHandle(const std::string& source, GFile* base, std::string& error)
-{
+HandlePtr loadHandle(const std::string& source, GFile* base, std::string& error) {
     HandlePtr handle(rsvg_handle_new_with_flags(RSVG_HANDLE_FLAGS_NONE));
     rsvg_handle_set_base_gfile(handle.get(), base);
     GErrorHolder err;
     // The memory stream borrows `source`, which outlives this call.
-    GInputStream* stream = g_memory_input_stream_new_from_data(source.data(),
-                                                               static_cast<gssize>(source.size()), nullptr);
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(source.data(), static_cast<gssize>(source.size()), nullptr);
     const gboolean ok = rsvg_handle_read_stream_sync(handle.get(), stream, nullptr, &err.error);
     g_object_unref(stream);
     if (!ok) {
@@ -49,8 +50,7 @@ HandlePtr loadHandle(const std::string& source, GFile* base, std::string& error)
 
 // librsvg takes a user stylesheet only once the document is loaded and cascades it anew,
 // so the same handle serves for the visible rendering and then for the hit rendering.
-bool forceOpaque(RsvgHandle* handle, std::string& error)
-{
+bool forceOpaque(RsvgHandle* handle, std::string& error) {
     GErrorHolder err;
     if (rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(kOpaqueStylesheet.data()),
                                    kOpaqueStylesheet.size(), &err.error))
@@ -65,8 +65,7 @@ struct PixelRect {
 
 // Snaps the viewBox outwards to the pixel grid, so the sheet rectangle starts exactly at
 // (left, top) and the registration point stays where the artist put it.
-PixelRect snapToPixels(const RsvgRectangle& box, int scale)
-{
+PixelRect snapToPixels(const RsvgRectangle& box, int scale) {
     constexpr double eps = 1e-6;
     const double x0 = std::floor(box.x * scale + eps);
     const double y0 = std::floor(box.y * scale + eps);
@@ -76,17 +75,15 @@ PixelRect snapToPixels(const RsvgRectangle& box, int scale)
             static_cast<int>(std::max(1.0, y1 - y0))};
 }
 
-bool render(RsvgHandle* handle, const RsvgRectangle& box, const PixelRect& px, int scale,
-            Surface& out, std::string& error)
-{
+bool render(RsvgHandle* handle, const RsvgRectangle& box, const PixelRect& px, int scale, Surface& out,
+            std::string& error) {
     out.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px.w, px.h);
     if (cairo_surface_status(out.surface) != CAIRO_STATUS_SUCCESS) {
         error = "cannot allocate a " + std::to_string(px.w) + "x" + std::to_string(px.h) + " surface";
         return false;
     }
     cairo_t* cr = cairo_create(out.surface);
-    const RsvgRectangle viewport{box.x * scale - px.x0, box.y * scale - px.y0, box.width * scale,
-                                 box.height * scale};
+    const RsvgRectangle viewport{box.x * scale - px.x0, box.y * scale - px.y0, box.width * scale, box.height * scale};
     GErrorHolder err;
     const gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &err.error);
     const cairo_status_t status = cairo_status(cr);
@@ -100,8 +97,7 @@ bool render(RsvgHandle* handle, const RsvgRectangle& box, const PixelRect& px, i
 }
 
 // Cairo keeps premultiplied native-endian ARGB; the sheets want straight RGBA.
-void unpremultiply(cairo_surface_t* surface, const PixelRect& px, Raster& raster)
-{
+void unpremultiply(cairo_surface_t* surface, const PixelRect& px, Raster& raster) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     raster.rgba.resize(static_cast<std::size_t>(px.w) * px.h * 4);
@@ -119,8 +115,7 @@ void unpremultiply(cairo_surface_t* surface, const PixelRect& px, Raster& raster
     }
 }
 
-void extractAlpha(cairo_surface_t* surface, const PixelRect& px, std::vector<std::uint8_t>& alpha)
-{
+void extractAlpha(cairo_surface_t* surface, const PixelRect& px, std::vector<std::uint8_t>& alpha) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     alpha.resize(static_cast<std::size_t>(px.w) * px.h);
@@ -131,13 +126,11 @@ void extractAlpha(cairo_surface_t* surface, const PixelRect& px, std::vector<std
     }
 }
 
-std::string viewBoxProblem(RsvgHandle* handle, RsvgRectangle& box)
-{
+std::string viewBoxProblem(RsvgHandle* handle, RsvgRectangle& box) {
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
     RsvgLength width{}, height{};
     rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &box);
-    if (!hasViewBox)
-        return "has no viewBox (the viewBox gives the drawing's bounds around its registration point)";
+    if (!hasViewBox) return "has no viewBox (the viewBox gives the drawing's bounds around its registration point)";
     if (!(box.width > 0) || !(box.height > 0) || !std::isfinite(box.x) || !std::isfinite(box.y))
         return "has an empty or invalid viewBox";
     return {};
@@ -145,27 +138,21 @@ std::string viewBoxProblem(RsvgHandle* handle, RsvgRectangle& box)
 
 } // namespace
 
-RasterResult rasterise(const std::filesystem::path& file, int scale, int maxPixels)
-{
+RasterResult rasterise(const std::filesystem::path& file, int scale, int maxPixels) {
     RasterResult result;
     std::string source;
-    if (!tools::readWholeFile(file, source, result.error))
-        return result;
-    if (result.error = checkFonts(source); !result.error.empty())
-        return result;
+    if (!tools::readWholeFile(file, source, result.error)) return result;
+    if (result.error = checkFonts(source); !result.error.empty()) return result;
     GFile* base = g_file_new_for_path(file.c_str());
     HandlePtr handle = loadHandle(source, base, result.error);
     g_object_unref(base);
-    if (!handle)
-        return result;
+    if (!handle) return result;
     RsvgRectangle box{};
-    if (result.error = viewBoxProblem(handle.get(), box); !result.error.empty())
-        return result;
+    if (result.error = viewBoxProblem(handle.get(), box); !result.error.empty()) return result;
     // Refuse before allocating: a stray viewBox of a million units must not eat the memory.
     const double limit = static_cast<double>(maxPixels) / scale;
     if (box.width > limit || box.height > limit) {
-        result.error = "is larger than a sheet holds (at most " + std::to_string(maxPixels / scale) +
-                       " units a side)";
+        result.error = "is larger than a sheet holds (at most " + std::to_string(maxPixels / scale) + " units a side)";
         return result;
     }
     const PixelRect px = snapToPixels(box, scale);

@@ -11,7 +11,7 @@
 namespace dulcora::artpack {
 
 struct DrawingBounds {
-    double left = 0;   // stage units relative to the registration point
+    double left = 0; // stage units relative to the registration point
     double top = 0;
     double width = 0;
     double height = 0;

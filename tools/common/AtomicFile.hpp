@@ -11,11 +11,9 @@ namespace dulcora::tools {
 
 /// Replaces `path` with `bytes` (temp file, flush, rename). Returns an error message, or an
 /// empty string on success.
-[[nodiscard]] std::string writeFileAtomically(const std::filesystem::path& path,
-                                              std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::string writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 /// Reads a whole file. Returns false and fills `error` when it cannot.
-[[nodiscard]] bool readWholeFile(const std::filesystem::path& path, std::string& out,
-                                 std::string& error);
+[[nodiscard]] bool readWholeFile(const std::filesystem::path& path, std::string& out, std::string& error);
 
 } // namespace dulcora::tools

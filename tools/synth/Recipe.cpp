@@ -18,32 +18,22 @@ struct Bad {
     std::string message;
 };
 
-std::string join(const std::string& path, const std::string& key)
-{
-    return path.empty() ? key : path + "." + key;
+std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+
+void requireObject(const json& j, const std::string& path) {
+    if (!j.is_object()) throw Bad{path, "must be an object"};
 }
 
-void requireObject(const json& j, const std::string& path)
-{
-    if (!j.is_object())
-        throw Bad{path, "must be an object"};
-}
-
-void allowOnly(const json& j, const std::string& path, std::initializer_list<const char*> keys)
-{
+void allowOnly(const json& j, const std::string& path, std::initializer_list<const char*> keys) {
     for (const auto& [key, value] : j.items()) {
         bool known = false;
-        for (const char* k : keys)
-            known = known || key == k;
-        if (!known)
-            throw Bad{join(path, key), "unknown field"};
+        for (const char* k : keys) known = known || key == k;
+        if (!known) throw Bad{join(path, key), "unknown field"};
     }
 }
 
-double number(const json& j, const std::string& field, double lo, double hi, bool openLo = false)
-{
-    if (!j.is_number())
-        throw Bad{field, "must be a number"};
+double number(const json& j, const std::string& field, double lo, double hi, bool openLo = false) {
+    if (!j.is_number()) throw Bad{field, "must be a number"};
     const double v = j.get<double>();
     if (!std::isfinite(v) || v < lo || v > hi || (openLo && v == lo)) {
         const std::string range = (openLo ? "above " : "from ") + json(lo).dump() + " to " + json(hi).dump();
@@ -52,33 +42,30 @@ double number(const json& j, const std::string& field, double lo, double hi, boo
     return v;
 }
 
-double numberOr(const json& obj, const std::string& path, const char* key, double fallback, double lo,
-                double hi, bool openLo = false)
-{
+double numberOr(const json& obj, const std::string& path, const char* key, double fallback, double lo, double hi,
+                bool openLo = false) {
     const auto it = obj.find(key);
     return it == obj.end() ? fallback : number(*it, join(path, key), lo, hi, openLo);
 }
 
-Wave waveNamed(const json& j, const std::string& field)
-{
-    static const std::map<std::string, Wave> waves = {{"sine", Wave::Sine},     {"triangle", Wave::Triangle},
-                                                      {"square", Wave::Square}, {"saw", Wave::Saw},
+Wave waveNamed(const json& j, const std::string& field) {
+    static const std::map<std::string, Wave> waves = {{"sine", Wave::Sine},
+                                                      {"triangle", Wave::Triangle},
+                                                      {"square", Wave::Square},
+                                                      {"saw", Wave::Saw},
                                                       {"noise", Wave::Noise}};
-    if (!j.is_string())
-        throw Bad{field, "must be one of sine, triangle, square, saw, noise"};
+    if (!j.is_string()) throw Bad{field, "must be one of sine, triangle, square, saw, noise"};
     const auto it = waves.find(j.get<std::string>());
     if (it == waves.end())
         throw Bad{field, "\"" + j.get<std::string>() + "\" is not one of sine, triangle, square, saw, noise"};
     return it->second;
 }
 
-Instrument readInstrument(const json& j, const std::string& path)
-{
+Instrument readInstrument(const json& j, const std::string& path) {
     requireObject(j, path);
     allowOnly(j, path, {"wave", "attack", "decay", "sustain", "release", "gain", "vibrato", "slide", "lowpass"});
     Instrument in;
-    if (!j.contains("wave"))
-        throw Bad{join(path, "wave"), "is missing"};
+    if (!j.contains("wave")) throw Bad{join(path, "wave"), "is missing"};
     in.wave = waveNamed(j["wave"], join(path, "wave"));
     in.attack = numberOr(j, path, "attack", in.attack, 0, 30);
     in.decay = numberOr(j, path, "decay", in.decay, 0, 30);
@@ -98,23 +85,18 @@ Instrument readInstrument(const json& j, const std::string& path)
     return in;
 }
 
-const std::string& knownInstrument(const json& j, const std::string& field, const Recipe& recipe)
-{
-    if (!j.is_string())
-        throw Bad{field, "must name an instrument"};
+const std::string& knownInstrument(const json& j, const std::string& field, const Recipe& recipe) {
+    if (!j.is_string()) throw Bad{field, "must name an instrument"};
     const auto it = recipe.instruments.find(j.get<std::string>());
-    if (it == recipe.instruments.end())
-        throw Bad{field, "no instrument named \"" + j.get<std::string>() + "\""};
+    if (it == recipe.instruments.end()) throw Bad{field, "no instrument named \"" + j.get<std::string>() + "\""};
     return it->first;
 }
 
-Note readNote(const json& j, const std::string& path, const Recipe& recipe)
-{
+Note readNote(const json& j, const std::string& path, const Recipe& recipe) {
     requireObject(j, path);
     allowOnly(j, path, {"i", "t", "d", "f", "n", "to"});
     for (const char* key : {"i", "t", "d"})
-        if (!j.contains(key))
-            throw Bad{join(path, key), "is missing"};
+        if (!j.contains(key)) throw Bad{join(path, key), "is missing"};
     Note note;
     note.instrument = knownInstrument(j["i"], join(path, "i"), recipe);
     note.t = number(j["t"], join(path, "t"), 0, kMaxSeconds);
@@ -127,19 +109,16 @@ Note readNote(const json& j, const std::string& path, const Recipe& recipe)
         note.f = number(j["f"], join(path, "f"), 0, 22050, true);
     } else {
         const std::optional<double> f = j["n"].is_string() ? noteFrequency(j["n"].get<std::string>()) : std::nullopt;
-        if (!f)
-            throw Bad{join(path, "n"), "must be a note name such as C4, F#5 or Bb3"};
+        if (!f) throw Bad{join(path, "n"), "must be a note name such as C4, F#5 or Bb3"};
         note.f = *f;
     }
-    if (j.contains("to"))
-        note.to = number(j["to"], join(path, "to"), 0, 22050, true);
+    if (j.contains("to")) note.to = number(j["to"], join(path, "to"), 0, 22050, true);
     return note;
 }
 
 // A pattern is "NAME:BEATS" steps separated by spaces; "-" as the name is a rest.
 double readPattern(const std::string& pattern, const std::string& field, const std::string& instrument,
-                   double secondsPerBeat, Recipe& recipe)
-{
+                   double secondsPerBeat, Recipe& recipe) {
     double beat = 0;
     std::size_t pos = 0;
     int index = 0;
@@ -149,36 +128,29 @@ double readPattern(const std::string& pattern, const std::string& field, const s
         pos = end;
         const std::string where = "step " + std::to_string(++index) + " \"" + token + "\"";
         const std::size_t colon = token.find(':');
-        if (colon == std::string::npos)
-            throw Bad{field, where + ": must be NOTE:BEATS or -:BEATS"};
+        if (colon == std::string::npos) throw Bad{field, where + ": must be NOTE:BEATS or -:BEATS"};
         const std::string name = token.substr(0, colon);
         const std::string beats = token.substr(colon + 1);
         std::size_t used = 0;
         double length = 0;
         try {
             length = std::stod(beats, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
+        } catch (const std::exception&) { used = 0; }
         if (used == 0 || used != beats.size() || !(length > 0) || length > 10000)
             throw Bad{field, where + ": the beats must be a positive number"};
         if (name != "-") {
             const std::optional<double> f = noteFrequency(name);
-            if (!f)
-                throw Bad{field, where + ": \"" + name + "\" is not a note name such as C4, F#5 or Bb3"};
+            if (!f) throw Bad{field, where + ": \"" + name + "\" is not a note name such as C4, F#5 or Bb3"};
             recipe.notes.push_back({instrument, beat * secondsPerBeat, length * secondsPerBeat, *f, std::nullopt});
         }
         beat += length;
     }
-    if (index == 0)
-        throw Bad{field, "has no steps"};
+    if (index == 0) throw Bad{field, "has no steps"};
     return beat * secondsPerBeat;
 }
 
-void readTracks(const json& tracks, Recipe& recipe)
-{
-    if (!tracks.is_array())
-        throw Bad{"tracks", "must be an array"};
+void readTracks(const json& tracks, Recipe& recipe) {
+    if (!tracks.is_array()) throw Bad{"tracks", "must be an array"};
     if (!tracks.empty() && !(recipe.tempo > 0))
         throw Bad{"tempo", "music tracks need a tempo above 0 (beats per minute)"};
     for (std::size_t k = 0; k < tracks.size(); ++k) {
@@ -186,8 +158,7 @@ void readTracks(const json& tracks, Recipe& recipe)
         const json& track = tracks[k];
         requireObject(track, path);
         allowOnly(track, path, {"i", "pattern"});
-        if (!track.contains("i"))
-            throw Bad{join(path, "i"), "is missing"};
+        if (!track.contains("i")) throw Bad{join(path, "i"), "is missing"};
         if (!track.contains("pattern") || !track["pattern"].is_string())
             throw Bad{join(path, "pattern"), "must be a string of NOTE:BEATS steps"};
         const std::string& instrument = knownInstrument(track["i"], join(path, "i"), recipe);
@@ -197,37 +168,30 @@ void readTracks(const json& tracks, Recipe& recipe)
     }
 }
 
-Recipe readAll(const json& root)
-{
+Recipe readAll(const json& root) {
     requireObject(root, "(top level)");
     allowOnly(root, "", {"length", "gain", "loop", "instruments", "notes", "tempo", "tracks"});
     Recipe recipe;
-    if (root.contains("length"))
-        recipe.length = number(root["length"], "length", 0, kMaxSeconds, true);
+    if (root.contains("length")) recipe.length = number(root["length"], "length", 0, kMaxSeconds, true);
     recipe.gain = numberOr(root, "", "gain", 1, 0, 4);
     if (root.contains("loop")) {
-        if (!root["loop"].is_boolean())
-            throw Bad{"loop", "must be true or false"};
+        if (!root["loop"].is_boolean()) throw Bad{"loop", "must be true or false"};
         recipe.loop = root["loop"].get<bool>();
     }
     recipe.tempo = numberOr(root, "", "tempo", 0, 0, 1000);
-    if (!root.contains("instruments"))
-        throw Bad{"instruments", "is missing"};
+    if (!root.contains("instruments")) throw Bad{"instruments", "is missing"};
     requireObject(root["instruments"], "instruments");
     for (const auto& [name, value] : root["instruments"].items())
         recipe.instruments.emplace(name, readInstrument(value, "instruments." + name));
     if (root.contains("notes")) {
-        if (!root["notes"].is_array())
-            throw Bad{"notes", "must be an array"};
+        if (!root["notes"].is_array()) throw Bad{"notes", "must be an array"};
         for (std::size_t k = 0; k < root["notes"].size(); ++k) {
             recipe.notes.push_back(readNote(root["notes"][k], "notes[" + std::to_string(k) + "]", recipe));
             recipe.musicEnd = std::max(recipe.musicEnd, recipe.notes.back().t + recipe.notes.back().d);
         }
     }
-    if (root.contains("tracks"))
-        readTracks(root["tracks"], recipe);
-    if (recipe.notes.empty())
-        throw Bad{"notes", "the sound has no notes (give notes or tracks)"};
+    if (root.contains("tracks")) readTracks(root["tracks"], recipe);
+    if (recipe.notes.empty()) throw Bad{"notes", "the sound has no notes (give notes or tracks)"};
     if (recipe.musicEnd > kMaxSeconds)
         throw Bad{"tracks", "the music is longer than " + json(kMaxSeconds).dump() + " seconds"};
     return recipe;
@@ -235,11 +199,9 @@ Recipe readAll(const json& root)
 
 } // namespace
 
-std::optional<double> noteFrequency(std::string_view name)
-{
+std::optional<double> noteFrequency(std::string_view name) {
     static constexpr int semitones[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G from C
-    if (name.size() < 2 || name.size() > 4 || name[0] < 'A' || name[0] > 'G')
-        return std::nullopt;
+    if (name.size() < 2 || name.size() > 4 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
     int semitone = semitones[name[0] - 'A'];
     std::size_t pos = 1;
     if (name[pos] == '#' || name[pos] == 'b') {
@@ -251,17 +213,14 @@ std::optional<double> noteFrequency(std::string_view name)
         negative = true;
         ++pos;
     }
-    if (pos + 1 != name.size() || name[pos] < '0' || name[pos] > '9')
-        return std::nullopt;
+    if (pos + 1 != name.size() || name[pos] < '0' || name[pos] > '9') return std::nullopt;
     const int octave = (negative ? -1 : 1) * (name[pos] - '0');
-    if (octave < -1)
-        return std::nullopt;
+    if (octave < -1) return std::nullopt;
     const int midi = (octave + 1) * 12 + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-ReadResult readRecipe(std::string_view text)
-{
+ReadResult readRecipe(std::string_view text) {
     ReadResult result;
     json root;
     try {

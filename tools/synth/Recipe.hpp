@@ -20,17 +20,17 @@ struct Instrument {
     double sustain = 1; // level 0-1
     double release = 0.05;
     double gain = 1;
-    double vibratoRate = 0;  // Hz
-    double vibratoDepth = 0; // fraction of the pitch
-    double slide = 0;        // seconds of glide from the instrument's previous note
+    double vibratoRate = 0;        // Hz
+    double vibratoDepth = 0;       // fraction of the pitch
+    double slide = 0;              // seconds of glide from the instrument's previous note
     std::optional<double> lowpass; // Hz
 };
 
 struct Note {
     std::string instrument;
-    double t = 0; // start, seconds
-    double d = 0; // held for, seconds (the release follows)
-    double f = 0; // Hz
+    double t = 0;             // start, seconds
+    double d = 0;             // held for, seconds (the release follows)
+    double f = 0;             // Hz
     std::optional<double> to; // glide target over the note, Hz
 };
 
@@ -40,8 +40,8 @@ struct Recipe {
     bool loop = false;
     double tempo = 0;
     std::map<std::string, Instrument> instruments;
-    std::vector<Note> notes;  // the listed notes, then the tracks' notes in track order
-    double musicEnd = 0;      // when the last note or track stops holding, seconds
+    std::vector<Note> notes; // the listed notes, then the tracks' notes in track order
+    double musicEnd = 0;     // when the last note or track stops holding, seconds
 };
 
 struct ReadResult {

@@ -11,11 +11,11 @@
 namespace dulcora::synth {
 
 inline constexpr int kSampleRate = 44100;
-inline constexpr double kMinAttack = 0.002;  // seconds; anything shorter clicks
+inline constexpr double kMinAttack = 0.002; // seconds; anything shorter clicks
 inline constexpr double kMinRelease = 0.005;
-inline constexpr double kMinDecay = 0.005;   // only when the sustain is below 1
-inline constexpr double kEndFade = 0.005;    // seconds faded out at the end of a one-shot
-inline constexpr double kLimiterKnee = 0.8;  // the limiter leaves quieter samples untouched
+inline constexpr double kMinDecay = 0.005;  // only when the sustain is below 1
+inline constexpr double kEndFade = 0.005;   // seconds faded out at the end of a one-shot
+inline constexpr double kLimiterKnee = 0.8; // the limiter leaves quieter samples untouched
 inline constexpr double kLimiterCeiling = 0.97;
 
 /// The sound's length in samples: `length` if given; for a loop the end of its music;

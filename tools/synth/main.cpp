@@ -8,8 +8,7 @@
 #include "synth/Render.hpp"
 #include "synth/Wav.hpp"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: synth RECIPE.json OUT.wav\n");
         return 2;
@@ -22,10 +21,8 @@ int main(int argc, char** argv)
     }
     const dulcora::synth::ReadResult read = dulcora::synth::readRecipe(text);
     if (!read.recipe) {
-        if (read.field.empty())
-            std::fprintf(stderr, "synth: %s: %s\n", input.c_str(), read.message.c_str());
-        else
-            std::fprintf(stderr, "synth: %s: %s: %s\n", input.c_str(), read.field.c_str(), read.message.c_str());
+        if (read.field.empty()) std::fprintf(stderr, "synth: %s: %s\n", input.c_str(), read.message.c_str());
+        else std::fprintf(stderr, "synth: %s: %s: %s\n", input.c_str(), read.field.c_str(), read.message.c_str());
         return 1;
     }
     const std::vector<double> samples = dulcora::synth::render(*read.recipe);

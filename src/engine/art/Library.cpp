@@ -1,6 +1,5 @@
 #include "engine/art/Library.hpp"
 
-
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -143,7 +142,10 @@ FrameAction parseAction(const json& j, const Symbol& sym, const LibraryRegistry&
         if (target.empty()) a.target = def;
         else if (target == "self") a.target = ActionTarget::Self;
         else if (target == "parent") a.target = ActionTarget::Parent;
-        else { a.target = ActionTarget::Child; a.childName = target; }
+        else {
+            a.target = ActionTarget::Child;
+            a.childName = target;
+        }
     };
     if (kind == "stop") a.kind = ActionKind::Stop, setTarget(ActionTarget::Self);
     else if (kind == "play") a.kind = ActionKind::Play, setTarget(ActionTarget::Self);
@@ -168,7 +170,10 @@ FrameAction parseAction(const json& j, const Symbol& sym, const LibraryRegistry&
             if (!scene.empty()) {
                 bool found = false;
                 for (const auto& s : sym.scenes)
-                    if (s.name == scene) { base = s.first - 1; found = true; }
+                    if (s.name == scene) {
+                        base = s.first - 1;
+                        found = true;
+                    }
                 if (!found) w.fail("unknown scene '" + scene + "'");
             }
             a.frame = f.get<int>() + base;
@@ -280,9 +285,7 @@ std::optional<std::string> mergeIncludes(const std::vector<std::pair<std::string
                         for (const auto& a : list) target["actions"][f].push_back(a);
             }
         }
-    } catch (const json::exception& e) {
-        return *at + ": does not fit the main file: " + e.what();
-    }
+    } catch (const json::exception& e) { return *at + ": does not fit the main file: " + e.what(); }
     root.erase("include");
     text = root.dump();
     return std::nullopt;
@@ -306,7 +309,7 @@ using Result = Expected<std::shared_ptr<Library>>;
 
 // The texts of a library as read, before any sheet is decoded.
 struct LibraryTexts {
-    std::string error; // set: the read failed, and this says where
+    std::string error;  // set: the read failed, and this says where
     std::string merged; // the main file with its includes folded in
     std::string atlas;
     std::vector<std::string> sheets; // file names, in the atlas's order
@@ -440,8 +443,8 @@ void Library::load(AssetSource& assets, TaskRunner& tasks, const std::string& di
                         if (--st->sheetsLeft > 0) return;
                         for (std::size_t k = 0; k < st->sheets.size(); ++k)
                             if (!st->sheets[k]) {
-                                LibraryLoad::finish(
-                                    st, Result::failure(st->dir + "/" + st->texts.sheets[k] + ": cannot be read as PNG"));
+                                LibraryLoad::finish(st, Result::failure(st->dir + "/" + st->texts.sheets[k] +
+                                                                        ": cannot be read as PNG"));
                                 return;
                             }
                         LibraryLoad::parseOnTask(st);
@@ -471,8 +474,8 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
         if (root.is_discarded() || !root.is_object()) top.fail("malformed JSON");
 
         for (std::size_t i = 0; i < sheets.size(); ++i)
-            lib->m_sheets.push_back(std::make_unique<Sheet>(std::move(sheets[i]),
-                                                            i < rereads.size() ? std::move(rereads[i]) : Sheet::Reread{}));
+            lib->m_sheets.push_back(std::make_unique<Sheet>(
+                std::move(sheets[i]), i < rereads.size() ? std::move(rereads[i]) : Sheet::Reread{}));
         if (!atlasJson.empty()) {
             json atlas = json::parse(atlasJson, nullptr, false);
             if (atlas.is_discarded() || !atlas.is_object()) top.fail("atlas: malformed JSON");
@@ -538,7 +541,10 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
             if (sj.contains("layers")) {
                 if (!sj["layers"].is_array()) w.fail("'layers' must be a list");
                 int layerIndex = 0;
-                struct MaskedLayer { std::size_t first, last; std::string mask; };
+                struct MaskedLayer {
+                    std::size_t first, last;
+                    std::string mask;
+                };
                 std::vector<MaskedLayer> maskedLayers;
                 for (const auto& lj : sj["layers"]) {
                     std::size_t firstInLayer = s.placements.size();
@@ -549,13 +555,16 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                             p.layer = layerIndex;
                             std::string ref = str(pj, "symbol", w);
                             p.name = str(pj, "name", w, false);
-                            if (auto it = lib->m_symbols.find(ref); it != lib->m_symbols.end()) p.symbol = it->second.get();
-                            else if (auto d = lib->m_drawings.find(ref); d != lib->m_drawings.end()) p.drawing = d->second.get();
+                            if (auto it = lib->m_symbols.find(ref); it != lib->m_symbols.end())
+                                p.symbol = it->second.get();
+                            else if (auto d = lib->m_drawings.find(ref); d != lib->m_drawings.end())
+                                p.drawing = d->second.get();
                             else w.fail("unknown symbol or drawing '" + ref + "'");
                             if (p.symbol == &s) w.fail("a symbol cannot place itself");
                             if (pj.contains("frames")) {
                                 const auto& fr = pj["frames"];
-                                if (!fr.is_array() || fr.size() != 2 || !fr[0].is_number_integer() || !fr[1].is_number_integer())
+                                if (!fr.is_array() || fr.size() != 2 || !fr[0].is_number_integer() ||
+                                    !fr[1].is_number_integer())
                                     w.fail("'frames' of '" + ref + "' must be [from, to]");
                                 p.from = fr[0].get<int>();
                                 p.to = fr[1].get<int>();
@@ -579,8 +588,12 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                                         if (!kj.contains(key)) return std::nullopt;
                                         return num(kj, key, 0, wk);
                                     };
-                                    k.x = opt("x"); k.y = opt("y"); k.scaleX = opt("scaleX"); k.scaleY = opt("scaleY");
-                                    k.rotation = opt("rotation"); k.alpha = opt("alpha");
+                                    k.x = opt("x");
+                                    k.y = opt("y");
+                                    k.scaleX = opt("scaleX");
+                                    k.scaleY = opt("scaleY");
+                                    k.rotation = opt("rotation");
+                                    k.alpha = opt("alpha");
                                     if (kj.contains("color")) k.color = parseColor(kj["color"], wk);
                                     if (kj.contains("ease")) {
                                         std::string e = str(kj, "ease", wk);
@@ -589,7 +602,8 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                                             if (!k.ease) wk.fail("unknown ease '" + e + "'");
                                         }
                                     }
-                                    if (!p.keys.empty() && k.frame <= p.keys.back().frame) wk.fail("keys must be in frame order");
+                                    if (!p.keys.empty() && k.frame <= p.keys.back().frame)
+                                        wk.fail("keys must be in frame order");
                                     p.keys.push_back(k);
                                 }
                             }
@@ -602,13 +616,15 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                             s.placements.push_back(std::move(p));
                         }
                     }
-                    if (lj.contains("mask")) maskedLayers.push_back({firstInLayer, s.placements.size(), str(lj, "mask", w)});
+                    if (lj.contains("mask"))
+                        maskedLayers.push_back({firstInLayer, s.placements.size(), str(lj, "mask", w)});
                     ++layerIndex;
                 }
                 for (const auto& ml : maskedLayers) {
                     int maskId = -1;
                     for (const auto& p : s.placements)
-                        if (p.name == ml.mask && (p.id < static_cast<int>(ml.first) || p.id >= static_cast<int>(ml.last))) {
+                        if (p.name == ml.mask &&
+                            (p.id < static_cast<int>(ml.first) || p.id >= static_cast<int>(ml.last))) {
                             maskId = p.id;
                             break;
                         }
@@ -619,11 +635,15 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
             if (sj.contains("actions")) {
                 for (auto& [fs, list] : sj["actions"].items()) {
                     int f = 0;
-                    try { f = std::stoi(fs); } catch (...) { w.fail("action frame '" + fs + "' is not a number"); }
+                    try {
+                        f = std::stoi(fs);
+                    } catch (...) { w.fail("action frame '" + fs + "' is not a number"); }
                     Where wf{fileName, name, f};
-                    if (f < 1 || f > s.frames) wf.fail("actions on a frame out of range 1.." + std::to_string(s.frames));
+                    if (f < 1 || f > s.frames)
+                        wf.fail("actions on a frame out of range 1.." + std::to_string(s.frames));
                     if (!list.is_array()) wf.fail("actions must be a list");
-                    for (const auto& aj : list) s.actions[static_cast<std::size_t>(f - 1)].push_back(parseAction(aj, s, registry, wf));
+                    for (const auto& aj : list)
+                        s.actions[static_cast<std::size_t>(f - 1)].push_back(parseAction(aj, s, registry, wf));
                 }
             }
         }
@@ -632,7 +652,8 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
             for (auto& [id, sj] : root["sounds"].items()) {
                 Where w{fileName, "sound " + id};
                 std::string file = sj.is_string() ? sj.get<std::string>() : str(sj, "file", w);
-                if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) w.fail("bad sound file '" + file + "'");
+                if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos)
+                    w.fail("bad sound file '" + file + "'");
                 lib->m_sounds[id] = file;
             }
         }
@@ -646,8 +667,8 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
     return lib;
 }
 
-ClipPtr Library::instantiate(Stage& stage, const std::string& symbolName, OwnerId owner,
-                             std::weak_ptr<ActionHost> host, const std::function<void(Clip&)>& beforeFirstFrame) const {
+ClipPtr Library::instantiate(Stage& stage, const std::string& symbolName, OwnerId owner, std::weak_ptr<ActionHost> host,
+                             const std::function<void(Clip&)>& beforeFirstFrame) const {
     const Symbol* s = symbol(symbolName);
     const DrawingDef* d = s ? nullptr : drawing(symbolName);
     if (!s && !d) return nullptr;

@@ -34,10 +34,10 @@ struct Placement {
     int id = 0; // unique inside its symbol: identity of "the same instance" across frames
     int layer = 0;
     std::string name;
-    const Symbol* symbol = nullptr;     // a clip symbol, or
+    const Symbol* symbol = nullptr;      // a clip symbol, or
     const DrawingDef* drawing = nullptr; // a drawing
     int from = 1, to = 1;
-    std::vector<KeyPose> keys; // sorted by frame, first at `from`
+    std::vector<KeyPose> keys;  // sorted by frame, first at `from`
     std::vector<Pose> resolved; // one pose per frame of the span
     bool mouseEnabled = true;
     bool visible = true;
@@ -73,7 +73,7 @@ struct Symbol {
     std::map<std::string, int> labels;
     std::vector<std::string> labelAt; // index frame-1: label on that frame, or empty
     std::vector<SceneDef> scenes;
-    std::vector<Placement> placements; // bottom to top: by layer, then order in layer
+    std::vector<Placement> placements;             // bottom to top: by layer, then order in layer
     std::vector<std::vector<FrameAction>> actions; // index frame-1
 
     [[nodiscard]] std::optional<int> frameOfLabel(const std::string& label) const {

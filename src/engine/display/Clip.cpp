@@ -52,17 +52,55 @@ bool Clip::onStage() const {
 
 // --- pose ------------------------------------------------------------------------------
 
-void Clip::setX(double v) { m_pose.x = v; markCodePose(); }
-void Clip::setY(double v) { m_pose.y = v; markCodePose(); }
-void Clip::setPosition(double x, double y) { m_pose.x = x; m_pose.y = y; markCodePose(); }
-void Clip::setScaleX(double v) { m_pose.scaleX = v; markCodePose(); }
-void Clip::setScaleY(double v) { m_pose.scaleY = v; markCodePose(); }
-void Clip::setScale(double v) { m_pose.scaleX = v; m_pose.scaleY = v; markCodePose(); }
-void Clip::setRotation(double v) { m_pose.rotation = v; markCodePose(); }
-void Clip::setAlpha(double v) { m_pose.alpha = std::clamp(v, 0.0, 1.0); markCodePose(); }
-void Clip::setColorTransform(const ColorTransform& c) { m_pose.color = c; m_codePosed = true; touch(); }
-void Clip::setVisible(bool v) { if (m_visible != v) { m_visible = v; touch(); } }
-void Clip::setFilter(std::optional<ColorMatrix> f) { m_filter = f; touch(); }
+void Clip::setX(double v) {
+    m_pose.x = v;
+    markCodePose();
+}
+void Clip::setY(double v) {
+    m_pose.y = v;
+    markCodePose();
+}
+void Clip::setPosition(double x, double y) {
+    m_pose.x = x;
+    m_pose.y = y;
+    markCodePose();
+}
+void Clip::setScaleX(double v) {
+    m_pose.scaleX = v;
+    markCodePose();
+}
+void Clip::setScaleY(double v) {
+    m_pose.scaleY = v;
+    markCodePose();
+}
+void Clip::setScale(double v) {
+    m_pose.scaleX = v;
+    m_pose.scaleY = v;
+    markCodePose();
+}
+void Clip::setRotation(double v) {
+    m_pose.rotation = v;
+    markCodePose();
+}
+void Clip::setAlpha(double v) {
+    m_pose.alpha = std::clamp(v, 0.0, 1.0);
+    markCodePose();
+}
+void Clip::setColorTransform(const ColorTransform& c) {
+    m_pose.color = c;
+    m_codePosed = true;
+    touch();
+}
+void Clip::setVisible(bool v) {
+    if (m_visible != v) {
+        m_visible = v;
+        touch();
+    }
+}
+void Clip::setFilter(std::optional<ColorMatrix> f) {
+    m_filter = f;
+    touch();
+}
 
 void Clip::setOverlay(const TransitionOverlay& o, bool active) {
     m_overlay = o;
@@ -88,7 +126,12 @@ void Clip::applyPose(const Pose& p) {
 const Affine& Clip::localMatrix() const {
     if (m_matrixDirty) {
         double sx = m_pose.scaleX, sy = m_pose.scaleY, x = m_pose.x, y = m_pose.y;
-        if (m_hasOverlay) { sx *= m_overlay.scaleX; sy *= m_overlay.scaleY; x += m_overlay.dx; y += m_overlay.dy; }
+        if (m_hasOverlay) {
+            sx *= m_overlay.scaleX;
+            sy *= m_overlay.scaleY;
+            x += m_overlay.dx;
+            y += m_overlay.dy;
+        }
         m_localMatrix = Affine::fromPose(x, y, sx, sy, m_pose.rotation);
         m_localInverse = m_localMatrix.inverted();
         m_matrixDirty = false;
@@ -208,7 +251,10 @@ void Clip::prevFrame() {
 
 void Clip::addFrameScript(int frame, std::function<void()> fn) {
     for (auto& s : m_scripts)
-        if (s.first == frame) { s.second = std::move(fn); return; }
+        if (s.first == frame) {
+            s.second = std::move(fn);
+            return;
+        }
     m_scripts.emplace_back(frame, std::move(fn));
 }
 
@@ -356,17 +402,26 @@ void Clip::runAction(const FrameAction& a) {
     if (a.target == ActionTarget::Parent) target = m_parent;
     else if (a.target == ActionTarget::Child) target = child(a.childName).get();
     switch (a.kind) {
-    case ActionKind::Stop: if (target) target->stop(); break;
-    case ActionKind::Play: if (target) target->play(); break;
+    case ActionKind::Stop:
+        if (target) target->stop();
+        break;
+    case ActionKind::Play:
+        if (target) target->play();
+        break;
     case ActionKind::Goto:
         if (target) {
             int f = a.frame;
             if (!a.label.empty()) f = target->frameOfLabel(a.label).value_or(0);
-            if (a.play) target->gotoAndPlay(f); else target->gotoAndStop(f);
+            if (a.play) target->gotoAndPlay(f);
+            else target->gotoAndStop(f);
         }
         break;
-    case ActionKind::Next: if (target) target->nextFrame(); break;
-    case ActionKind::Prev: if (target) target->prevFrame(); break;
+    case ActionKind::Next:
+        if (target) target->nextFrame();
+        break;
+    case ActionKind::Prev:
+        if (target) target->prevFrame();
+        break;
     case ActionKind::Sound:
         if (auto h = m_host.lock()) h->playSoundPlayer(a.text, *this);
         break;
@@ -514,9 +569,9 @@ bool Clip::hasListener(PointerEventType type, const std::string& key) const {
 }
 
 void Clip::offOwner(OwnerId owner) {
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
-                                     [&](const Listener& l) { return l.owner == owner; }),
-                      m_listeners.end());
+    m_listeners.erase(
+        std::remove_if(m_listeners.begin(), m_listeners.end(), [&](const Listener& l) { return l.owner == owner; }),
+        m_listeners.end());
     for (auto& c : m_children) c->offOwner(owner);
 }
 

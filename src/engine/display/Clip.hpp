@@ -77,7 +77,10 @@ public:
     [[nodiscard]] OwnerId owner() const { return m_owner; }
     [[nodiscard]] const Symbol* symbol() const { return m_symbol; }
     [[nodiscard]] const DrawingDef* drawing() const { return m_drawing; }
-    void setDrawing(const DrawingDef* d) { m_drawing = d; touch(); }
+    void setDrawing(const DrawingDef* d) {
+        m_drawing = d;
+        touch();
+    }
     // Shows a picture made at run time (a downloaded promotion picture); the clip keeps it.
     void setPicture(std::shared_ptr<DrawingDef> picture);
     void setActionHost(std::weak_ptr<ActionHost> host) { m_host = std::move(host); }
@@ -188,7 +191,7 @@ public:
     // The library its symbol, placement and drawing come from: the clip keeps it alive, and
     // passes it on to the instances its timeline builds.
     void setLibrary(std::shared_ptr<const Library> library) { m_library = std::move(library); }
-    void advanceFrame();                // one tick of a playing clip
+    void advanceFrame(); // one tick of a playing clip
     [[nodiscard]] std::uint64_t bornTick() const { return m_bornTick; }
     TransitionOverlay& overlay() { return m_overlay; }
     [[nodiscard]] const TransitionOverlay& overlay() const { return m_overlay; }
@@ -208,7 +211,11 @@ private:
     void runFrameActions(int frame);
     void runAction(const FrameAction& a);
     void applyPose(const Pose& p);
-    void markCodePose() { m_codePosed = true; m_matrixDirty = true; touch(); }
+    void markCodePose() {
+        m_codePosed = true;
+        m_matrixDirty = true;
+        touch();
+    }
     void touch();
     void attach(Clip* parent);
     void detach();

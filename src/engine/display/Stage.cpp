@@ -97,7 +97,10 @@ ClipPtr Stage::targetAt(double x, double y) const {
     if (!m_root->hitPath({x, y}, {x, y}, std::nullopt, path)) return nullptr;
     // A clip whose children are excluded from hits reports presses on them as itself.
     for (std::size_t i = 1; i < path.size(); ++i)
-        if (!path[i]->mouseChildren()) { path.resize(i + 1); break; }
+        if (!path[i]->mouseChildren()) {
+            path.resize(i + 1);
+            break;
+        }
     for (std::size_t i = path.size(); i-- > 1;)
         if (!path[i]->name().empty()) return path[i]->shared_from_this();
     return nullptr;
@@ -168,7 +171,9 @@ void Stage::updateOver(const ClipPtr& target) {
     for (auto& w : m_overChain)
         if (auto c = w.lock()) oldChain.push_back(c);
     for (Clip* c = target.get(); c && c != m_root.get(); c = c->parent()) newChain.push_back(c->shared_from_this());
-    auto in = [](const std::vector<ClipPtr>& v, const ClipPtr& c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    auto in = [](const std::vector<ClipPtr>& v, const ClipPtr& c) {
+        return std::find(v.begin(), v.end(), c) != v.end();
+    };
     if (old) dispatch(PointerEventType::Out, old);
     for (const auto& c : oldChain)
         if (!in(newChain, c)) dispatch(PointerEventType::RollOut, c);
@@ -228,9 +233,9 @@ void Stage::discardOwner(OwnerId owner) {
     m_timers.discardOwner(owner);
     m_tweens.discardOwner(owner);
     m_transitions.discardOwner(owner);
-    m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
-                                     [&](const Listener& l) { return l.owner == owner; }),
-                      m_listeners.end());
+    m_listeners.erase(
+        std::remove_if(m_listeners.begin(), m_listeners.end(), [&](const Listener& l) { return l.owner == owner; }),
+        m_listeners.end());
     m_root->offOwner(owner);
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/display/Clip.hpp"
-#include "engine/motion/Tweens.hpp"
 #include "engine/motion/Transitions.hpp"
+#include "engine/motion/Tweens.hpp"
 #include "engine/sound/SoundModel.hpp"
 #include "engine/time/Random.hpp"
 #include "engine/time/Timers.hpp"
@@ -79,7 +79,11 @@ public:
     // Items of one clip in its own coordinates (the clip's own pose ignored).
     void buildRenderListOf(const Clip& clip, RenderList& out) const;
     // Something visible changed since the last call (cheap check for redraws).
-    [[nodiscard]] bool takeDirty() { bool d = m_dirty; m_dirty = false; return d; }
+    [[nodiscard]] bool takeDirty() {
+        bool d = m_dirty;
+        m_dirty = false;
+        return d;
+    }
     void markDirty() { m_dirty = true; }
 
 private:
@@ -89,9 +93,8 @@ private:
     void advanceTree(const ClipPtr& c);
     void dispatch(PointerEventType type, const ClipPtr& target);
     void updateOver(const ClipPtr& target);
-    void collect(const Clip& c, const Affine& m, const ColorTransform& ct,
-                 const std::optional<ColorMatrix>& filter, std::optional<Rect> clip, RenderList& out,
-                 bool isRootOfRender) const;
+    void collect(const Clip& c, const Affine& m, const ColorTransform& ct, const std::optional<ColorMatrix>& filter,
+                 std::optional<Rect> clip, RenderList& out, bool isRootOfRender) const;
     // Stage to output coordinates: identity for the stage, the inverse of the clip's stage
     // matrix while a clip is drawn in its own coordinates (masks are measured on the stage).
     mutable Affine m_view;

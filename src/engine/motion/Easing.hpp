@@ -11,11 +11,21 @@ namespace dulcora {
 
 enum class Easing {
     Linear,
-    QuadIn, QuadOut, QuadInOut,
-    QuintIn, QuintOut, QuintInOut,
-    CircIn, CircOut, CircInOut,
-    ElasticIn, ElasticOut, ElasticInOut,
-    BounceIn, BounceOut, BounceInOut,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    QuintIn,
+    QuintOut,
+    QuintInOut,
+    CircIn,
+    CircOut,
+    CircInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
 };
 
 // Eased progress of `t`. t at or below 0 (and NaN) gives exactly 0, t at or above 1 exactly 1.

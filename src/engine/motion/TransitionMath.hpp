@@ -27,8 +27,8 @@ struct TransitionParams {
     double duration = 1; // seconds; the caller turns elapsed time into progress
     Easing easing = Easing::Linear;
     int xSections = 10, ySections = 10; // dissolve cells across and down, each kept in 1..256
-    int startPoint = 5; // fly: 1 top-left … 5 centre … 9 bottom-right; others count as 5
-    std::uint32_t seed = 0; // dissolve: the order in which the cells come and go
+    int startPoint = 5;                 // fly: 1 top-left … 5 centre … 9 bottom-right; others count as 5
+    std::uint32_t seed = 0;             // dissolve: the order in which the cells come and go
 };
 
 struct TransitionOverlay {

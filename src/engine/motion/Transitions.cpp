@@ -33,7 +33,8 @@ void Transitions::discardOwner(OwnerId owner) {
 }
 
 std::size_t Transitions::count() const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.live; }));
 }
 
 bool Transitions::runningOn(const Clip* clip) const {
@@ -75,7 +76,10 @@ void Transitions::update(double dt) {
         Entry& e = m_entries[i];
         if (!e.live) continue;
         auto clip = e.clip.lock();
-        if (!clip) { e.live = false; continue; }
+        if (!clip) {
+            e.live = false;
+            continue;
+        }
         e.elapsed += dt;
         if (std::find(touched.begin(), touched.end(), clip) == touched.end()) touched.push_back(clip);
         if (e.params.duration <= 0 || e.elapsed >= e.params.duration) {

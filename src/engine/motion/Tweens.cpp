@@ -68,7 +68,8 @@ bool Tweens::running(Id id) const {
 }
 
 std::size_t Tweens::count() const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.live; }));
 }
 
 void Tweens::update(double dt) {
@@ -78,7 +79,10 @@ void Tweens::update(double dt) {
         Entry& e = m_entries[i];
         if (!e.live) continue;
         auto clip = e.clip.lock();
-        if (!clip) { e.live = false; continue; }
+        if (!clip) {
+            e.live = false;
+            continue;
+        }
         e.elapsed += dt;
         double t = e.duration <= 0 ? 1.0 : std::min(1.0, e.elapsed / e.duration);
         double k = ease(e.easing, t);

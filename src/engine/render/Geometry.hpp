@@ -44,8 +44,8 @@ struct Affine {
     }
     // this * o: apply o first, then this.
     [[nodiscard]] Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     [[nodiscard]] Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     [[nodiscard]] double det() const { return a * d - b * c; }
@@ -58,9 +58,15 @@ struct Affine {
     // Axis-aligned box of a transformed rectangle.
     [[nodiscard]] Rect mapRect(const Rect& r) const {
         if (r.empty()) return {apply({r.x, r.y}).x, apply({r.x, r.y}).y, 0, 0};
-        Point p[4] = {apply({r.x, r.y}), apply({r.right(), r.y}), apply({r.x, r.bottom()}), apply({r.right(), r.bottom()})};
+        Point p[4] = {apply({r.x, r.y}), apply({r.right(), r.y}), apply({r.x, r.bottom()}),
+                      apply({r.right(), r.bottom()})};
         double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
-        for (auto& q : p) { l = std::min(l, q.x); t = std::min(t, q.y); rr = std::max(rr, q.x); bb = std::max(bb, q.y); }
+        for (auto& q : p) {
+            l = std::min(l, q.x);
+            t = std::min(t, q.y);
+            rr = std::max(rr, q.x);
+            bb = std::max(bb, q.y);
+        }
         return {l, t, rr - l, bb - t};
     }
 };
@@ -75,7 +81,7 @@ struct ColorTransform {
     }
     // Child transform `inner` applied first, then this one.
     [[nodiscard]] ColorTransform concat(const ColorTransform& inner) const {
-        return {rm * inner.rm, gm * inner.gm, bm * inner.bm, am * inner.am,
+        return {rm * inner.rm,      gm * inner.gm,      bm * inner.bm,      am * inner.am,
                 rm * inner.ra + ra, gm * inner.ga + ga, bm * inner.ba + ba, am * inner.aa + aa};
     }
 };

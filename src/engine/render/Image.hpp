@@ -49,7 +49,9 @@ struct Image {
     [[nodiscard]] std::uint64_t id() const { return m_id; }
     [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
     [[nodiscard]] std::uint8_t* pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-    [[nodiscard]] const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    [[nodiscard]] const std::uint8_t* pixel(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
 
 private:
     // Images are decoded on task threads, so the count is atomic.

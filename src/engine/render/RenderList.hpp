@@ -33,10 +33,10 @@ struct DissolveMask {
 
 struct RenderItem {
     const DrawingDef* drawing = nullptr;
-    Affine transform;                 // drawing-local stage units -> stage
-    ColorTransform color;             // includes alpha and the photo-flash brightening
-    std::optional<ColorMatrix> matrix; // colour-matrix filter of the nearest filtered ancestor(s)
-    std::optional<Rect> clip;         // mask rectangle in stage coordinates
+    Affine transform;                       // drawing-local stage units -> stage
+    ColorTransform color;                   // includes alpha and the photo-flash brightening
+    std::optional<ColorMatrix> matrix;      // colour-matrix filter of the nearest filtered ancestor(s)
+    std::optional<Rect> clip;               // mask rectangle in stage coordinates
     const DissolveMask* dissolve = nullptr; // owned by the transition; valid for this frame only
 };
 

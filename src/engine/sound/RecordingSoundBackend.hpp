@@ -80,8 +80,16 @@ public:
     [[nodiscard]] std::optional<double> volume(int voice) const;
 
 private:
-    struct Sound { std::string path; double ms; };
-    struct Running { int sound; int loops; double volume; double elapsed; };
+    struct Sound {
+        std::string path;
+        double ms;
+    };
+    struct Running {
+        int sound;
+        int loops;
+        double volume;
+        double elapsed;
+    };
     [[nodiscard]] const Running* find(int voice) const;
 
     SoundLength m_lengthOf;

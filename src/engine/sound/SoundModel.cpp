@@ -12,15 +12,15 @@ void SoundModel::addAsset(OwnerId owner, const std::string& id, const std::strin
     m_assets[key] = {path, bid};
 }
 
-bool SoundModel::hasAsset(OwnerId owner, const std::string& id) const {
-    return m_assets.count({owner, id}) > 0;
-}
+bool SoundModel::hasAsset(OwnerId owner, const std::string& id) const { return m_assets.count({owner, id}) > 0; }
 
 int SoundModel::play(OwnerId owner, const std::string& id, int loops, double volume) {
     auto it = m_assets.find({owner, id});
     if (it == m_assets.end()) return 0;
     volume = std::clamp(volume, 0.0, 1.0);
-    int voice = (m_backend && it->second.backendId >= 0) ? m_backend->start(it->second.backendId, std::max(0, loops), volume) : -1;
+    int voice = (m_backend && it->second.backendId >= 0)
+                    ? m_backend->start(it->second.backendId, std::max(0, loops), volume)
+                    : -1;
     int ch = m_nextChannel++;
     m_channels[ch] = {owner, id, voice, volume};
     return ch;

@@ -43,8 +43,16 @@ public:
     [[nodiscard]] std::vector<PlayingSound> playing() const;
 
 private:
-    struct Asset { std::string path; int backendId; };
-    struct Channel { OwnerId owner; std::string asset; int voice; double volume; };
+    struct Asset {
+        std::string path;
+        int backendId;
+    };
+    struct Channel {
+        OwnerId owner;
+        std::string asset;
+        int voice;
+        double volume;
+    };
     void prune() const;
     SoundBackend* m_backend;
     std::map<std::pair<OwnerId, std::string>, Asset> m_assets;

@@ -37,7 +37,8 @@ double Timers::nextDue() const {
 }
 
 std::size_t Timers::count() const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.live; }));
 }
 
 void Timers::runDue(double now) {

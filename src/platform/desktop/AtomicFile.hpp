@@ -20,8 +20,10 @@ namespace dulcora {
 // Writes `bytes` into `folder` under `name` without ever replacing an existing file: when
 // "Name.jpg" exists, "Name (2).jpg", "Name (3).jpg" ... are tried. Returns the path written,
 // or nothing on failure (no partial file is left behind).
-[[nodiscard]] std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& folder, const std::string& name,
-                                                                std::span<const std::uint8_t> bytes, unsigned mode = 0644);
+[[nodiscard]] std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& folder,
+                                                                const std::string& name,
+                                                                std::span<const std::uint8_t> bytes,
+                                                                unsigned mode = 0644);
 
 // The n-th candidate name for writeNewFile: n = 1 is the name itself, n >= 2 inserts " (n)"
 // before the last extension.

@@ -13,8 +13,7 @@ namespace {
 
 constexpr std::size_t maxRecords = 256;
 
-void initCurlOnce()
-{
+void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -35,14 +34,11 @@ struct CurlWeb::Transfer {
     ImageDone imageDone;
     char error[CURL_ERROR_SIZE] = {};
 
-    ~Transfer()
-    {
-        if (easy)
-            curl_easy_cleanup(easy);
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
     }
 
-    static std::size_t write(char* data, std::size_t size, std::size_t count, void* self)
-    {
+    static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
         const std::size_t n = size * count;
         if (transfer->body.size() + n > transfer->cap) {
@@ -56,22 +52,18 @@ struct CurlWeb::Transfer {
 
 CurlWeb::CurlWeb() : CurlWeb(Options{}) {}
 
-CurlWeb::CurlWeb(Options options) : m_options(options)
-{
+CurlWeb::CurlWeb(Options options) : m_options(options) {
     initCurlOnce();
     m_multi = curl_multi_init();
 }
 
-CurlWeb::~CurlWeb()
-{
-    for (auto& [id, transfer] : m_transfers)
-        curl_multi_remove_handle(m_multi, transfer->easy);
+CurlWeb::~CurlWeb() {
+    for (auto& [id, transfer] : m_transfers) curl_multi_remove_handle(m_multi, transfer->easy);
     m_transfers.clear();
     curl_multi_cleanup(m_multi);
 }
 
-RequestId CurlWeb::post(const std::string& url, const std::string& body, TextDone done)
-{
+RequestId CurlWeb::post(const std::string& url, const std::string& body, TextDone done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->kind = Transfer::Kind::Text;
     transfer->cap = m_options.limits.maxTextBytes;
@@ -79,8 +71,7 @@ RequestId CurlWeb::post(const std::string& url, const std::string& body, TextDon
     return start("POST", url, std::move(transfer), &body);
 }
 
-RequestId CurlWeb::getXml(const std::string& url, XmlDone done)
-{
+RequestId CurlWeb::getXml(const std::string& url, XmlDone done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->kind = Transfer::Kind::Xml;
     transfer->cap = m_options.limits.maxXmlBytes;
@@ -88,8 +79,7 @@ RequestId CurlWeb::getXml(const std::string& url, XmlDone done)
     return start("GET", url, std::move(transfer));
 }
 
-RequestId CurlWeb::getImage(const std::string& url, ImageDone done)
-{
+RequestId CurlWeb::getImage(const std::string& url, ImageDone done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->kind = Transfer::Kind::Image;
     transfer->cap = m_options.limits.maxImageBytes;
@@ -98,21 +88,17 @@ RequestId CurlWeb::getImage(const std::string& url, ImageDone done)
 }
 
 RequestId CurlWeb::start(const std::string& method, const std::string& url, std::unique_ptr<Transfer> transfer,
-                         const std::string* postBody)
-{
+                         const std::string* postBody) {
     const RequestId id = m_nextId++;
     transfer->id = id;
     m_records.push_back({id, method, url});
-    if (m_records.size() > maxRecords)
-        m_records.pop_front();
+    if (m_records.size() > maxRecords) m_records.pop_front();
 
     if (!isWebAddress(url)) {
         return failAtStart(*transfer, {WebFailure::BadAddress, 0, "only http and https addresses are fetched"});
     }
     CURL* easy = curl_easy_init();
-    if (!easy) {
-        return failAtStart(*transfer, {WebFailure::Network, 0, "cannot start a transfer"});
-    }
+    if (!easy) { return failAtStart(*transfer, {WebFailure::Network, 0, "cannot start a transfer"}); }
     transfer->easy = easy;
     const WebLimits& limits = m_options.limits;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -143,21 +129,17 @@ RequestId CurlWeb::start(const std::string& method, const std::string& url, std:
     return id;
 }
 
-RequestId CurlWeb::failAtStart(Transfer& transfer, const WebOutcome& outcome)
-{
+RequestId CurlWeb::failAtStart(Transfer& transfer, const WebOutcome& outcome) {
     m_ready.push_back(completionFor(transfer, outcome));
     return transfer.id;
 }
 
-void CurlWeb::poll()
-{
+void CurlWeb::poll() {
     int running = 0;
-    if (m_multi)
-        curl_multi_perform(m_multi, &running);
+    if (m_multi) curl_multi_perform(m_multi, &running);
     int queued = 0;
     while (CURLMsg* message = m_multi ? curl_multi_info_read(m_multi, &queued) : nullptr) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
+        if (message->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         const CURLcode code = message->data.result;
@@ -168,12 +150,10 @@ void CurlWeb::poll()
     // that were ready when this poll began.
     std::deque<Completion> ready;
     ready.swap(m_ready);
-    for (Completion& completion : ready)
-        completion();
+    for (Completion& completion : ready) completion();
 }
 
-void CurlWeb::finish(Transfer& transfer, int curlCode)
-{
+void CurlWeb::finish(Transfer& transfer, int curlCode) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     WebOutcome outcome{WebFailure::None, status, {}};
@@ -194,66 +174,51 @@ void CurlWeb::finish(Transfer& transfer, int curlCode)
     m_transfers.erase(transfer.id); // destroys `transfer`
 }
 
-CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome& outcome)
-{
+CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome& outcome) {
     // The record gets the final outcome: a 200 carrying bad XML is a failure too.
     switch (transfer.kind) {
     case Transfer::Kind::Text: {
         TextAnswer answer{outcome, outcome.ok() ? std::move(transfer.body) : std::string()};
         settle(transfer.id, answer.outcome);
         return [done = std::move(transfer.textDone), answer = std::move(answer)]() mutable {
-            if (done)
-                done(std::move(answer));
+            if (done) done(std::move(answer));
         };
     }
     case Transfer::Kind::Xml: {
         XmlAnswer answer = xmlAnswerFrom(outcome, transfer.body, m_options.limits);
         settle(transfer.id, answer.outcome);
         return [done = std::move(transfer.xmlDone), answer = std::move(answer)]() mutable {
-            if (done)
-                done(std::move(answer));
+            if (done) done(std::move(answer));
         };
     }
-    case Transfer::Kind::Image:
-        break;
+    case Transfer::Kind::Image: break;
     }
     ImageAnswer answer = imageAnswerFrom(outcome, transfer.body, m_options.limits);
     settle(transfer.id, answer.outcome);
     return [done = std::move(transfer.imageDone), answer = std::move(answer)]() mutable {
-        if (done)
-            done(std::move(answer));
+        if (done) done(std::move(answer));
     };
 }
 
-void CurlWeb::settle(RequestId id, const WebOutcome& outcome)
-{
+void CurlWeb::settle(RequestId id, const WebOutcome& outcome) {
     for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        if (it->id != id)
-            continue;
+        if (it->id != id) continue;
         it->done = true;
         it->status = outcome.status;
         it->failure = outcome.failure;
         if (m_options.verbose && !outcome.ok())
-            std::cerr << "dulcora: web: " << it->method << ' ' << printableForLog(it->url) << " failed: " << toString(outcome.failure)
-                      << " (" << printableForLog(outcome.detail) << ")\n";
+            std::cerr << "dulcora: web: " << it->method << ' ' << printableForLog(it->url)
+                      << " failed: " << toString(outcome.failure) << " (" << printableForLog(outcome.detail) << ")\n";
         return;
     }
 }
 
-std::size_t CurlWeb::pending() const
-{
-    return m_transfers.size() + m_ready.size();
-}
+std::size_t CurlWeb::pending() const { return m_transfers.size() + m_ready.size(); }
 
-std::vector<WebRecord> CurlWeb::records() const
-{
-    return {m_records.begin(), m_records.end()};
-}
+std::vector<WebRecord> CurlWeb::records() const { return {m_records.begin(), m_records.end()}; }
 
-void CurlWeb::idle(long ms)
-{
-    if (!m_ready.empty() || !m_multi)
-        return;
+void CurlWeb::idle(long ms) {
+    if (!m_ready.empty() || !m_multi) return;
     curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(ms), nullptr);
 }
 

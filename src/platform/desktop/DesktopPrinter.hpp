@@ -5,8 +5,8 @@
 // of the portal is final. Pages travel as a PDF made here. Dialogs and spooling run on a worker
 // thread; completions come from poll().
 #include "platform/desktop/Pdf.hpp"
-#include "platform/services/Printer.hpp"
 #include "platform/desktop/Worker.hpp"
+#include "platform/services/Printer.hpp"
 
 #include <map>
 #include <optional>
@@ -18,7 +18,7 @@ class DesktopPrinter final : public Printer {
 public:
     struct Options {
         bool usePortal = true;
-        std::string busAddress; // empty: the session bus
+        std::string busAddress;                           // empty: the session bus
         std::string printDialog = "dulcora-print-dialog"; // the GTK dialog helper
         std::string parentWindow; // the game's window ("x11:<hex id>"), so dialogs stay above it
         std::string appId;        // the desktop file's id, for the portal's host registry

@@ -13,22 +13,19 @@ namespace {
 
 enum class Outcome { Saved, NotSaved, NoDialog };
 
-bool hasDisplay()
-{
+bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
 
 // The user chose `path` and agreed to replace what is there.
-bool writeChosen(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
+bool writeChosen(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     return path.is_absolute() && !path.filename().empty() && writeFileAtomically(path, bytes, 0644);
 }
 
 // Writes to a location the portal returned; not every URI is a local path.
-bool writeUri(const char* uri, const std::vector<std::uint8_t>& bytes)
-{
+bool writeUri(const char* uri, const std::vector<std::uint8_t>& bytes) {
     GFile* file = g_file_new_for_uri(uri);
     bool ok = false;
     if (char* local = g_file_get_path(file)) {
@@ -45,25 +42,21 @@ bool writeUri(const char* uri, const std::vector<std::uint8_t>& bytes)
 constexpr const char* dialogTitle = "Save the cake picture";
 
 GVariant* saveFileParams(const std::string& token, const std::string& parentWindow, const std::string& name,
-                         const std::optional<std::filesystem::path>& folder)
-{
+                         const std::optional<std::filesystem::path>& folder) {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&options, "{sv}", "current_name", g_variant_new_string(name.c_str()));
-    if (folder)
-        g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder->c_str()));
+    if (folder) g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder->c_str()));
     return g_variant_new("(ssa{sv})", parentWindow.c_str(), dialogTitle, &options);
 }
 
 Outcome viaPortal(const DesktopSaveDialog::Options& options, const std::string& name,
                   const std::optional<std::filesystem::path>& folder, const std::vector<std::uint8_t>& bytes,
-                  std::stop_token stop)
-{
+                  std::stop_token stop) {
     auto session = PortalSession::connect(options.busAddress, stop, options.appId);
-    if (!session)
-        return Outcome::NoDialog;
+    if (!session) return Outcome::NoDialog;
     const auto reply = session->request(
         "org.freedesktop.portal.FileChooser", "SaveFile",
         [&](const std::string& token) { return saveFileParams(token, options.parentWindow, name, folder); }, stop);
@@ -77,8 +70,7 @@ Outcome viaPortal(const DesktopSaveDialog::Options& options, const std::string& 
     case PortalSession::Answer::Unavailable: return Outcome::NoDialog;
     }
     const gchar** uris = nullptr;
-    if (!g_variant_lookup(reply.results.get(), "uris", "^a&s", &uris) || !uris)
-        return Outcome::NotSaved;
+    if (!g_variant_lookup(reply.results.get(), "uris", "^a&s", &uris) || !uris) return Outcome::NotSaved;
     const bool saved = uris[0] && writeUri(uris[0], bytes);
     g_free(uris);
     return saved ? Outcome::Saved : Outcome::NotSaved;
@@ -86,31 +78,24 @@ Outcome viaPortal(const DesktopSaveDialog::Options& options, const std::string& 
 
 Outcome viaZenity(const DesktopSaveDialog::Options& options, const std::string& name,
                   const std::optional<std::filesystem::path>& folder, const std::vector<std::uint8_t>& bytes,
-                  std::stop_token stop)
-{
-    if (!hasDisplay())
-        return Outcome::NoDialog;
+                  std::stop_token stop) {
+    if (!hasDisplay()) return Outcome::NoDialog;
     const std::filesystem::path proposed = folder ? *folder / name : std::filesystem::path(name);
     ChildOptions child;
     child.captureOutput = true;
     const ChildResult result = runChild({options.zenity, "--file-selection", "--save", "--confirm-overwrite",
                                          std::string("--title=") + dialogTitle, "--filename=" + proposed.string()},
                                         stop, child);
-    if (result.state == ChildResult::State::NotStarted)
-        return Outcome::NoDialog;
-    if (!result.succeeded())
-        return Outcome::NotSaved; // 1: the player cancelled; anything else: zenity failed
+    if (result.state == ChildResult::State::NotStarted) return Outcome::NoDialog;
+    if (!result.succeeded()) return Outcome::NotSaved; // 1: the player cancelled; anything else: zenity failed
     std::string chosen = result.output;
-    while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r'))
-        chosen.pop_back();
+    while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
     return !chosen.empty() && writeChosen(chosen, bytes) ? Outcome::Saved : Outcome::NotSaved;
 }
 
 bool intoFolder(const std::optional<std::filesystem::path>& folder, const std::string& name,
-                const std::vector<std::uint8_t>& bytes)
-{
-    if (!folder)
-        return false;
+                const std::vector<std::uint8_t>& bytes) {
+    if (!folder) return false;
     std::error_code ec;
     std::filesystem::create_directories(*folder, ec);
     return !ec && writeNewFile(*folder, name, bytes).has_value();
@@ -122,24 +107,20 @@ DesktopSaveDialog::DesktopSaveDialog() : DesktopSaveDialog(Options{}) {}
 
 DesktopSaveDialog::DesktopSaveDialog(Options options) : m_options(std::move(options)) {}
 
-std::optional<std::filesystem::path> DesktopSaveDialog::picturesFolder()
-{
+std::optional<std::filesystem::path> DesktopSaveDialog::picturesFolder() {
     // GLib reads the user's XDG folders (user-dirs.dirs) the way the file manager does.
     if (const gchar* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES); pictures && *pictures) {
         const std::filesystem::path folder(pictures);
         const char* home = std::getenv("HOME");
         // A pictures folder set to home itself means none was chosen.
-        if (folder.is_absolute() && !(home && folder == std::filesystem::path(home)))
-            return folder;
+        if (folder.is_absolute() && !(home && folder == std::filesystem::path(home))) return folder;
     }
     const char* home = std::getenv("HOME");
-    if (home && *home && std::filesystem::path(home).is_absolute())
-        return std::filesystem::path(home) / "Pictures";
+    if (home && *home && std::filesystem::path(home).is_absolute()) return std::filesystem::path(home) / "Pictures";
     return std::nullopt;
 }
 
-void DesktopSaveDialog::saveFile(const std::string& proposedName, std::vector<std::uint8_t> bytes, Done done)
-{
+void DesktopSaveDialog::saveFile(const std::string& proposedName, std::vector<std::uint8_t> bytes, Done done) {
     const std::string name = sanitizeFileName(proposedName);
     m_worker.post([options = m_options, name, bytes = std::move(bytes), done = std::move(done)](std::stop_token stop) {
         const auto folder = options.picturesFolder ? options.picturesFolder : picturesFolder();
@@ -158,15 +139,11 @@ void DesktopSaveDialog::saveFile(const std::string& proposedName, std::vector<st
                       << (outcome == Outcome::Saved ? "saved" : "not saved") << '\n';
         const bool saved = outcome == Outcome::Saved;
         return Worker::Completion([done, saved] {
-            if (done)
-                done(saved);
+            if (done) done(saved);
         });
     });
 }
 
-void DesktopSaveDialog::poll()
-{
-    m_worker.poll();
-}
+void DesktopSaveDialog::poll() { m_worker.poll(); }
 
 } // namespace dulcora

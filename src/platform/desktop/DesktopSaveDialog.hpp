@@ -3,8 +3,8 @@
 // xdg-desktop-portal; else zenity's; else, with no dialog to show, the picture goes straight
 // into the user's pictures folder under the proposed name, never over an existing file. The
 // dialog runs on a worker thread; completions come from poll().
-#include "platform/services/SaveDialog.hpp"
 #include "platform/desktop/Worker.hpp"
+#include "platform/services/SaveDialog.hpp"
 
 #include <optional>
 
@@ -14,12 +14,12 @@ class DesktopSaveDialog final : public SaveDialog {
 public:
     struct Options {
         bool usePortal = true;
-        std::string busAddress;                // empty: the session bus
-        std::string zenity = "zenity";         // program, looked up in PATH
+        std::string busAddress;                              // empty: the session bus
+        std::string zenity = "zenity";                       // program, looked up in PATH
         std::optional<std::filesystem::path> picturesFolder; // overrides the XDG lookup
-        std::string parentWindow;              // the game's window ("x11:<hex id>"), so dialogs stay above it
-        std::string appId;                     // the desktop file's id, for the portal's host registry
-        bool verbose = false;                  // say on stderr which way a save went
+        std::string parentWindow; // the game's window ("x11:<hex id>"), so dialogs stay above it
+        std::string appId;        // the desktop file's id, for the portal's host registry
+        bool verbose = false;     // say on stderr which way a save went
     };
 
     DesktopSaveDialog();

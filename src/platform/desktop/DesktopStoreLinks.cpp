@@ -11,12 +11,10 @@ DesktopStoreLinks::DesktopStoreLinks() : DesktopStoreLinks(Options{}) {}
 
 DesktopStoreLinks::DesktopStoreLinks(Options options) : m_options(std::move(options)) {}
 
-bool DesktopStoreLinks::open(const std::string& link, Done done)
-{
+bool DesktopStoreLinks::open(const std::string& link, Done done) {
     const auto packageId = storeLinkPackageId(link);
     if (!packageId) {
-        if (m_options.verbose)
-            std::cerr << "dulcora: refused store link \"" << printableForLog(link) << "\"\n";
+        if (m_options.verbose) std::cerr << "dulcora: refused store link \"" << printableForLog(link) << "\"\n";
         return false;
     }
     m_worker.post([options = m_options, link, id = *packageId, done = std::move(done)](std::stop_token stop) {
@@ -30,16 +28,12 @@ bool DesktopStoreLinks::open(const std::string& link, Done done)
         if (options.verbose)
             std::cerr << "dulcora: store link " << link << (opened ? " opened" : " could not be opened") << '\n';
         return Worker::Completion([done, opened] {
-            if (done)
-                done(opened);
+            if (done) done(opened);
         });
     });
     return true;
 }
 
-void DesktopStoreLinks::poll()
-{
-    m_worker.poll();
-}
+void DesktopStoreLinks::poll() { m_worker.poll(); }
 
 } // namespace dulcora

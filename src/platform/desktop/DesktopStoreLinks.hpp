@@ -3,8 +3,8 @@
 // it); when that fails, the store's web page for the same app in the browser. xdg-open may
 // wait for the program it starts, so it runs on a worker thread and is left running, not
 // killed, when the game ends.
-#include "platform/services/StoreLinks.hpp"
 #include "platform/desktop/Worker.hpp"
+#include "platform/services/StoreLinks.hpp"
 
 namespace dulcora {
 

@@ -10,37 +10,27 @@
 
 namespace dulcora {
 
-std::optional<std::string> FileAssetSource::read(const std::string& path)
-{
+std::optional<std::string> FileAssetSource::read(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return std::nullopt;
+    if (!f) return std::nullopt;
     std::string bytes;
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (failed)
-        return std::nullopt;
+    if (failed) return std::nullopt;
     return bytes;
 }
 
-std::optional<Image> FileAssetSource::readImage(const std::string& path)
-{
-    return readArtSheet(path);
-}
+std::optional<Image> FileAssetSource::readImage(const std::string& path) { return readArtSheet(path); }
 
-std::optional<double> soundFileDurationMs(const std::string& path)
-{
+std::optional<double> soundFileDurationMs(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return std::nullopt;
+    if (!f) return std::nullopt;
     auto readAt = [f](long from, std::size_t n) {
         std::vector<std::uint8_t> b(n);
-        if (std::fseek(f, from, SEEK_SET) != 0)
-            return std::vector<std::uint8_t>{};
+        if (std::fseek(f, from, SEEK_SET) != 0) return std::vector<std::uint8_t>{};
         b.resize(std::fread(b.data(), 1, n, f));
         return b;
     };

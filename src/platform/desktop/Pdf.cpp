@@ -14,20 +14,16 @@ namespace {
 constexpr int jpegQuality = 95;
 
 // Locale-proof number text with at most three decimals.
-std::string number(double value)
-{
+std::string number(double value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     std::string text(buffer, result.ptr);
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
     return text == "-0" ? "0" : text;
 }
 
-bool validLayout(const PdfLayout& l)
-{
+bool validLayout(const PdfLayout& l) {
     return l.paperWidth > 0 && l.paperHeight > 0 && l.areaWidth > 0 && l.areaHeight > 0 && l.areaLeft >= 0 &&
            l.areaTop >= 0 && l.areaLeft + l.areaWidth <= l.paperWidth + 0.01 &&
            l.areaTop + l.areaHeight <= l.paperHeight + 0.01 && l.paperWidth <= 14400 && l.paperHeight <= 14400;
@@ -38,29 +34,25 @@ public:
     PdfWriter() { append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }
 
     // Starts object `id`; objects must be written in order 1, 2, 3 ...
-    void begin(int id)
-    {
+    void begin(int id) {
         m_offsets.resize(static_cast<std::size_t>(id) + 1, 0);
         m_offsets[static_cast<std::size_t>(id)] = m_bytes.size();
         append(std::to_string(id) + " 0 obj\n");
     }
     void end() { append("endobj\n"); }
-    void object(int id, const std::string& body)
-    {
+    void object(int id, const std::string& body) {
         begin(id);
         append(body + "\n");
         end();
     }
-    void stream(int id, const std::string& dictionary, const std::uint8_t* data, std::size_t size)
-    {
+    void stream(int id, const std::string& dictionary, const std::uint8_t* data, std::size_t size) {
         begin(id);
         append("<< " + dictionary + " /Length " + std::to_string(size) + " >>\nstream\n");
         m_bytes.insert(m_bytes.end(), data, data + size);
         append("\nendstream\n");
         end();
     }
-    std::vector<std::uint8_t> finish()
-    {
+    std::vector<std::uint8_t> finish() {
         const std::size_t xref = m_bytes.size();
         append("xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n");
         for (std::size_t i = 1; i < m_offsets.size(); ++i) {
@@ -82,8 +74,7 @@ private:
 
 // Paper is white: transparent parts of a page print as white, not as the black that their
 // colour bytes usually hold.
-Image overWhite(const Image& page)
-{
+Image overWhite(const Image& page) {
     Image flat = page;
     for (std::size_t i = 0; i + 3 < flat.rgba.size(); i += 4) {
         const unsigned alpha = flat.rgba[i + 3];
@@ -95,8 +86,7 @@ Image overWhite(const Image& page)
 }
 
 // The drawing operators for one page: the bitmap fitted into the area, top left aligned.
-std::string pageContent(const Image& page, const PdfLayout& layout)
-{
+std::string pageContent(const Image& page, const PdfLayout& layout) {
     const double scale = std::min(layout.areaWidth / page.width, layout.areaHeight / page.height);
     const double width = page.width * scale;
     const double height = page.height * scale;
@@ -108,22 +98,18 @@ std::string pageContent(const Image& page, const PdfLayout& layout)
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> makePdf(const std::vector<Image>& pages, const PdfLayout& layout)
-{
-    if (pages.empty() || !validLayout(layout))
-        return std::nullopt;
+std::optional<std::vector<std::uint8_t>> makePdf(const std::vector<Image>& pages, const PdfLayout& layout) {
+    if (pages.empty() || !validLayout(layout)) return std::nullopt;
     const int count = static_cast<int>(pages.size());
     PdfWriter pdf;
     pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
-    for (int i = 0; i < count; ++i)
-        kids += std::to_string(3 + i * 3) + " 0 R ";
+    for (int i = 0; i < count; ++i) kids += std::to_string(3 + i * 3) + " 0 R ";
     pdf.object(2, "<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(count) + " >>");
     for (int i = 0; i < count; ++i) {
         const Image& page = pages[static_cast<std::size_t>(i)];
         const auto jpeg = encodeJpeg(overWhite(page), jpegQuality);
-        if (!jpeg)
-            return std::nullopt;
+        if (!jpeg) return std::nullopt;
         const int pageId = 3 + i * 3;
         pdf.object(pageId, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(layout.paperWidth) + " " +
                                number(layout.paperHeight) + "] /Resources << /XObject << /Im0 " +

@@ -22,6 +22,7 @@ struct PdfLayout {
 // Builds the document. Each bitmap is scaled to fit the area, keeping its proportions, and
 // placed at the area's top left. Nothing when there are no pages, the layout is not a
 // positive area inside the paper, or a page cannot be encoded.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> makePdf(const std::vector<Image>& pages, const PdfLayout& layout);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> makePdf(const std::vector<Image>& pages,
+                                                               const PdfLayout& layout);
 
 } // namespace dulcora

@@ -24,8 +24,10 @@ public:
             for (std::size_t j = 0; j < 5; ++j)
                 for (std::size_t i = 0; i < 4; ++i) m_cols[j * 4 + i] = m_m[i * 5 + j];
         }
-        m_mul = {static_cast<float>(c.rm), static_cast<float>(c.gm), static_cast<float>(c.bm), static_cast<float>(c.am)};
-        m_off = {static_cast<float>(c.ra), static_cast<float>(c.ga), static_cast<float>(c.ba), static_cast<float>(c.aa)};
+        m_mul = {static_cast<float>(c.rm), static_cast<float>(c.gm), static_cast<float>(c.bm),
+                 static_cast<float>(c.am)};
+        m_off = {static_cast<float>(c.ra), static_cast<float>(c.ga), static_cast<float>(c.ba),
+                 static_cast<float>(c.aa)};
     }
 
     // Straight r, g, b, a in 0..255 to a premultiplied little-endian RGBA word.
@@ -49,7 +51,9 @@ public:
         // The channels are clamped to 0..255, where adding 0.5 and truncating rounds right, and
         // it is the rounding the SSE2 path does: lround would part from it in the last bit.
         // NOLINTBEGIN(bugprone-incorrect-roundings)
-        auto ch = [&](float v, int i) { return static_cast<std::uint32_t>(clamp255(v * m_mul[i] + m_off[i]) * k + 0.5f); };
+        auto ch = [&](float v, int i) {
+            return static_cast<std::uint32_t>(clamp255(v * m_mul[i] + m_off[i]) * k + 0.5f);
+        };
         return ch(r, 0) | (ch(g, 1) << 8) | (ch(b, 2) << 16) | (static_cast<std::uint32_t>(a + 0.5f) << 24);
         // NOLINTEND(bugprone-incorrect-roundings)
     }

@@ -79,9 +79,9 @@ struct Job {
     const std::uint8_t* sheet; // first pixel of the drawing's rectangle
     int stride;                // sheet row length in bytes
     int sw, sh;
-    u32 k;                          // Uniform: alpha factor, 0..256
-    int kr, kg, kb, ka;             // PerChannel: factors in 1/256, may exceed 256
-    ColorShader shader;             // General
+    u32 k;              // Uniform: alpha factor, 0..256
+    int kr, kg, kb, ka; // PerChannel: factors in 1/256, may exceed 256
+    ColorShader shader; // General
     const DissolveMask* dissolve;
     bool vector;
 };
@@ -403,9 +403,8 @@ const DissolveMask* usableDissolve(const DissolveMask* m, bool& hidesAll) {
 }
 
 bool sheetRectValid(const DrawingDef& d, const Image* s) {
-    return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width &&
-           d.sy + d.sh <= s->height && s->rgba.size() >= static_cast<std::size_t>(s->width) * s->height * 4 &&
-           !d.local.empty();
+    return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width && d.sy + d.sh <= s->height &&
+           s->rgba.size() >= static_cast<std::size_t>(s->width) * s->height * 4 && !d.local.empty();
 }
 
 } // namespace
@@ -422,7 +421,7 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
         Affine viewInv = view.inverted();
         for (const RenderItem& item : list.items) paintItem(item, target, view, viewInv);
     }
-    m_held.clear(); // sheets whose pixels were let go drop them again
+    m_held.clear();             // sheets whose pixels were let go drop them again
     if (clear.a == 255) return; // painting over opaque stays opaque
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t* p = &target.rgba[i * 4];

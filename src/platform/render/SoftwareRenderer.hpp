@@ -33,8 +33,7 @@ public:
     // Clears `target` to `clear` and paints `list` over it, the stage stretched to the
     // target's size. `extra` is applied to every item after its own transform (and to its
     // clip and dissolve area), before the stretch. A target of no size is left alone.
-    void render(const RenderList& list, Image& target, Rgba clear = {255, 255, 255, 255},
-                const Affine& extra = {});
+    void render(const RenderList& list, Image& target, Rgba clear = {255, 255, 255, 255}, const Affine& extra = {});
     // A new 800x600 picture of `list` over opaque white, `view` applied to every item.
     [[nodiscard]] Image renderToImage(const RenderList& list, const Affine& view = {});
 

@@ -60,7 +60,8 @@ bool EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
         if (e.key.repeat) break; // a held key is one press
         SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11) return true;
-        if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) out.push_back({InputEventType::KeyBack, 0, 0, {}});
+        if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
+            out.push_back({InputEventType::KeyBack, 0, 0, {}});
         else if (k == SDLK_MENU || k == SDLK_F10 || k == SDLK_APPLICATION)
             out.push_back({InputEventType::KeyMenu, 0, 0, {}});
         else out.push_back({InputEventType::Key, 0, 0, SDL_GetKeyName(k)});

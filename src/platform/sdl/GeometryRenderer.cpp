@@ -12,18 +12,16 @@ namespace dulcora {
 
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 90;     // unused drawings live on this many frames
-constexpr double kPrepareNowMs = 8;           // drawings made in the frame, at most this long
-constexpr std::uint64_t kHoldFrames = 30;     // longest a frame waits for pixels being read
-constexpr std::size_t kMaxProcessed = 192;    // cap on cached pre-processed drawings
+constexpr std::uint64_t kKeepFrames = 90;  // unused drawings live on this many frames
+constexpr double kPrepareNowMs = 8;        // drawings made in the frame, at most this long
+constexpr std::uint64_t kHoldFrames = 30;  // longest a frame waits for pixels being read
+constexpr std::size_t kMaxProcessed = 192; // cap on cached pre-processed drawings
 
 bool sheetRectValid(const DrawingDef& d) {
     const Sheet* s = d.sheet;
-    return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width &&
-           d.sy + d.sh <= s->height && !d.local.empty();
+    return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width && d.sy + d.sh <= s->height &&
+           !d.local.empty();
 }
-
-
 
 // Output pixels whose centres lie in [x0, x1) x [y0, y1), as the software path counts them.
 std::optional<SDL_Rect> pixelRect(double x0, double y0, double x1, double y1) {
@@ -57,7 +55,8 @@ void unpremultiply(std::vector<std::uint8_t>& px) {
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
         std::uint32_t a = px[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (px[i + c] * 255 + a / 2) / a));
+        for (int c = 0; c < 3; ++c)
+            px[i + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (px[i + c] * 255 + a / 2) / a));
     }
 }
 
@@ -103,9 +102,9 @@ GeometryRenderer::Box GeometryRenderer::pixelsInside(const Affine& t, const Draw
 }
 
 GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer, TaskRunner* tasks) : m_renderer(renderer), m_tasks(tasks) {
-    m_premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    m_premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (probe) {
         m_supported = SDL_SetTextureBlendMode(probe, m_premultiplied) == 0;
@@ -412,7 +411,8 @@ bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
     Box bounds{0, 0, m_outW, m_outH};
     std::optional<SDL_Rect> clip;
     if (item.clip) {
-        clip = pixelRect(item.clip->x * m_sx, item.clip->y * m_sy, item.clip->right() * m_sx, item.clip->bottom() * m_sy);
+        clip =
+            pixelRect(item.clip->x * m_sx, item.clip->y * m_sy, item.clip->right() * m_sx, item.clip->bottom() * m_sy);
         if (!clip) return false;
         bounds = meet(bounds, {clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
     }
@@ -544,12 +544,14 @@ void GeometryRenderer::drawDissolved(const Planned& p, SDL_Texture* tex, const Q
                 if (sx1 > sx0 && sy1 > sy0) {
                     auto uAt = [&](float x) { return q.u[0] + (x - q.x[0]) / (q.x[2] - q.x[0]) * (q.u[2] - q.u[0]); };
                     auto vAt = [&](float y) { return q.v[0] + (y - q.y[0]) / (q.y[2] - q.y[0]) * (q.v[2] - q.v[0]); };
-                    Quad s{{sx0, sx1, sx1, sx0}, {sy0, sy0, sy1, sy1}, {uAt(sx0), uAt(sx1), uAt(sx1), uAt(sx0)},
+                    Quad s{{sx0, sx1, sx1, sx0},
+                           {sy0, sy0, sy1, sy1},
+                           {uAt(sx0), uAt(sx1), uAt(sx1), uAt(sx0)},
                            {vAt(sy0), vAt(sy0), vAt(sy1), vAt(sy1)}};
                     emit(tex, clip, s, col);
                 }
-            } else if (auto run = intersect(clip, pixelRect(std::max(x0, -1e6), std::max(y0, -1e6),
-                                                             std::min(x1, 1e6), std::min(y1, 1e6)));
+            } else if (auto run = intersect(clip, pixelRect(std::max(x0, -1e6), std::max(y0, -1e6), std::min(x1, 1e6),
+                                                            std::min(y1, 1e6)));
                        run && run->w > 0 && run->h > 0) {
                 emit(tex, run, q, col);
             }
@@ -561,7 +563,8 @@ void GeometryRenderer::drawDissolved(const Planned& p, SDL_Texture* tex, const Q
 void GeometryRenderer::evict() {
     auto gone = [](const std::weak_ptr<const void>& life) { return life.expired(); };
     m_drawings.evict(
-        m_frame, [&](const DrawingTexture& t, std::uint64_t unused) { return gone(t.sheetLife) || unused > kKeepFrames; },
+        m_frame,
+        [&](const DrawingTexture& t, std::uint64_t unused) { return gone(t.sheetLife) || unused > kKeepFrames; },
         [](DrawingTexture& t) { SDL_DestroyTexture(t.texture); });
     // Pre-processed drawings change often (a flash, a tint tween): keep only recent ones.
     std::uint64_t keep = m_processed.size() > kMaxProcessed ? 0 : kKeepFrames;

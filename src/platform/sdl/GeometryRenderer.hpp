@@ -67,14 +67,12 @@ private:
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
-        [[nodiscard]] bool contains(const Box& o) const {
-            return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
-        }
+        [[nodiscard]] bool contains(const Box& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
         [[nodiscard]] long long area() const { return empty() ? 0 : 1ll * (x1 - x0) * (y1 - y0); }
     };
     struct DrawingTexture {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;    // texels
+        int w = 0, h = 0; // texels
         int level = 0;
         float u1 = 1, v1 = 1; // where the drawing's far edges lie in the texture
         std::weak_ptr<const void> sheetLife;
@@ -129,7 +127,8 @@ private:
     SheetSource* source(const Sheet& sheet);
     void hold(std::uint64_t& since, bool already);
     void pack(SheetSource& source);
-    static Prepared prepare(const PackedSheet* packed, const Image* pixels, DrawingKey key, bool texture, bool straight);
+    static Prepared prepare(const PackedSheet* packed, const Image* pixels, DrawingKey key, bool texture,
+                            bool straight);
     DrawingTexture* adopt(const DrawingDef& d, int level, Prepared p, DrawingTexture* have);
     DrawingTexture* drawingTexture(const DrawingDef& d, int level, bool straight);
     static Box opaqueTexels(const std::vector<std::uint8_t>& straight, int w, int h);

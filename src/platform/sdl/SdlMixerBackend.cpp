@@ -24,8 +24,16 @@ double steadyMs() {
 } // namespace
 
 struct SdlMixerBackend::Impl {
-    struct Sound { Mix_Chunk* chunk; double ms; };
-    struct Voice { int channel; int sound; int loops; double started; };
+    struct Sound {
+        Mix_Chunk* chunk;
+        double ms;
+    };
+    struct Voice {
+        int channel;
+        int sound;
+        int loops;
+        double started;
+    };
 
     Options o;
     bool audioStarted = false;

@@ -13,8 +13,7 @@ namespace dulcora {
 
 namespace {
 
-bool consistent(const Image& image)
-{
+bool consistent(const Image& image) {
     return !image.empty() && image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
 }
 
@@ -26,10 +25,7 @@ struct JpegTrap {
     std::jmp_buf jump;
 };
 
-void jpegErrorExit(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1);
-}
+void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegTrap*>(info->err)->jump, 1); }
 
 void jpegSilence(j_common_ptr, int) {}
 
@@ -39,8 +35,7 @@ struct JpegOutput {
 };
 
 // Compresses `image` into `out` (malloc'd by libjpeg). False on a libjpeg error.
-bool compressJpeg(const Image& image, int quality, JpegOutput& out, std::vector<std::uint8_t>& row)
-{
+bool compressJpeg(const Image& image, int quality, JpegOutput& out, std::vector<std::uint8_t>& row) {
     jpeg_compress_struct info;
     JpegTrap trap;
     info.err = jpeg_std_error(&trap.manager);
@@ -80,8 +75,7 @@ bool compressJpeg(const Image& image, int quality, JpegOutput& out, std::vector<
 
 } // namespace
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits)
-{
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
     static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < sizeof signature || bytes.size() > limits.maxBytes ||
         std::memcmp(bytes.data(), signature, sizeof signature) != 0)
@@ -90,8 +84,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageL
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return std::nullopt;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
     if (png.width == 0 || png.height == 0 || png.width > static_cast<png_uint_32>(limits.maxSide) ||
         png.height > static_cast<png_uint_32>(limits.maxSide)) {
         png_image_free(&png);
@@ -107,10 +100,8 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageL
     return image;
 }
 
-std::optional<std::vector<std::uint8_t>> encodePng(const Image& image)
-{
-    if (!consistent(image))
-        return std::nullopt;
+std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
+    if (!consistent(image)) return std::nullopt;
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -118,17 +109,14 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Image& image)
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr))
-        return std::nullopt;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) return std::nullopt;
     std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr))
-        return std::nullopt;
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr)) return std::nullopt;
     bytes.resize(size);
     return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality)
-{
+std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality) {
     if (!consistent(image) || quality < 1 || quality > 100 || image.width > JPEG_MAX_DIMENSION ||
         image.height > JPEG_MAX_DIMENSION)
         return std::nullopt;
@@ -136,8 +124,7 @@ std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int qual
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 3);
     const bool ok = compressJpeg(image, quality, out, row);
     std::optional<std::vector<std::uint8_t>> bytes;
-    if (ok && out.buffer)
-        bytes.emplace(out.buffer, out.buffer + out.size);
+    if (ok && out.buffer) bytes.emplace(out.buffer, out.buffer + out.size);
     std::free(out.buffer);
     return bytes;
 }

@@ -14,7 +14,7 @@ namespace dulcora {
 
 struct ImageLimits {
     std::size_t maxBytes = std::size_t{4} * 1024 * 1024; // encoded size
-    int maxSide = 2048;                     // pixels, each of width and height
+    int maxSide = 2048;                                  // pixels, each of width and height
 };
 
 // Decodes PNG bytes into RGBA. Nothing for bytes that are not a complete PNG, or whose size or

@@ -53,8 +53,7 @@ public:
     [[nodiscard]] virtual nlohmann::json onDisk() const = 0;
 
     // True when the key holds a value that is not false, 0 or empty; "absent" otherwise.
-    [[nodiscard]] bool has(const std::string& key) const
-    {
+    [[nodiscard]] bool has(const std::string& key) const {
         const auto value = get(key);
         return value && value->truthy();
     }

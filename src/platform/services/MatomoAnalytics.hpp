@@ -30,13 +30,13 @@ namespace dulcora {
 class MatomoAnalytics final : public Analytics {
 public:
     struct Options {
-        std::string server;                  // the analyticsServer setting, ending in "/"
-        std::string gameId;                  // names the app in the page address
-        std::size_t maxQueued = 50;          // views waiting at most, the one being sent included
-        double retryAfterMs = 30000;         // first wait after the server could not be reached
-        double maxRetryAfterMs = 600000;     // the longest wait between tries
-        std::function<double()> now;         // milliseconds on a steady clock (the game's)
-        std::function<std::uint32_t()> random; // for `rand`
+        std::string server;                          // the analyticsServer setting, ending in "/"
+        std::string gameId;                          // names the app in the page address
+        std::size_t maxQueued = 50;                  // views waiting at most, the one being sent included
+        double retryAfterMs = 30000;                 // first wait after the server could not be reached
+        double maxRetryAfterMs = 600000;             // the longest wait between tries
+        std::function<double()> now;                 // milliseconds on a steady clock (the game's)
+        std::function<std::uint32_t()> random;       // for `rand`
         std::function<void(const std::string&)> log; // failures, for --verbose
     };
 
@@ -70,8 +70,8 @@ private:
     bool m_tracker = false;
     std::deque<std::string> m_queue;
     bool m_inFlight = false;
-    double m_notBefore = 0;  // no try before this time
-    double m_backoff = 0;    // the next wait after a failure; 0 after a success
+    double m_notBefore = 0; // no try before this time
+    double m_backoff = 0;   // the next wait after a failure; 0 after a success
     // Completions arriving after this adapter went do nothing.
     std::shared_ptr<MatomoAnalytics*> m_alive;
 };

@@ -11,12 +11,12 @@
 namespace dulcora {
 
 struct Settings {
-    std::string bannerCode;  // advert unit id of the banner
-    std::string interCode;   // advert unit id of the interstitial
-    std::string gameId;      // the app's own store package id, reverse-domain form
-    std::string trackingId;  // analytics property id
-    std::string promoServer; // base address of the promotion server, ending in "/"
-    std::string link;        // launch ping: promoServer + "mobile/g.php?game=" + gameId (encoded)
+    std::string bannerCode;      // advert unit id of the banner
+    std::string interCode;       // advert unit id of the interstitial
+    std::string gameId;          // the app's own store package id, reverse-domain form
+    std::string trackingId;      // analytics property id
+    std::string promoServer;     // base address of the promotion server, ending in "/"
+    std::string link;            // launch ping: promoServer + "mobile/g.php?game=" + gameId (encoded)
     std::string analyticsServer; // base address of the studio's Matomo server, ending in "/";
                                  // needed, and used, only with analyticsEnabled
     bool adsEnabled = false;

@@ -10,19 +10,16 @@ namespace dulcora {
 namespace {
 
 // pugixml accepts several elements side by side at the top; a well-formed document has one.
-int topLevelElements(const pugi::xml_document& document)
-{
+int topLevelElements(const pugi::xml_document& document) {
     int count = 0;
     for (const pugi::xml_node& node : document.children())
-        if (node.type() == pugi::node_element)
-            ++count;
+        if (node.type() == pugi::node_element) ++count;
     return count;
 }
 
 } // namespace
 
-const char* toString(WebFailure failure)
-{
+const char* toString(WebFailure failure) {
     switch (failure) {
     case WebFailure::None: return "ok";
     case WebFailure::BadAddress: return "bad address";
@@ -36,30 +33,23 @@ const char* toString(WebFailure failure)
     return "unknown";
 }
 
-bool Web::wait(long timeoutMs)
-{
+bool Web::wait(long timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
         poll();
-        if (pending() == 0)
-            return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
+        if (pending() == 0) return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
         idle(std::min<long>(left.count(), 50));
     }
 }
 
-void Web::idle(long ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void Web::idle(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-XmlAnswer xmlAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits)
-{
+XmlAnswer xmlAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits) {
     XmlAnswer answer{std::move(outcome), nullptr};
-    if (!answer.outcome.ok())
-        return answer;
+    if (!answer.outcome.ok()) return answer;
     if (body.size() > limits.maxXmlBytes) {
         answer.outcome = {WebFailure::TooLarge, answer.outcome.status, "answer over the XML size cap"};
         return answer;
@@ -67,18 +57,17 @@ XmlAnswer xmlAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimi
     auto document = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result parsed = document->load_buffer(body.data(), body.size());
     if (!parsed || topLevelElements(*document) != 1) {
-        answer.outcome = {WebFailure::BadXml, answer.outcome.status, parsed ? "not exactly one root element" : parsed.description()};
+        answer.outcome = {WebFailure::BadXml, answer.outcome.status,
+                          parsed ? "not exactly one root element" : parsed.description()};
         return answer;
     }
     answer.document = std::move(document);
     return answer;
 }
 
-ImageAnswer imageAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits)
-{
+ImageAnswer imageAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits) {
     ImageAnswer answer{std::move(outcome), {}};
-    if (!answer.outcome.ok())
-        return answer;
+    if (!answer.outcome.ok()) return answer;
     if (body.size() > limits.maxImageBytes) {
         answer.outcome = {WebFailure::TooLarge, answer.outcome.status, "answer over the picture size cap"};
         return answer;

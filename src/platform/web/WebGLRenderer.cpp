@@ -10,7 +10,7 @@ namespace dulcora {
 namespace {
 
 constexpr std::uint64_t kKeepFrames = 300; // an unused sheet's texture lives on this many frames
-constexpr int kFloatsPerVertex = 12;        // x y u v, multipliers rgba, offsets rgba
+constexpr int kFloatsPerVertex = 12;       // x y u v, multipliers rgba, offsets rgba
 
 const char* kVertex = R"(
 attribute vec2 aPos;
@@ -263,8 +263,9 @@ void WebGLRenderer::item(const RenderItem& it) {
     // The stage's box, narrowed by the mask: pixels whose centres lie inside.
     Box box = m_stageBox;
     auto pixels = [&](double x0, double y0, double x1, double y1) {
-        return Box{static_cast<int>(std::ceil(m_ox + x0 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y0 * m_sy - 0.5)),
-                   static_cast<int>(std::ceil(m_ox + x1 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y1 * m_sy - 0.5))};
+        return Box{
+            static_cast<int>(std::ceil(m_ox + x0 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y0 * m_sy - 0.5)),
+            static_cast<int>(std::ceil(m_ox + x1 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y1 * m_sy - 0.5))};
     };
     auto meet = [](const Box& a, const Box& b) {
         return Box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};

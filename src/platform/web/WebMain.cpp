@@ -64,7 +64,8 @@ void fitCanvas(Page& p) {
     // Sharp on a phone, yet no more pixels than the art has (it is drawn at twice the stage's
     // size) and at most two per CSS pixel: past that a phone's GPU fills pixels nobody sees.
     double dpr = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
-    if (cssW > 0 && cssH > 0) dpr = std::max(1.0, std::min({dpr, kArtScale * kStageW / cssW, kArtScale * kStageH / cssH}));
+    if (cssW > 0 && cssH > 0)
+        dpr = std::max(1.0, std::min({dpr, kArtScale * kStageW / cssW, kArtScale * kStageH / cssH}));
     int w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
     int h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
     if (w == p.canvasW && h == p.canvasH) return;
@@ -201,10 +202,15 @@ EMSCRIPTEN_KEEPALIVE int dulcora_back() { return g_page && g_page->game->key("ba
 EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
     if (!g_page) return "{}";
     Page& p = *g_page;
-    nlohmann::json j = {{"presents", p.presents}, {"ticks", p.ticks},        {"lateTicks", p.lateTicks},
-                        {"worstGapMs", p.worstGapMs}, {"firstPresentMs", p.firstPresentMs},
-                        {"busyMs", p.busyMs}, {"worstBusyMs", p.worstBusyMs},
-                        {"heapBytes", emscripten_get_heap_size()}, {"heapInUse", mallinfo().uordblks},
+    nlohmann::json j = {{"presents", p.presents},
+                        {"ticks", p.ticks},
+                        {"lateTicks", p.lateTicks},
+                        {"worstGapMs", p.worstGapMs},
+                        {"firstPresentMs", p.firstPresentMs},
+                        {"busyMs", p.busyMs},
+                        {"worstBusyMs", p.worstBusyMs},
+                        {"heapBytes", emscripten_get_heap_size()},
+                        {"heapInUse", mallinfo().uordblks},
                         {"stageMs", p.game->stage().now()}};
     p.answer = j.dump();
     return p.answer.c_str();

@@ -16,14 +16,12 @@ constexpr std::size_t kMaxStoreBytes = 64 * 1024;
 EM_JS(char*, dulcora_storage_read, (const char* key), {
     try {
         const s = window.localStorage.getItem(UTF8ToString(key));
-        if (s === null) return 0;
+        if (s == = null) return 0;
         const n = lengthBytesUTF8(s) + 1;
         const p = _malloc(n);
         stringToUTF8(s, p, n);
         return p;
-    } catch (e) {
-        return 0;
-    }
+    } catch (e) { return 0; }
 });
 
 // True only when the storage took the text and gives the same text back.
@@ -31,7 +29,7 @@ EM_JS(int, dulcora_storage_write, (const char* key, const char* text), {
     try {
         const k = UTF8ToString(key), t = UTF8ToString(text);
         window.localStorage.setItem(k, t);
-        return window.localStorage.getItem(k) === t ? 1 : 0;
+        return window.localStorage.getItem(k) == = t ? 1 : 0;
     } catch (e) {
         return 0; // over the quota, or no storage at all
     }

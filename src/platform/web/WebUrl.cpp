@@ -11,15 +11,14 @@
 EM_JS(char*, dulcora_url_parts, (const char* text), {
     try {
         const u = new URL(UTF8ToString(text));
-        const s = u.protocol.replace(/:$/, "") + '\n' + decodeURIComponent(u.username) + '\n' +
-                  decodeURIComponent(u.password) + '\n' + u.hostname;
+        const s = u.protocol.replace(/
+                                     : $ /, "") +
+                  '\n' + decodeURIComponent(u.username) + '\n' + decodeURIComponent(u.password) + '\n' + u.hostname;
         const n = lengthBytesUTF8(s) + 1;
         const p = _malloc(n);
         stringToUTF8(s, p, n);
         return p;
-    } catch (e) {
-        return 0;
-    }
+    } catch (e) { return 0; }
 });
 
 struct WebCurlUrl {
@@ -46,8 +45,11 @@ CURLUcode curl_url_set(CURLU* handle, CURLUPart part, const char* content, unsig
 
 CURLUcode curl_url_get(CURLU* handle, CURLUPart what, char** part, unsigned int) {
     if (!handle || !part) return CURLUE_MALFORMED_INPUT;
-    int i = what == CURLUPART_SCHEME ? 0 : what == CURLUPART_USER ? 1 : what == CURLUPART_PASSWORD ? 2
-          : what == CURLUPART_HOST   ? 3 : -1;
+    int i = what == CURLUPART_SCHEME     ? 0
+            : what == CURLUPART_USER     ? 1
+            : what == CURLUPART_PASSWORD ? 2
+            : what == CURLUPART_HOST     ? 3
+                                         : -1;
     if (i < 0 || handle->parts[i].empty()) return CURLUE_NO_PART;
     *part = strdup(handle->parts[i].c_str());
     return CURLUE_OK;

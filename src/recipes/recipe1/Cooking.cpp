@@ -16,12 +16,8 @@ constexpr std::array<const char*, 5> kSwipeTargets = {"itemsMc.a1", "itemsMc.mm"
 } // namespace
 
 Cooking::Cooking(Recipe1& module)
-    : PartOf(module),
-      m_later(module, kLabel),
-      m_bubble(module, "bubMc1"),
-      m_run(module, module.kit().cursor(), m_later, m_bubble),
-      m_press(module),
-      m_drops(module, module.kit().cursor()),
+    : PartOf(module), m_later(module, kLabel), m_bubble(module, "bubMc1"),
+      m_run(module, module.kit().cursor(), m_later, m_bubble), m_press(module), m_drops(module, module.kit().cursor()),
       m_swipe(module, {"lineMc.h01", "lineMc.h02", "lineMc.h03"}, module.starthit1),
       // `plateMc01` rests on its frames 100 and 240, where a coat of cream is done.
       m_rub(module, "plateMc01", {100, 240}) {
@@ -56,7 +52,9 @@ Cooking::Cooking(Recipe1& module)
     addDropRows();
 }
 
-void Cooking::attach(Clip& main) { enterOn(main, kLabel, [this] { enter(); }); }
+void Cooking::attach(Clip& main) {
+    enterOn(main, kLabel, [this] { enter(); });
+}
 
 // --- entry and opening ----------------------------------------------------------------------
 
@@ -95,7 +93,8 @@ void Cooking::addHandlers() {
     m_m.stageOn(PointerEventType::Move, "moveFun001", [this](const PointerEvent& e) { moveFun001(e); });
     if (auto next = mc("nextBtn")) {
         m_m.kit().cursor().enable(next);
-        next->on(PointerEventType::Click, "nxtFun", [this](const PointerEvent&) { m_m.call("nxtFun"); }, m_m.owner());
+        next->on(
+            PointerEventType::Click, "nxtFun", [this](const PointerEvent&) { m_m.call("nxtFun"); }, m_m.owner());
     }
 }
 
@@ -356,7 +355,9 @@ void Cooking::addDropRows() {
             if (!shown.empty()) m_run.show(shown, true);
         };
     };
-    m_drops.add({2, 7, {"itemsMc.m1"},
+    m_drops.add({2,
+                 7,
+                 {"itemsMc.m1"},
                  [this](const ClipPtr& bowl) {
                      if (auto a1 = mc("itemsMc.a1")) a1->setMouseEnabled(false);
                      bowl->play();
@@ -373,9 +374,13 @@ void Cooking::addDropRows() {
     m_drops.add({cook::kToolA2, cook::kToolA2, {"itemsMc.a1"}, plays, back(5, "itemsMc.a2", {})});
     // The spoon of set 11 goes only into the cocoa jar.
     m_drops.add({14, 14, {"itemsMc.mm"}, plays, [back, this] { back(cook::bb1Guide(set()), "itemsMc.bb1", {})(); }});
-    m_drops.add({10, 18, {"panMc1", "panMc2"}, plays, [back, this] { back(cook::bb1Guide(set()), "itemsMc.bb1", {})(); }});
-    m_drops.add({19, 24, {"panMc1", "panMc2"}, plays, [back, this] { back(cook::bb2Guide(set()), "itemsMc.bb2", {})(); }});
-    m_drops.add({cook::kToolBb3, cook::kToolBb3, {"panMc2"},
+    m_drops.add(
+        {10, 18, {"panMc1", "panMc2"}, plays, [back, this] { back(cook::bb1Guide(set()), "itemsMc.bb1", {})(); }});
+    m_drops.add(
+        {19, 24, {"panMc1", "panMc2"}, plays, [back, this] { back(cook::bb2Guide(set()), "itemsMc.bb2", {})(); }});
+    m_drops.add({cook::kToolBb3,
+                 cook::kToolBb3,
+                 {"panMc2"},
                  [this](const ClipPtr& bowl) {
                      bowl->play();
                      m_run.step("itemsMc.bb3", 1);
@@ -383,13 +388,17 @@ void Cooking::addDropRows() {
                  back(21, nullptr, {"itemsMc.bb3"})});
     m_drops.add({cook::kToolMmContent, cook::kToolMmContent, {"panMc2"}, plays, {}, true});
     m_drops.add({cook::kToolBigBowl, cook::kToolBigBowl, {"panMc3"}, plays, back(3, nullptr, {"panMc2"})});
-    m_drops.add({cook::kToolTin, cook::kToolTin, {"ovenMc.hitMc"},
+    m_drops.add({cook::kToolTin,
+                 cook::kToolTin,
+                 {"ovenMc.hitMc"},
                  [this](const ClipPtr&) {
                      m_run.play("ovenMc");
                      if (auto tin = mc("panMc3")) tin->setMouseEnabled(false);
                  },
                  back(26, nullptr, {"panMc3"})});
-    m_drops.add({cook::kToolBakedTin, cook::kToolBakedTin, {"panMc3"},
+    m_drops.add({cook::kToolBakedTin,
+                 cook::kToolBakedTin,
+                 {"panMc3"},
                  [this](const ClipPtr& tin) {
                      tin->setAlpha(1);
                      tin->play();
@@ -398,7 +407,9 @@ void Cooking::addDropRows() {
                  },
                  back(29, nullptr, {"panMc3", "ovenMc"})});
     m_drops.add({cook::kToolCake, cook::kToolCake, {"plateMc"}, plays, back(26, nullptr, {"panMc3"})});
-    m_drops.add({cook::kToolLayer, cook::kToolLayer, {"plateMc01"},
+    m_drops.add({cook::kToolLayer,
+                 cook::kToolLayer,
+                 {"plateMc01"},
                  [this](const ClipPtr& plate) {
                      plate->nextFrame();
                      if (auto board = mc("plateMc")) board->setMouseEnabled(false);

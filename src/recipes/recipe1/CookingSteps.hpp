@@ -49,9 +49,9 @@ inline constexpr int kGuideBb2 = -2; // bb2Guide(set)
 // Verbs of this level's own, beside the kit's instructions (steps::call):
 inline constexpr const char* kSwipe = "swipe";           // swipe request: target `value`, guide `extra`
 inline constexpr const char* kSwipeReset = "swipeReset"; // `starthit1` becomes 0
-inline constexpr const char* kOfferA1 = "offerA1"; // `a1` offered (set 2: its next frame and guide 6, else guide 3)
+inline constexpr const char* kOfferA1 = "offerA1";   // `a1` offered (set 2: its next frame and guide 6, else guide 3)
 inline constexpr const char* kComplete = "complete"; // step 63: level 3 unlocked, the stage handlers removed
-inline constexpr const char* kCheer = "cheer"; // the cook cheers at the closing message
+inline constexpr const char* kCheer = "cheer";       // the cook cheers at the closing message
 
 // The step table, rows in the order of the game's documents. A step without a row does
 // nothing.

@@ -47,11 +47,17 @@ std::vector<std::string> decorParts(int category) {
 int decorClearedFrame(int category) { return category == 3 || category == 4 ? 7 : 1; }
 
 Decorating::Decorating(Recipe1& module)
-    : PartOf(module),
-      m_later(module, kLabel),
-      m_panel(module, module.kit().cursor(),
-              {"panMc", "mc", "b", kDecorVariants, "upBtn", "downBtn", {kStripPage1, kStripPage2, kStripPage3}, kStripParked, 1},
-              module.mColourMatrix),
+    : PartOf(module), m_later(module, kLabel), m_panel(module, module.kit().cursor(),
+                                                       {"panMc",
+                                                        "mc",
+                                                        "b",
+                                                        kDecorVariants,
+                                                        "upBtn",
+                                                        "downBtn",
+                                                        {kStripPage1, kStripPage2, kStripPage3},
+                                                        kStripParked,
+                                                        1},
+                                                       module.mColourMatrix),
       m_drop(module, module.kit().cursor()) {
     m_m.addOp("de_fun1", [this](Clip&) { de_fun1(); });
     m_m.addOp("de_fun2", [this](Clip&) { de_fun2(); });
@@ -59,7 +65,9 @@ Decorating::Decorating(Recipe1& module)
     // The set-up each frame of the panel runs as it comes to that frame (its art calls it).
     m_m.addOp("panFun", [this](Clip& panel) { m_panel.setUp(panel); });
     // A variant in hand onto the cake, or back to the panel with a "wrong" sound.
-    m_drop.add({kDecorFirstTool, kDecorFirstTool + kDecorCategories * kDecorVariants - 1, {"cakeMc"},
+    m_drop.add({kDecorFirstTool,
+                kDecorFirstTool + kDecorCategories * kDecorVariants - 1,
+                {"cakeMc"},
                 [this](const ClipPtr& cake) {
                     putOnCake(cake);
                     m_m.kit().cursor().drop();
@@ -70,7 +78,9 @@ Decorating::Decorating(Recipe1& module)
                 }});
 }
 
-void Decorating::attach(Clip& main) { enterOn(main, kLabel, [this] { enter(); }); }
+void Decorating::attach(Clip& main) {
+    enterOn(main, kLabel, [this] { enter(); });
+}
 
 void Decorating::enter() {
     m_later.enter();
@@ -97,7 +107,8 @@ void Decorating::enter() {
     m_m.stageOn(PointerEventType::Up, "upFun003", [this](const PointerEvent& e) { upFun003(e); });
     if (auto next = mc("nextBtn")) {
         cursor.enable(next);
-        next->on(PointerEventType::Click, "nxtFun1", [this](const PointerEvent&) { nxtFun1(); }, m_m.owner());
+        next->on(
+            PointerEventType::Click, "nxtFun1", [this](const PointerEvent&) { nxtFun1(); }, m_m.owner());
     }
 }
 
@@ -135,7 +146,8 @@ void Decorating::de_fun1() {
 void Decorating::de_fun2() {
     m_m.play("toy3sound");
     for (int i = 1; i <= kDecorCategories; ++i)
-        if (auto btn = mc("btn" + std::to_string(i))) m_m.tweenTo(btn, {{TweenProp::X, kButtonsX}}, 1, Easing::QuintOut);
+        if (auto btn = mc("btn" + std::to_string(i)))
+            m_m.tweenTo(btn, {{TweenProp::X, kButtonsX}}, 1, Easing::QuintOut);
     m_panel.bringIn();
     if (auto next = mc("nextBtn")) m_m.tweenTo(next, {{TweenProp::Y, 555}}, 1, Easing::QuintOut);
     if (auto menu = mc("newmenu")) m_m.tweenTo(menu, {{TweenProp::Y, 557}}, 1, Easing::QuintOut);

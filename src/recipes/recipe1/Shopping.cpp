@@ -59,7 +59,9 @@ Shopping::Shopping(Recipe1& module)
     m_m.addOp("nxtFun", [this](Clip&) { nxtFun(); });
     // The goods in hand into the tray: the kind the cook asks for stays there, any other goes
     // back on its shelf; dropped anywhere else it goes back with a "wrong" sound.
-    m_drop.add({kShopFirstTool, kShopFirstTool + kShopItems - 1, {"trayMc"},
+    m_drop.add({kShopFirstTool,
+                kShopFirstTool + kShopItems - 1,
+                {"trayMc"},
                 [this](const ClipPtr& tray) {
                     const int n = heldItem();
                     const int kind = shopGoodsKind(n);
@@ -76,7 +78,9 @@ Shopping::Shopping(Recipe1& module)
                 }});
 }
 
-void Shopping::attach(Clip& main) { enterOn(main, kLabel, [this] { enter(); }); }
+void Shopping::attach(Clip& main) {
+    enterOn(main, kLabel, [this] { enter(); });
+}
 
 void Shopping::fields(nlohmann::json& out) const {
     out["values"] = values;
@@ -105,7 +109,8 @@ void Shopping::enter() {
     m_m.stageOn(PointerEventType::Up, "upFun002", [this](const PointerEvent& e) { upFun002(e); });
     if (auto next = mc("nextBtn")) {
         m_m.kit().cursor().enable(next);
-        next->on(PointerEventType::Click, "nxtFun", [this](const PointerEvent&) { nxtFun(); }, m_m.owner());
+        next->on(
+            PointerEventType::Click, "nxtFun", [this](const PointerEvent&) { nxtFun(); }, m_m.owner());
     }
 }
 

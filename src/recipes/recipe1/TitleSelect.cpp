@@ -68,7 +68,8 @@ void TitleSelect::enterTitle() {
     auto& cursor = m_m.kit().cursor();
     if (auto play = mc("playBtn")) {
         cursor.enable(play);
-        play->on(PointerEventType::Click, "clickFun", [this](const PointerEvent&) { clickFun(); }, m_m.owner());
+        play->on(
+            PointerEventType::Click, "clickFun", [this](const PointerEvent&) { clickFun(); }, m_m.owner());
     }
     if (auto menu = mc("newmenu")) {
         cursor.enable(menu);

@@ -40,21 +40,81 @@ struct Placing {
 
 const std::vector<Placing>& placings() {
     static const std::vector<Placing> p = {
-        {"plate1", 2, kNext, {"decoMc.order1", 3}, 24, "order1", false, {{"decoMc.order1", 1}}, true, false,
-         {{"decoMc.order1", 2}, {"plate1", 2}}, 700},
+        {"plate1",
+         2,
+         kNext,
+         {"decoMc.order1", 3},
+         24,
+         "order1",
+         false,
+         {{"decoMc.order1", 1}},
+         true,
+         false,
+         {{"decoMc.order1", 2}, {"plate1", 2}},
+         700},
         {"plate2", 2, kNext, {"arrowMc01", 8}, 25, "order2", true, {{"plate2", 3}}, false, false, {}, 700},
         {"plate3", 2, 4, {"arrowMc01", 9}, 26, "order2", false, {}, false, true, {{"plate3", 2}}, 1000},
-        {"plate4", 2, 3, {"decoMc.order4", 3}, 27, "order2", false, {{"decoMc.order4", 1}}, true, false,
-         {{"plate4", 2}, {"decoMc.order4", 2}}, 1000},
-        {"plate1", 4, kNext, {"decoMc.order5", 3}, 28, "order5", false, {{"decoMc.order5", 1}}, true, false,
-         {{"decoMc.order5", 2}, {"plate1", 4}}, 700},
+        {"plate4",
+         2,
+         3,
+         {"decoMc.order4", 3},
+         27,
+         "order2",
+         false,
+         {{"decoMc.order4", 1}},
+         true,
+         false,
+         {{"plate4", 2}, {"decoMc.order4", 2}},
+         1000},
+        {"plate1",
+         4,
+         kNext,
+         {"decoMc.order5", 3},
+         28,
+         "order5",
+         false,
+         {{"decoMc.order5", 1}},
+         true,
+         false,
+         {{"decoMc.order5", 2}, {"plate1", 4}},
+         700},
         {"plate5", 2, 3, {"arrowMc01", 9}, 29, "order6", true, {{"plate5", 1}}, false, false, {}, 700},
-        {"plate6", 2, 3, {"decoMc.order7", 3}, 30, "order7", false, {{"decoMc.order7", 1}}, true, false,
-         {{"decoMc.order7", 2}, {"plate6", 2}}, 700},
-        {"plate7", 2, 3, {"decoMc.order8", 3}, 31, "order8", false, {{"decoMc.order8", 1}}, true, false,
-         {{"decoMc.order8", 2}, {"plate7", 2}}, 700},
-        {"plate8", 2, 3, {"decoMc.order9", 3}, 32, "order9", false, {{"decoMc.order9", 1}}, true, false,
-         {{"decoMc.order9", 2}, {"plate8", 2}}, 700},
+        {"plate6",
+         2,
+         3,
+         {"decoMc.order7", 3},
+         30,
+         "order7",
+         false,
+         {{"decoMc.order7", 1}},
+         true,
+         false,
+         {{"decoMc.order7", 2}, {"plate6", 2}},
+         700},
+        {"plate7",
+         2,
+         3,
+         {"decoMc.order8", 3},
+         31,
+         "order8",
+         false,
+         {{"decoMc.order8", 1}},
+         true,
+         false,
+         {{"decoMc.order8", 2}, {"plate7", 2}},
+         700},
+        {"plate8",
+         2,
+         3,
+         {"decoMc.order9", 3},
+         32,
+         "order9",
+         false,
+         {{"decoMc.order9", 1}},
+         true,
+         false,
+         {{"decoMc.order9", 2}, {"plate8", 2}},
+         700},
     };
     return p;
 }
@@ -64,7 +124,9 @@ class Assemble : public PartOf<Recipe2> {
 
 public:
     explicit Assemble(Recipe2& m) : PartOf(m) {}
-    void attach(Clip& main) override { main.addFrameScript("page8", [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript("page8", [this] { enter(); });
+    }
     void fields(nlohmann::json& out) const override { out["placing"] = m_current + 1; }
 
 private:
@@ -77,7 +139,8 @@ private:
         m_m.show("starMc", 1);
         m_m.show("modelmc", 3);
         m_m.show("textmc", 2);
-        for (const char* o : {"order1", "order4", "order5", "order7", "order8", "order9"}) m_m.show(std::string("decoMc.") + o, 2);
+        for (const char* o : {"order1", "order4", "order5", "order7", "order8", "order9"})
+            m_m.show(std::string("decoMc.") + o, 2);
         m_m.placeToggles(35, 95);
         if (auto cake = mc("decoMc")) cake->setX(-600);
         for (int i = 1; i <= 8; ++i)
@@ -125,7 +188,8 @@ private:
             auto hot = m_m.cursor().hitMc();
             RubGesture& rub = p.target == std::string("order2") ? m_jam : m_cream;
             if (p.rubbed && hot && m_m.toolFrame() == p.tool && rub.move(*hot)) {
-                if (auto area = mc(std::string("decoMc.") + p.target); area && area->currentFrame() == kSpread) spread();
+                if (auto area = mc(std::string("decoMc.") + p.target); area && area->currentFrame() == kSpread)
+                    spread();
             }
         }
         m_m.cursor().hideOverControls();

@@ -54,7 +54,11 @@ struct BowlStep {
 
 std::vector<BowlStep> tables() {
     std::vector<BowlStep> t;
-    t.push_back({3, "page3", "page4", "fullbowlMc", 3,
+    t.push_back({3,
+                 "page3",
+                 "page4",
+                 "fullbowlMc",
+                 3,
                  {{"fullbowlMc", 4}, {"set01", 6}, {"set02", 5}, {"set03", 4}},
                  {{"set01", 6, 2, 6, 5, 6, 1, 5, 4, 2, 500, 5, true},
                   {"set02", 7, kNext, 5, 50, 5, kPrev, 4},
@@ -63,8 +67,13 @@ std::vector<BowlStep> tables() {
                   {"cookFunz_4", true, {{"set01", 2}, {"set02", 4}}, "set02"},
                   {"cookFunz_5", true, {{"set02", 3}, {"set03", 3}}, "set03"},
                   {"cookFunz_6", true, {{"set03", 1}}, nullptr, After::Step3End}},
-                 {"set01", "set02"}, {"set03"}});
-    t.push_back({4, "page4", "page5", "fullbowlMc1", 4,
+                 {"set01", "set02"},
+                 {"set03"}});
+    t.push_back({4,
+                 "page4",
+                 "page5",
+                 "fullbowlMc1",
+                 4,
                  {{"fullbowlMc1", 1}, {"set011", 11}, {"set012", 5}, {"set013", 7}, {"set014", 4}},
                  {{"set011", 9, kNext, kNext, kPlayOn, kKeep, kPrev, kPrev},
                   {"set012", 10, kNext, kNext, kPlayOn, kKeep, kPrev, kPrev},
@@ -76,8 +85,13 @@ std::vector<BowlStep> tables() {
                   {"cookFunx_5", true, {{"set012", 3}, {"set013", 5}}, "set013"},
                   {"cookFunx_7", true, {{"set013", 8}, {"set014", 3}}, "set014"},
                   {"cookFunx_8", true, {{"set014", 1}}, nullptr, After::IngredientsEnd}},
-                 {"set011", "set012"}, {"set013", "set014"}});
-    t.push_back({6, "page6", "page7", "sfullbowlMc", 6,
+                 {"set011", "set012"},
+                 {"set013", "set014"}});
+    t.push_back({6,
+                 "page6",
+                 "page7",
+                 "sfullbowlMc",
+                 6,
                  {{"sfullbowlMc", 4}, {"sset01", 7}, {"sset02", 4}, {"sset03", 4}},
                  {{"sset01", 18, 3, 7, 5, 7, 1, 6, 3, 4, 800, 6, true},
                   {"sset02", 19, kNext, 4, 67, 4, kPrev, 3},
@@ -86,8 +100,13 @@ std::vector<BowlStep> tables() {
                   {"cookFunzz_4", true, {{"sset01", 8}, {"sset02", 3}}, "sset02"},
                   {"cookFunzz_5", true, {{"sset02", 1}, {"sset03", 3}}, "sset03"},
                   {"cookFunzz_6", true, {{"sset03", 1}}, nullptr, After::BowlEnd}},
-                 {"sset01", "sset02"}, {"sfullbowlMc", "sset03"}});
-    t.push_back({7, "page7", "page8", "zfullbowlMc", 7,
+                 {"sset01", "sset02"},
+                 {"sfullbowlMc", "sset03"}});
+    t.push_back({7,
+                 "page7",
+                 "page8",
+                 "zfullbowlMc",
+                 7,
                  {{"zfullbowlMc", 4}, {"zset01", 5}, {"zset02", 4}, {"zset03", 4}},
                  {{"zset01", 21, 3, 5, 5, 5, 1, 4},
                   {"zset02", 22, kNext, 4, 74, 4, kPrev, 3},
@@ -96,7 +115,8 @@ std::vector<BowlStep> tables() {
                   {"cookFunzx_4", true, {{"zset01", 3}, {"zset02", 3}}, "zset02"},
                   {"cookFunzx_5", true, {{"zset02", 1}, {"zset03", 3}}, "zset03"},
                   {"cookFunzx_6", true, {{"zset03", 1}}, nullptr, After::BowlEnd}},
-                 {"zset01", "zset02"}, {"zfullbowlMc", "zset03"}});
+                 {"zset01", "zset02"},
+                 {"zfullbowlMc", "zset03"}});
     return t;
 }
 
@@ -113,7 +133,9 @@ public:
         for (const auto& cb : m_t.callbacks) m_m.addOp(cb.op, [this, &cb](Clip&) { callback(cb); });
         if (m_t.step == 4) m_m.addOp("cookFunx_13", [this](Clip&) { poured(); });
     }
-    void attach(Clip& main) override { main.addFrameScript(m_t.label, [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript(m_t.label, [this] { enter(); });
+    }
 
 private:
     void enter() {

@@ -22,7 +22,9 @@ public:
     explicit CutPacks(Recipe2& m) : PartOf(m) {
         m_m.addOp("cookFunc_3", [this](Clip&) { cookFunc_3(); });
     }
-    void attach(Clip& main) override { main.addFrameScript("page1", [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript("page1", [this] { enter(); });
+    }
 
 private:
     void enter() {
@@ -102,7 +104,6 @@ private:
         m_m.play("appear1sound");
         m_later.after(1000, [this] { m_m.leadOn("page2"); });
     }
-
 };
 
 class PourPacks : public PartOf<Recipe2> {
@@ -115,7 +116,9 @@ public:
         m_m.addOp("cookFunct_6", [this](Clip&) { bowlLeaves(2); });
         m_m.addOp("cookFunct_9", [this](Clip&) { bowlLeaves(3); });
     }
-    void attach(Clip& main) override { main.addFrameScript("page2", [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript("page2", [this] { enter(); });
+    }
 
 private:
     static constexpr const char* kCallbacks[4] = {"", "cookFunct_3", "cookFunct_6", "cookFunct_9"};
@@ -211,7 +214,6 @@ private:
             m_later.after(700, [this] { m_m.leadOn("page3"); });
         });
     }
-
 };
 
 } // namespace

@@ -31,7 +31,9 @@ public:
         m_m.addOp("buttontrue", [this](Clip&) { buttontrue(); });
         for (int k = 1; k <= kCategories; ++k) m_m.addOp(nth("decoFly", k), [this, k](Clip&) { flyButtonIn(k); });
     }
-    void attach(Clip& main) override { main.addFrameScript(kLabel, [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript(kLabel, [this] { enter(); });
+    }
 
 private:
     ClipPtr panel() const { return mc("panneldecoMc"); }
@@ -168,7 +170,6 @@ private:
         TransitionType look = k <= 3 ? TransitionType::Fade : TransitionType::PhotoFlash;
         m_m.transition(p, {look, TransitionDirection::In, 0.7, Easing::QuintOut});
     }
-
 };
 
 } // namespace

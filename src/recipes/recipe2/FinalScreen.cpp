@@ -18,7 +18,9 @@ public:
     explicit FinalScreen(Recipe2& m) : PartOf(m) {
         m_m.addOp("Funcc", [this](Clip&) { Funcc(); });
     }
-    void attach(Clip& main) override { m_m.kit().finish().attach(main, [this] { enter(); }); }
+    void attach(Clip& main) override {
+        m_m.kit().finish().attach(main, [this] { enter(); });
+    }
     // The kit's own fields (the hovered control) go with the module's.
     void fields(nlohmann::json& out) const override { m_m.kit().fields(out); }
 
@@ -49,7 +51,8 @@ private:
     }
 
     void flashIn(const char* name) {
-        if (auto c = mc(name)) m_m.transition(c, {TransitionType::PhotoFlash, TransitionDirection::In, 1, Easing::QuintOut});
+        if (auto c = mc(name))
+            m_m.transition(c, {TransitionType::PhotoFlash, TransitionDirection::In, 1, Easing::QuintOut});
     }
 
     void Funcc() {

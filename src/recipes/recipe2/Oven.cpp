@@ -26,7 +26,9 @@ public:
         m_m.addOp("cookFunq_6", [this](Clip&) { hint(5, "hit03"); });
         m_m.addOp("cookFunq_15", [this](Clip&) { cookFunq_15(); });
     }
-    void attach(Clip& main) override { main.addFrameScript("page5", [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript("page5", [this] { enter(); });
+    }
 
 private:
     ClipPtr oven() const { return mc("oven01"); }
@@ -109,7 +111,8 @@ private:
         });
     }
 
-    template <class Fn> void takePan(const ClipPtr& p, int tool, Fn also) {
+    template <class Fn>
+    void takePan(const ClipPtr& p, int tool, Fn also) {
         m_m.play("rollsound1");
         p->gotoAndStop(7);
         also();
@@ -147,8 +150,7 @@ private:
             ovenOn(); // the door closes
             m_later.after(1000, [this] { ovenAway(); });
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -253,7 +255,6 @@ private:
             m_later.after(1000, [this] { m_m.leadOn("page6"); });
         });
     }
-
 };
 
 } // namespace

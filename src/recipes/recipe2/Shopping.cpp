@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kLabel = "purchasePage";
 constexpr int kDoors = 16;
 constexpr int kGoods = 9;
-constexpr int kRightTool = 95; // right item n is tool frame 95 + n
+constexpr int kRightTool = 95;  // right item n is tool frame 95 + n
 constexpr int kWrongTool = 104; // wrong item n is tool frame 104 + n
 
 std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
@@ -26,7 +26,9 @@ class Shopping : public PartOf<Recipe2> {
 
 public:
     explicit Shopping(Recipe2& m) : PartOf(m) {}
-    void attach(Clip& main) override { main.addFrameScript(kLabel, [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript(kLabel, [this] { enter(); });
+    }
 
 private:
     ClipPtr shop(const std::string& name) const { return m_m.mc("bgClip." + name); }
@@ -198,7 +200,6 @@ private:
         m_m.show("arrowMc01", 12);
         m_m.enable(mc("arrowMc01.nn02"));
     }
-
 };
 
 } // namespace

@@ -19,12 +19,11 @@ struct StagedItem {
 
 // Which item each staging animation shows, in order, and at which frame.
 constexpr StagedItem kStaged[] = {
-    {2, "pack01", 2}, {2, "pack02", 2}, {2, "pack03", 2}, {2, "cut01", 2},
-    {3, "fullbowlMc", 3}, {3, "set01", 3}, {3, "set02", 2}, {3, "set03", 2},
-    {4, "fullbowlMc1", 1}, {4, "set011", 2}, {4, "set012", 2}, {4, "set013", 4}, {4, "set014", 2},
-    {5, "oven01", 2}, {5, "pan01", 2},
-    {6, "sfullbowlMc", 2}, {6, "sset01", 2}, {6, "sset02", 2}, {6, "sset03", 2},
-    {7, "zfullbowlMc", 2}, {7, "zset01", 2}, {7, "zset02", 2}, {7, "zset03", 2},
+    {2, "pack01", 2},      {2, "pack02", 2}, {2, "pack03", 2}, {2, "cut01", 2},       {3, "fullbowlMc", 3},
+    {3, "set01", 3},       {3, "set02", 2},  {3, "set03", 2},  {4, "fullbowlMc1", 1}, {4, "set011", 2},
+    {4, "set012", 2},      {4, "set013", 4}, {4, "set014", 2}, {5, "oven01", 2},      {5, "pan01", 2},
+    {6, "sfullbowlMc", 2}, {6, "sset01", 2}, {6, "sset02", 2}, {6, "sset03", 2},      {7, "zfullbowlMc", 2},
+    {7, "zset01", 2},      {7, "zset02", 2}, {7, "zset03", 2},
 };
 
 class StepClips : public ScreenPart {

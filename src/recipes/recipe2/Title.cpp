@@ -17,7 +17,9 @@ public:
         for (int f : {2, 15, 25, 35, 45, 55, 65, 75})
             m_m.addOp("tweenmc1_" + std::to_string(f), [this, f](Clip&) { sequencer(f); });
     }
-    void attach(Clip& main) override { main.addFrameScript("startpage", [this] { enter(); }); }
+    void attach(Clip& main) override {
+        main.addFrameScript("startpage", [this] { enter(); });
+    }
 
 private:
     void enter() {
@@ -33,7 +35,8 @@ private:
         m_m.openCover();
         if (auto play = m_m.mc("playbut")) {
             m_m.enable(play);
-            play->on(PointerEventType::Click, "playFun", [this](const PointerEvent&) { playFun(); }, m_m.owner());
+            play->on(
+                PointerEventType::Click, "playFun", [this](const PointerEvent&) { playFun(); }, m_m.owner());
         }
         if (auto menu = m_m.mc("newmenu")) {
             menu->setButtonMode(true);
@@ -44,7 +47,8 @@ private:
     }
 
     void flash(const char* name) {
-        if (auto c = m_m.mc(name)) m_m.transition(c, {TransitionType::PhotoFlash, TransitionDirection::In, 1, Easing::QuintOut});
+        if (auto c = m_m.mc(name))
+            m_m.transition(c, {TransitionType::PhotoFlash, TransitionDirection::In, 1, Easing::QuintOut});
     }
     void zoom(const char* name) {
         if (auto c = m_m.mc(name)) m_m.zoomIn(c, 1, Easing::QuintOut);
@@ -90,8 +94,7 @@ private:
             m_m.show("starmc1a", 2);
             m_m.play("pointsound");
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -99,7 +102,6 @@ private:
         m_m.play("rollsound1");
         m_m.coverTo(1);
     }
-
 };
 
 } // namespace

@@ -149,7 +149,9 @@ private:
 
     // A pan released away from its target stays in hand.
     void dropRows() {
-        m_drops.add({61, 67, {"arrowMc1.hitMc1"},
+        m_drops.add({61,
+                     67,
+                     {"arrowMc1.hitMc1"},
                      [this](const ClipPtr&) {
                          if (m_m.hintFrame() != 14) return;
                          m_m.dropTool();
@@ -159,8 +161,11 @@ private:
                          }
                          if (auto oven = mc("ovenMc")) oven->gotoAndPlay(9);
                      },
-                     {}, true});
-        m_drops.add({68, 74, {"bakeMc"},
+                     {},
+                     true});
+        m_drops.add({68,
+                     74,
+                     {"bakeMc"},
                      [this](const ClipPtr& board) {
                          if (m_m.hintFrame() != 18) return;
                          m_m.dropTool();
@@ -168,7 +173,8 @@ private:
                          board->gotoAndStop(m_m.cakeCount);
                          m_m.hint(1);
                      },
-                     {}, true});
+                     {},
+                     true});
     }
 
     void turnedOut() {

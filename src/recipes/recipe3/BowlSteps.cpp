@@ -78,14 +78,25 @@ private:
     }
 
     void dropRows() {
-        m_drops.add({32, 35, {"mainItem1"},
+        m_drops.add({32,
+                     35,
+                     {"mainItem1"},
                      [this](const ClipPtr& jug) {
                          auto thing = mc(item(m_m.toolFrame() - 31));
                          m_m.play("rollsound1");
                          switch (jug->currentFrame()) {
-                         case 1: jug->gotoAndPlay(2); m_m.hint(1); break;
-                         case 21: jug->gotoAndPlay(22); m_m.hint(1); break;
-                         case 79: jug->gotoAndPlay(80); m_m.hint(1); break;
+                         case 1:
+                             jug->gotoAndPlay(2);
+                             m_m.hint(1);
+                             break;
+                         case 21:
+                             jug->gotoAndPlay(22);
+                             m_m.hint(1);
+                             break;
+                         case 79:
+                             jug->gotoAndPlay(80);
+                             m_m.hint(1);
+                             break;
                          case 133:
                              jug->gotoAndStop(134);
                              m_m.call("stepone7");
@@ -151,7 +162,9 @@ private:
 
     void dropRows() {
         // An egg cracks into the bowl; a missed one goes back into the box.
-        m_drops.add({36, 38, {"mainItem2"},
+        m_drops.add({36,
+                     38,
+                     {"mainItem2"},
                      [this](const ClipPtr& bowl) {
                          const int tool = m_m.toolFrame();
                          m_m.play("rollsound1");
@@ -165,7 +178,9 @@ private:
                          m_m.hint(7);
                          if (auto box = mc("foodMc1")) box->gotoAndStop(box->currentFrame() - 1);
                      }});
-        m_drops.add({39, 41, {"mainItem2"},
+        m_drops.add({39,
+                     41,
+                     {"mainItem2"},
                      [this](const ClipPtr& bowl) {
                          auto thing = mc(foodN(m_m.toolFrame() - 37));
                          m_m.play("rollsound1");
@@ -243,13 +258,21 @@ private:
     }
 
     void dropRows() {
-        m_drops.add({42, 44, {"mainItem3"},
+        m_drops.add({42,
+                     44,
+                     {"mainItem3"},
                      [this](const ClipPtr& bowl) {
                          auto thing = mc(item(m_m.toolFrame() - 41));
                          m_m.play("rollsound1");
                          switch (bowl->currentFrame()) {
-                         case 205: bowl->gotoAndPlay(206); m_m.hint(1); break;
-                         case 269: bowl->gotoAndPlay(270); m_m.hint(1); break;
+                         case 205:
+                             bowl->gotoAndPlay(206);
+                             m_m.hint(1);
+                             break;
+                         case 269:
+                             bowl->gotoAndPlay(270);
+                             m_m.hint(1);
+                             break;
                          case 305:
                              bowl->gotoAndStop(306);
                              m_m.call("stepfour6");

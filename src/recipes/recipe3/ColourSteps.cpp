@@ -12,26 +12,27 @@ namespace {
 struct Twin {
     const char* label;
     const char* analytics;
-    const char* thing;    // paintMc / colorCake
-    int toolBase;         // tool frame of thing N is toolBase + N
+    const char* thing; // paintMc / colorCake
+    int toolBase;      // tool frame of thing N is toolBase + N
     int carryHint;
-    const char* target;   // bowlMc / panMc
+    const char* target; // bowlMc / panMc
     int cookFrame, cookFrom, cheerFrame;
     const char* controller;
     const char* startOp;
     const char* down;
     const char* up;
-    const char* turnOp;   // stepfive / stepsix
+    const char* turnOp; // stepfive / stepsix
     int bubbleFrame;
     int leaveTowards;
     const char* nextLabel;
     bool emptiedIgnoresPointer; // step 6/11: the poured colour stops taking the pointer
 };
 
-constexpr Twin kColours = {"level6", "Recipe 3 - 6/11", "paintMc", 46, 9, "bowlMc", 4, 6, 5, "ctrlMc5", "startFunc05",
-                           "downFunc5", "upFunc5", "stepfive", 5, 4, "level7", true};
-constexpr Twin kPans = {"level7", "Recipe 3 - 7/11", "colorCake", 53, 10, "panMc", 1, 4, 2, "ctrlMc6", "startFunc06",
-                        "downFunc6", "upFunc6", "stepsix", 1, 6, "level8", false};
+constexpr Twin kColours = {
+    "level6",  "Recipe 3 - 6/11", "paintMc",   46,        9,          "bowlMc", 4, 6,        5,
+    "ctrlMc5", "startFunc05",     "downFunc5", "upFunc5", "stepfive", 5,        4, "level7", true};
+constexpr Twin kPans = {"level7",  "Recipe 3 - 7/11", "colorCake", 53,        10,        "panMc", 1, 4,        2,
+                        "ctrlMc6", "startFunc06",     "downFunc6", "upFunc6", "stepsix", 1,       6, "level8", false};
 
 class ColourTurns : public StepPart {
 public:
@@ -63,7 +64,8 @@ public:
             });
         }
         op(base + "13", [this] {
-            cheer(m_t.cheerFrame, m_t.bubbleFrame, Easing::ElasticOut, [this] { m_m.call(std::string(m_t.turnOp) + "14"); });
+            cheer(m_t.cheerFrame, m_t.bubbleFrame, Easing::ElasticOut,
+                  [this] { m_m.call(std::string(m_t.turnOp) + "14"); });
         });
         op(base + "14", [this] { cheerEnd(true, Easing::QuintOut, m_t.cookFrame, m_t.controller, 30); });
         op(base + "15", [this] { toNext(m_t.nextLabel); });
@@ -94,7 +96,9 @@ private:
     }
 
     void dropRows() {
-        m_drops.add({m_t.toolBase + 1, m_t.toolBase + 7, {m_t.target},
+        m_drops.add({m_t.toolBase + 1,
+                     m_t.toolBase + 7,
+                     {m_t.target},
                      [this](const ClipPtr& target) {
                          auto held = mc(thing(m_m.toolFrame() - m_t.toolBase));
                          m_m.play("rollsound1");

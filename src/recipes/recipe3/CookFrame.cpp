@@ -4,8 +4,9 @@ namespace dulcora {
 
 const std::vector<std::string>& r3ControllerTargets() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"mainItem1", "mainItem2", "mainItem3", "spoonMc", "bowlMc1", "bowlMc2", "bowlMc",
-                                      "panMc",     "ovenMc",    "bakeMc",    "knifeMc", "cakeFlour", "mainCakeMc", "tableMc"};
+        std::vector<std::string> n = {"mainItem1", "mainItem2", "mainItem3",  "spoonMc", "bowlMc1",
+                                      "bowlMc2",   "bowlMc",    "panMc",      "ovenMc",  "bakeMc",
+                                      "knifeMc",   "cakeFlour", "mainCakeMc", "tableMc"};
         for (int i = 1; i <= 4; ++i) {
             n.push_back("itemMc" + std::to_string(i));
             n.push_back("foodMc" + std::to_string(i));
@@ -124,7 +125,8 @@ public:
             m_m.addOp("fadeOut_" + name, [this, name](Clip& c) { m_m.fadeOut(beside(c, name), 1, Easing::QuintOut); });
         }
         for (int pos : {4, 6}) {
-            m_m.addOp("cookOut" + std::to_string(pos), [this, pos](Clip& c) { m_m.flyOut(beside(c, "modelClip1"), pos, 1); });
+            m_m.addOp("cookOut" + std::to_string(pos),
+                      [this, pos](Clip& c) { m_m.flyOut(beside(c, "modelClip1"), pos, 1); });
             m_m.addOp("cookOut" + std::to_string(pos) + "Fast",
                       [this, pos](Clip& c) { m_m.flyOut(beside(c, "modelClip1"), pos, 0.6); });
         }

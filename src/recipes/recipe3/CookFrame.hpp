@@ -23,7 +23,10 @@ public:
     StepPart(Recipe3& m, std::string label)
         : PartOf(m), m_label(std::move(label)), m_later(m, m_label), m_press(m), m_drops(m, m.kit().cursor()) {}
     void attach(Clip& main) override {
-        enterOn(main, m_label, [this] { m_later.enter(); enter(); });
+        enterOn(main, m_label, [this] {
+            m_later.enter();
+            enter();
+        });
     }
 
 protected:
@@ -41,8 +44,8 @@ protected:
     // Entry, common part: reports the screen, sets the cook's pose (0: leaves it) and flies it
     // in, empties the bubble, prepares `things`, hides `vessel` (if any), plays `controller`
     // from frame 2 (if any) and registers the handlers under `keys` ("downFunc2" ...).
-    void enterFrame(const std::string& analyticsName, int cookFrame, int flyFrom, const std::vector<std::string>& things,
-                    const std::string& vessel, const std::string& controller);
+    void enterFrame(const std::string& analyticsName, int cookFrame, int flyFrom,
+                    const std::vector<std::string>& things, const std::string& vessel, const std::string& controller);
     void registerHandlers();
     void removeHandlers();
     // Takes an offered thing: click, tool frame, frame 3, hint.

@@ -103,7 +103,9 @@ private:
 
     // The slice goes only onto the plate; released elsewhere it stays in hand.
     void dropRows() {
-        m_drops.add({86, 86, {"arrowMc1.hitMc1"},
+        m_drops.add({86,
+                     86,
+                     {"arrowMc1.hitMc1"},
                      [this](const ClipPtr&) {
                          m_m.play("rollsound1");
                          if (auto plate = mc("plateMc1")) plate->gotoAndStop(2);
@@ -116,7 +118,8 @@ private:
                          }
                          m_later.after(1000, [this] { m_m.call("steptwo_2"); });
                      },
-                     {}, true});
+                     {},
+                     true});
     }
 
     void move(const PointerEvent&) override {

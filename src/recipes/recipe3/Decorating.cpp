@@ -22,7 +22,9 @@ public:
                           [this, s] { m_m.flyIn(mc("clickObj" + std::to_string(s)), 4); });
     }
 
-    void attach(Clip& main) override { enterOn(main, kR3Deco, [this] { enter(); }); }
+    void attach(Clip& main) override {
+        enterOn(main, kR3Deco, [this] { enter(); });
+    }
 
 private:
     ClipPtr panel() const { return mc("panneldecoMc"); }
@@ -103,7 +105,8 @@ private:
         if (p && panelSet() == 1 && (t == p->child("arrowClip1") || t == p->child("arrowClip2"))) {
             m_m.play("rollsound");
             const bool up = t == p->child("arrowClip1");
-            if (auto strip = p->child("decoslideMc")) m_m.tweenTo(strip, {{TweenProp::Y, up ? 83.0 : -235.0}}, 1, Easing::QuintOut);
+            if (auto strip = p->child("decoslideMc"))
+                m_m.tweenTo(strip, {{TweenProp::Y, up ? 83.0 : -235.0}}, 1, Easing::QuintOut);
             if (auto a = p->child("arrowClip1")) a->setVisible(!up);
             if (auto a = p->child("arrowClip2")) a->setVisible(up);
         } else if (p && t == p->child("clearBut")) {

@@ -77,10 +77,8 @@ void Recipe3::guardedOp(const std::string& name, const std::string& label, std::
 
 void Recipe3::veil(bool on) {
     if (auto v = mc("veilMc")) {
-        if (on)
-            v->gotoAndPlay(2);
-        else
-            v->gotoAndStop(1);
+        if (on) v->gotoAndPlay(2);
+        else v->gotoAndStop(1);
     }
 }
 

@@ -27,7 +27,9 @@ public:
         m_m.guardedOp("purchaseOne1", kR3Shop, [this] { purchaseOne1(); });
     }
 
-    void attach(Clip& main) override { enterOn(main, kR3Shop, [this] { enter(); }); }
+    void attach(Clip& main) override {
+        enterOn(main, kR3Shop, [this] { enter(); });
+    }
 
 private:
     ClipPtr shelfItem(const std::string& name) const { return mc("purchaseBg." + name); }

@@ -88,7 +88,9 @@ private:
     // Layer N counts only on its own place on the stack.
     void dropRows() {
         for (int n = 1; n <= 7; ++n) {
-            m_drops.add({74 + n, 74 + n, {place(n)},
+            m_drops.add({74 + n,
+                         74 + n,
+                         {place(n)},
                          [this, n](const ClipPtr& p) {
                              m_m.play("rollsound1");
                              p->gotoAndStop(1);

@@ -45,7 +45,8 @@ private:
         m_m.checkBool = m_m.selectNo1 = m_m.selectNo2 = m_m.selectNo3 = 0;
         if (auto play = mc("playBut")) {
             cursor.enable(play);
-            play->on(PointerEventType::Click, "playgame", [this](const PointerEvent&) { playgame(); }, m_m.owner());
+            play->on(
+                PointerEventType::Click, "playgame", [this](const PointerEvent&) { playgame(); }, m_m.owner());
         }
         m_m.kit().bank().setUp();
         m_m.kit().bank().wireToggles(cursor);

@@ -85,7 +85,8 @@ TEST_F(PointerTest, ClickNeedsPressAndReleaseOnTheSameTarget) {
 
 TEST_F(PointerTest, HandlersBubbleFromTargetToAncestorsThenStage) {
     auto btn = scene->child("btn");
-    btn->on(PointerEventType::Down, "btn", [&](const PointerEvent& e) { log.push_back("btn-handler:" + e.targetName()); });
+    btn->on(PointerEventType::Down, "btn",
+            [&](const PointerEvent& e) { log.push_back("btn-handler:" + e.targetName()); });
     scene->on(PointerEventType::Down, "scene", [&](const PointerEvent&) { log.push_back("scene-handler"); });
     stage.pointerDown(207, 207);
     EXPECT_EQ(log, (std::vector<std::string>{"btn-handler:shine", "scene-handler", "down:shine"}));
@@ -114,7 +115,8 @@ TEST_F(PointerTest, HandlerRemovedByAnEarlierHandlerDoesNotRun) {
 TEST_F(PointerTest, MovingAcrossClipsSendsOutRollOutRollOverOver) {
     std::vector<std::string> seen;
     auto watch = [&](const ClipPtr& c) {
-        for (auto t : {PointerEventType::Over, PointerEventType::Out, PointerEventType::RollOver, PointerEventType::RollOut}) {
+        for (auto t :
+             {PointerEventType::Over, PointerEventType::Out, PointerEventType::RollOver, PointerEventType::RollOut}) {
             const char* names[] = {"", "", "", "", "over", "out", "rollOver", "rollOut"};
             // The name, not the clip: a handler holding its own clip would keep it alive forever.
             c->on(t, "w", [&seen, n = c->name(), names, t](const PointerEvent& e) {

@@ -31,17 +31,29 @@ const Curve kCurves[] = {
     {Easing::QuintIn, "quintIn", Shape::Monotonic, {0.0052521875, 0.16807, 0.4437053125, 0.8587340257}},
     {Easing::QuintOut, "quintOut", Shape::Monotonic, {0.8839709375, 0.99757, 0.9999240625, 0.9999999757}},
     {Easing::QuintInOut, "quintInOut", Shape::Monotonic, {0.084035, 0.96112, 0.998785, 0.9999996112}},
-    {Easing::CircIn, "circIn", Shape::Monotonic,
+    {Easing::CircIn,
+     "circIn",
+     Shape::Monotonic,
      {0.063250300240240254, 0.28585715714571502, 0.47321731235736297, 0.7568950843771356}},
-    {Easing::CircOut, "circOut", Shape::Monotonic,
+    {Easing::CircOut,
+     "circOut",
+     Shape::Monotonic,
      {0.75993420767853315, 0.95393920141694566, 0.98868599666425949, 0.9995498987044118}},
-    {Easing::CircInOut, "circInOut", Shape::Monotonic,
+    {Easing::CircInOut,
+     "circInOut",
+     Shape::Monotonic,
      {0.14292857857285751, 0.9, 0.97696960070847283, 0.99909918853871127}},
-    {Easing::ElasticIn, "elasticIn", Shape::OvershootsBelow,
+    {Easing::ElasticIn,
+     "elasticIn",
+     Shape::OvershootsBelow,
      {0.0055242717280199029, 0.125, -0.35355339059327373, 0.65712599237396985}},
-    {Easing::ElasticOut, "elasticOut", Shape::OvershootsAbove,
+    {Easing::ElasticOut,
+     "elasticOut",
+     Shape::OvershootsAbove,
      {0.95580582617584076, 1.00390625, 0.99861893206799501, 0.99987432652969976}},
-    {Easing::ElasticInOut, "elasticInOut", Shape::OvershootsBoth,
+    {Easing::ElasticInOut,
+     "elasticInOut",
+     Shape::OvershootsBoth,
      {-0.03125, 0.97606111115253191, 1.0036706742999451, 0.99937236301340726}},
     {Easing::BounceIn, "bounceIn", Shape::Bounces, {0.16734375, 0.319375, 0.82984375, 0.99319375}},
     {Easing::BounceOut, "bounceOut", Shape::Bounces, {0.92640625, 0.930625, 0.94515625, 0.98618125}},
@@ -79,7 +91,7 @@ TEST_P(EveryCurve, HasTheShapeOfItsFamily) {
         monotonic = monotonic && v >= prev;
         prev = v;
     }
-    bool below = lo < -0.01, above = hi > 1.01;
+    bool below = lo<-0.01, above = hi> 1.01;
     switch (c.shape) {
     case Shape::Monotonic:
         EXPECT_TRUE(monotonic);
@@ -134,10 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Easing, EveryFamily,
                          testing::Values(Family{"quad", Easing::QuadIn, Easing::QuadOut, Easing::QuadInOut},
                                          Family{"quint", Easing::QuintIn, Easing::QuintOut, Easing::QuintInOut},
                                          Family{"circ", Easing::CircIn, Easing::CircOut, Easing::CircInOut},
-                                         Family{"elastic", Easing::ElasticIn, Easing::ElasticOut,
-                                                Easing::ElasticInOut},
-                                         Family{"bounce", Easing::BounceIn, Easing::BounceOut,
-                                                Easing::BounceInOut}),
+                                         Family{"elastic", Easing::ElasticIn, Easing::ElasticOut, Easing::ElasticInOut},
+                                         Family{"bounce", Easing::BounceIn, Easing::BounceOut, Easing::BounceInOut}),
                          familyName);
 
 TEST(EasingNames, RejectsAnythingButTheExactName) {

@@ -56,21 +56,21 @@ constexpr auto Fade = TransitionType::Fade;
 // Fly from position 4 (left centre): off the left edge, registration point on the stage's
 // middle row: dx = -(300 + 100), dy = 300 - 270.
 const Moment kMoments[] = {
-    {Dissolve, In, 0, 0, 0, 1, 1, 0, 0, false},       {Dissolve, In, 0.5, 0, 0, 1, 1, 0, 50, false},
-    {Dissolve, In, 1, 0, 0, 1, 1, 0, 100, false},     {Dissolve, Out, 0, 0, 0, 1, 1, 0, 100, false},
-    {Dissolve, Out, 0.5, 0, 0, 1, 1, 0, 50, false},   {Dissolve, Out, 1, 0, 0, 1, 1, 0, 0, true},
-    {Zoom, In, 0, 0, 0, 0, 1, 0, -1, false},          {Zoom, In, 0.5, 0, 0, 0.5, 1, 0, -1, false},
-    {Zoom, In, 1, 0, 0, 1, 1, 0, -1, false},          {Zoom, Out, 0, 0, 0, 1, 1, 0, -1, false},
-    {Zoom, Out, 0.5, 0, 0, 0.5, 1, 0, -1, false},     {Zoom, Out, 1, 0, 0, 0, 1, 0, -1, true},
-    {Fly, In, 0, -400, 30, 1, 1, 0, -1, false},       {Fly, In, 0.5, -200, 15, 1, 1, 0, -1, false},
-    {Fly, In, 1, 0, 0, 1, 1, 0, -1, false},           {Fly, Out, 0, 0, 0, 1, 1, 0, -1, false},
-    {Fly, Out, 0.5, -200, 15, 1, 1, 0, -1, false},    {Fly, Out, 1, -400, 30, 1, 1, 0, -1, true},
-    {Flash, In, 0, 0, 0, 1, 0, 255, -1, false},       {Flash, In, 0.5, 0, 0, 1, 1, 127.5, -1, false},
-    {Flash, In, 1, 0, 0, 1, 1, 0, -1, false},         {Flash, Out, 0, 0, 0, 1, 1, 0, -1, false},
-    {Flash, Out, 0.5, 0, 0, 1, 1, 127.5, -1, false},  {Flash, Out, 1, 0, 0, 1, 0, 255, -1, true},
-    {Fade, In, 0, 0, 0, 1, 0, 0, -1, false},          {Fade, In, 0.5, 0, 0, 1, 0.5, 0, -1, false},
-    {Fade, In, 1, 0, 0, 1, 1, 0, -1, false},          {Fade, Out, 0, 0, 0, 1, 1, 0, -1, false},
-    {Fade, Out, 0.5, 0, 0, 1, 0.5, 0, -1, false},     {Fade, Out, 1, 0, 0, 1, 0, 0, -1, true},
+    {Dissolve, In, 0, 0, 0, 1, 1, 0, 0, false},      {Dissolve, In, 0.5, 0, 0, 1, 1, 0, 50, false},
+    {Dissolve, In, 1, 0, 0, 1, 1, 0, 100, false},    {Dissolve, Out, 0, 0, 0, 1, 1, 0, 100, false},
+    {Dissolve, Out, 0.5, 0, 0, 1, 1, 0, 50, false},  {Dissolve, Out, 1, 0, 0, 1, 1, 0, 0, true},
+    {Zoom, In, 0, 0, 0, 0, 1, 0, -1, false},         {Zoom, In, 0.5, 0, 0, 0.5, 1, 0, -1, false},
+    {Zoom, In, 1, 0, 0, 1, 1, 0, -1, false},         {Zoom, Out, 0, 0, 0, 1, 1, 0, -1, false},
+    {Zoom, Out, 0.5, 0, 0, 0.5, 1, 0, -1, false},    {Zoom, Out, 1, 0, 0, 0, 1, 0, -1, true},
+    {Fly, In, 0, -400, 30, 1, 1, 0, -1, false},      {Fly, In, 0.5, -200, 15, 1, 1, 0, -1, false},
+    {Fly, In, 1, 0, 0, 1, 1, 0, -1, false},          {Fly, Out, 0, 0, 0, 1, 1, 0, -1, false},
+    {Fly, Out, 0.5, -200, 15, 1, 1, 0, -1, false},   {Fly, Out, 1, -400, 30, 1, 1, 0, -1, true},
+    {Flash, In, 0, 0, 0, 1, 0, 255, -1, false},      {Flash, In, 0.5, 0, 0, 1, 1, 127.5, -1, false},
+    {Flash, In, 1, 0, 0, 1, 1, 0, -1, false},        {Flash, Out, 0, 0, 0, 1, 1, 0, -1, false},
+    {Flash, Out, 0.5, 0, 0, 1, 1, 127.5, -1, false}, {Flash, Out, 1, 0, 0, 1, 0, 255, -1, true},
+    {Fade, In, 0, 0, 0, 1, 0, 0, -1, false},         {Fade, In, 0.5, 0, 0, 1, 0.5, 0, -1, false},
+    {Fade, In, 1, 0, 0, 1, 1, 0, -1, false},         {Fade, Out, 0, 0, 0, 1, 1, 0, -1, false},
+    {Fade, Out, 0.5, 0, 0, 1, 0.5, 0, -1, false},    {Fade, Out, 1, 0, 0, 1, 0, 0, -1, true},
 };
 
 std::string momentName(const testing::TestParamInfo<Moment>& info) {
@@ -290,9 +290,9 @@ TEST(Compose, ShowsACellOnlyWhereBothDissolvesShowIt) {
 
 TEST(Compose, MeetsDissolvesOfDifferentGridsOnACommonGrid) {
     TransitionOverlay halves, thirds, rows;
-    halves.across = 2, halves.down = 1, halves.shownCells = {0, 1};     // right half
-    thirds.across = 3, thirds.down = 1, thirds.shownCells = {1, 1, 0};  // left two thirds
-    rows.across = 1, rows.down = 2, rows.shownCells = {1, 0};           // top half
+    halves.across = 2, halves.down = 1, halves.shownCells = {0, 1};    // right half
+    thirds.across = 3, thirds.down = 1, thirds.shownCells = {1, 1, 0}; // left two thirds
+    rows.across = 1, rows.down = 2, rows.shownCells = {1, 0};          // top half
     TransitionOverlay o = compose(halves, thirds);
     EXPECT_EQ(o.across, 6);
     EXPECT_EQ(o.down, 1);

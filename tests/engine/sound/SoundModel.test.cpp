@@ -14,7 +14,10 @@ struct FakeBackend : SoundBackend {
     int next = 0;
     int load(const std::string&) override { return next++; }
     void unload(int) override {}
-    int start(int id, int, double v) override { voices[next] = {id, v}; return next++; }
+    int start(int id, int, double v) override {
+        voices[next] = {id, v};
+        return next++;
+    }
     void setVolume(int voice, double v) override { voices[voice].second = v; }
     void stop(int voice) override { voices.erase(voice); }
     void stopAll() override { voices.clear(); }

@@ -61,7 +61,8 @@ TEST(Loop, DiscardingAnOwnerDropsItsTimersTweensAndHandlers) {
     stage.timers().setTimeout(7, 0, 10, [&] { ++calls; });
     stage.timers().setTimeout(0, 0, 10, [&] { ++calls; });
     stage.tweens().to(7, c, {{TweenProp::Alpha, 0}}, 1, Easing::Linear, [&] { ++calls; });
-    stage.on(PointerEventType::Down, "m", [&](const PointerEvent&) { ++calls; }, 7);
+    stage.on(
+        PointerEventType::Down, "m", [&](const PointerEvent&) { ++calls; }, 7);
     c->on(PointerEventType::Down, "m", [&](const PointerEvent&) { ++calls; });
     EXPECT_EQ(stage.listenerCount(7), 2u);
     stage.discardOwner(7);

@@ -199,7 +199,9 @@ TEST(TimelineLifetime, FrameActionThatRemovesItsOwnClip) {
     auto host = std::make_shared<TraceHost>();
     auto lib = loadFixture(R"({"symbols":{
         "selfish": {"frames": 2, "actions": {"2": [{"do":"call","op":"removeSelf"}, {"do":"call","op":"tick"}]}}}})");
-    host->onCall = [](const std::string& op, Clip& c) { if (op == "removeSelf") c.removeFromParent(); };
+    host->onCall = [](const std::string& op, Clip& c) {
+        if (op == "removeSelf") c.removeFromParent();
+    };
     std::weak_ptr<Clip> weak;
     {
         auto c = lib->instantiate(stage, "selfish", 0, host);

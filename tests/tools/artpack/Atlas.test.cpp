@@ -18,31 +18,28 @@ const fs::path kArt = fs::path(DULCORA_FIXTURE_SRC) / "art";
 
 class PackedFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         s_index = readJson(kData / "fixture.atlas.json");
         s_sheets.clear();
-        for (const auto& name : s_index["sheets"])
-            s_sheets.push_back(readPng(kData / name.get<std::string>()).value());
+        for (const auto& name : s_index["sheets"]) s_sheets.push_back(readPng(kData / name.get<std::string>()).value());
     }
 
     static const nlohmann::json& drawing(const std::string& name) { return s_index["drawings"].at(name); }
 
     // The sheet pixel under a point given in the drawing's own stage units.
-    static const std::uint8_t* pixelAt(const std::string& name, double sx, double sy)
-    {
+    static const std::uint8_t* pixelAt(const std::string& name, double sx, double sy) {
         const nlohmann::json& d = drawing(name);
         const int px = d["x"].get<int>() + static_cast<int>(std::floor((sx - d["left"].get<double>()) * 2));
         const int py = d["y"].get<int>() + static_cast<int>(std::floor((sy - d["top"].get<double>()) * 2));
         return s_sheets.at(d["sheet"].get<std::size_t>()).at(px, py);
     }
 
-    static bool hitAt(const std::string& name, double sx, double sy)
-    {
+    static bool hitAt(const std::string& name, double sx, double sy) {
         const nlohmann::json& d = drawing(name);
         const nlohmann::json& hit = d["hit"];
         const auto w = hit["w"].get<std::size_t>();
-        const std::vector<std::uint8_t> cells = decodeRle(hit["rle"].get<std::string>(), w * hit["h"].get<std::size_t>());
+        const std::vector<std::uint8_t> cells =
+            decodeRle(hit["rle"].get<std::string>(), w * hit["h"].get<std::size_t>());
         const auto cx = static_cast<std::size_t>(std::floor(sx - d["left"].get<double>()));
         const auto cy = static_cast<std::size_t>(std::floor(sy - d["top"].get<double>()));
         return cells.at(cy * w + cx) != 0;
@@ -52,8 +49,7 @@ protected:
     static inline std::vector<Png> s_sheets;
 };
 
-TEST_F(PackedFixture, IndexNamesItsSheetsAndEveryDrawingWithConsistentSizes)
-{
+TEST_F(PackedFixture, IndexNamesItsSheetsAndEveryDrawingWithConsistentSizes) {
     ASSERT_EQ(s_index["sheets"].size(), 1u);
     EXPECT_EQ(s_index["sheets"][0], "fixture.atlas0.png");
     EXPECT_EQ(s_index["scale"], 2);
@@ -70,8 +66,7 @@ TEST_F(PackedFixture, IndexNamesItsSheetsAndEveryDrawingWithConsistentSizes)
     EXPECT_EQ(names, (std::set<std::string>{"button", "label", "offset"}));
 }
 
-TEST_F(PackedFixture, DrawingsKeepTheirGutterAndNeverOverlap)
-{
+TEST_F(PackedFixture, DrawingsKeepTheirGutterAndNeverOverlap) {
     const auto& drawings = s_index["drawings"];
     for (const auto& [name, d] : drawings.items()) {
         const Png& sheet = s_sheets.at(d["sheet"].get<std::size_t>());
@@ -81,8 +76,7 @@ TEST_F(PackedFixture, DrawingsKeepTheirGutterAndNeverOverlap)
         EXPECT_LE(x + w + 2, sheet.width) << name;
         EXPECT_LE(y + h + 2, sheet.height) << name;
         for (const auto& [other, e] : drawings.items()) {
-            if (other <= name || e["sheet"] != d["sheet"])
-                continue;
+            if (other <= name || e["sheet"] != d["sheet"]) continue;
             const int ox = e["x"], oy = e["y"], ow = e["w"], oh = e["h"];
             EXPECT_TRUE(x + w + 2 <= ox || ox + ow + 2 <= x || y + h + 2 <= oy || oy + oh + 2 <= y)
                 << name << " and " << other << " are closer than the gutter";
@@ -99,7 +93,8 @@ TEST_F(PackedFixture, DrawingsKeepTheirGutterAndNeverOverlap)
         int stray = 0;
         for (int yy = 0; yy < s_sheets[s].height; ++yy)
             for (int xx = 0; xx < s_sheets[s].width; ++xx)
-                stray += !covered[static_cast<std::size_t>(yy) * s_sheets[s].width + xx] && s_sheets[s].at(xx, yy)[3] != 0;
+                stray +=
+                    !covered[static_cast<std::size_t>(yy) * s_sheets[s].width + xx] && s_sheets[s].at(xx, yy)[3] != 0;
         EXPECT_EQ(stray, 0) << "sheet " << s;
     }
 }
@@ -111,8 +106,7 @@ struct BoundsCase {
 
 class PackedBounds : public PackedFixture, public ::testing::WithParamInterface<BoundsCase> {};
 
-TEST_P(PackedBounds, BoundsAreTheViewBoxSnappedOutwardsToWholePixels)
-{
+TEST_P(PackedBounds, BoundsAreTheViewBoxSnappedOutwardsToWholePixels) {
     const BoundsCase& c = GetParam();
     const nlohmann::json& d = drawing(c.name);
     EXPECT_DOUBLE_EQ(d["left"].get<double>(), c.left);
@@ -128,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, PackedBounds,
                                            BoundsCase{"offset", 20, -30, 50.5, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PackedFixture, RegistrationPointStaysWhereTheArtistPutIt)
-{
+TEST_F(PackedFixture, RegistrationPointStaysWhereTheArtistPutIt) {
     // The red marker of `offset` covers stage (30..34, -20..-16), far from the origin.
     const std::uint8_t* inside = pixelAt("offset", 30.25, -19.75);
     EXPECT_EQ(inside[0], 255);
@@ -155,8 +148,7 @@ struct HitCase {
 
 class PackedHits : public PackedFixture, public ::testing::WithParamInterface<HitCase> {};
 
-TEST_P(PackedHits, HitsFollowTheShapeNotItsOpacity)
-{
+TEST_P(PackedHits, HitsFollowTheShapeNotItsOpacity) {
     const HitCase& c = GetParam();
     EXPECT_EQ(hitAt("button", c.sx, c.sy), c.hit);
     EXPECT_EQ(pixelAt("button", c.sx, c.sy)[3] != 0, c.visible);
@@ -171,14 +163,12 @@ INSTANTIATE_TEST_SUITE_P(Button, PackedHits,
                                            HitCase{"EmptyCanvas", -35.5, 0.5, false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(PackedFixture, TextIsRenderedAcrossTheLabel)
-{
+TEST_F(PackedFixture, TextIsRenderedAcrossTheLabel) {
     // "Yummy!" centred in a 120-unit box at 26 units: ink from roughly -40 to 40.
     int inkColumns = 0;
     for (double sx = -59.75; sx < 60; sx += 0.5) {
         bool ink = false;
-        for (double sy = -19.75; sy < 20 && !ink; sy += 0.5)
-            ink = pixelAt("label", sx, sy)[3] > 128;
+        for (double sy = -19.75; sy < 20 && !ink; sy += 0.5) ink = pixelAt("label", sx, sy)[3] > 128;
         inkColumns += ink;
     }
     EXPECT_GT(inkColumns, 80);
@@ -186,8 +176,7 @@ TEST_F(PackedFixture, TextIsRenderedAcrossTheLabel)
     EXPECT_FALSE(hitAt("label", -59.5, -19.5));
 }
 
-TEST(ArtpackRun, SameInputsGiveTheSameBytesWhateverTheThreadCount)
-{
+TEST(ArtpackRun, SameInputsGiveTheSameBytesWhateverTheThreadCount) {
     for (const char* jobs : {"1", "3"}) {
         TempDir out;
         const RunResult r = run(DULCORA_ARTPACK, {kArt.string(), out.path().string(), "fixture", "--jobs", jobs});
@@ -197,10 +186,10 @@ TEST(ArtpackRun, SameInputsGiveTheSameBytesWhateverTheThreadCount)
     }
 }
 
-TEST(ArtpackRun, AFailedRunKeepsThePreviousOutputAndAGoodRunDropsStaleSheets)
-{
+TEST(ArtpackRun, AFailedRunKeepsThePreviousOutputAndAGoodRunDropsStaleSheets) {
     TempDir art, out;
-    const std::string good = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
+    const std::string good =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
     writeText(art.path() / "a.svg", good);
     writeText(out.path() / "m.atlas4.png", "left over from a bigger run");
     ASSERT_EQ(run(DULCORA_ARTPACK, {art.path().string(), out.path().string(), "m"}).exitCode, 0);
@@ -213,13 +202,13 @@ TEST(ArtpackRun, AFailedRunKeepsThePreviousOutputAndAGoodRunDropsStaleSheets)
     EXPECT_TRUE(fs::exists(out.path() / "m.atlas0.png"));
 }
 
-TEST(ArtpackRun, ASoftBackgroundCanAskForOnePixelPerUnit)
-{
+TEST(ArtpackRun, ASoftBackgroundCanAskForOnePixelPerUnit) {
     TempDir art, out;
     writeText(art.path() / "two.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><rect width="40" height="20"/></svg>)");
-    writeText(art.path() / "one.svg",
-              R"(<svg data-pixel-scale="1" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><rect width="40" height="20"/></svg>)");
+    writeText(
+        art.path() / "one.svg",
+        R"(<svg data-pixel-scale="1" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><rect width="40" height="20"/></svg>)");
     ASSERT_EQ(run(DULCORA_ARTPACK, {art.path().string(), out.path().string(), "m"}).exitCode, 0);
     const auto index = nlohmann::json::parse(readBytes(out.path() / "m.atlas.json"));
     const auto& one = index["drawings"]["one"];
@@ -243,11 +232,11 @@ struct FailureCase {
 
 class ArtpackFailures : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(ArtpackFailures, BadInputFailsNamingTheFileAndWritesNothing)
-{
+TEST_P(ArtpackFailures, BadInputFailsNamingTheFileAndWritesNothing) {
     const FailureCase& c = GetParam();
     TempDir art, out;
-    writeText(art.path() / "fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)");
+    writeText(art.path() / "fine.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)");
     writeText(art.path() / c.file, c.svg);
     const RunResult r = run(DULCORA_ARTPACK, {art.path().string(), out.path().string(), c.id});
     EXPECT_NE(r.exitCode, 0);
@@ -259,28 +248,49 @@ TEST_P(ArtpackFailures, BadInputFailsNamingTheFileAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ArtpackFailures,
     ::testing::Values(
-        FailureCase{"MalformedXml", "broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect", "m",
+        FailureCase{"MalformedXml",
+                    "broken.svg",
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect",
+                    "m",
                     {"broken.svg", "not a valid SVG"}},
-        FailureCase{"NoViewBox", "loose.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)",
-                    "m", {"loose.svg", "viewBox"}},
-        FailureCase{"MissingFont", "sign.svg",
+        FailureCase{"NoViewBox",
+                    "loose.svg",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)",
+                    "m",
+                    {"loose.svg", "viewBox"}},
+        FailureCase{"MissingFont",
+                    "sign.svg",
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 20\">"
                     "<text font-family=\"NoSuchFamilyAtAll, sans-serif\" y=\"15\">Hi</text></svg>",
-                    "m", {"sign.svg", "NoSuchFamilyAtAll"}},
-        FailureCase{"MissingFontInCss", "css.svg",
+                    "m",
+                    {"sign.svg", "NoSuchFamilyAtAll"}},
+        FailureCase{"MissingFontInCss",
+                    "css.svg",
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 20\">"
                     "<text style=\"font-size:10px;font-family:'NoSuchFamilyAtAll'\" y=\"15\">Hi</text></svg>",
-                    "m", {"css.svg", "NoSuchFamilyAtAll"}},
-        FailureCase{"TextWithoutFont", "plain.svg",
+                    "m",
+                    {"css.svg", "NoSuchFamilyAtAll"}},
+        FailureCase{"TextWithoutFont",
+                    "plain.svg",
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 20\"><text y=\"15\">Hi</text></svg>",
-                    "m", {"plain.svg", "font-family"}},
-        FailureCase{"LargerThanASheet", "huge.svg",
-                    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 3000 10"><rect width="9" height="9"/></svg>)",
-                    "m", {"huge.svg", "larger than a sheet"}},
-        FailureCase{"NameOutsideThePattern", "bad name.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"/>)",
-                    "m", {"bad name.svg"}},
-        FailureCase{"IdThatIsAPath", "ok.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"/>)",
-                    "../escape", {"module id"}}),
+                    "m",
+                    {"plain.svg", "font-family"}},
+        FailureCase{
+            "LargerThanASheet",
+            "huge.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 3000 10"><rect width="9" height="9"/></svg>)",
+            "m",
+            {"huge.svg", "larger than a sheet"}},
+        FailureCase{"NameOutsideThePattern",
+                    "bad name.svg",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"/>)",
+                    "m",
+                    {"bad name.svg"}},
+        FailureCase{"IdThatIsAPath",
+                    "ok.svg",
+                    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"/>)",
+                    "../escape",
+                    {"module id"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -9,8 +9,7 @@ namespace {
 
 // Checks every promise the sheets rely on: inside the sheet, a full gutter to the sheet's
 // edges and to every other rectangle on the same sheet.
-void expectSound(const std::vector<PackSize>& sizes, const PackResult& r, PackLimits limits)
-{
+void expectSound(const std::vector<PackSize>& sizes, const PackResult& r, PackLimits limits) {
     ASSERT_EQ(r.places.size(), sizes.size());
     const int g = limits.gutter;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -25,8 +24,7 @@ void expectSound(const std::vector<PackSize>& sizes, const PackResult& r, PackLi
         EXPECT_LE(p.y + sizes[i].h + g, sheet.height) << i;
         for (std::size_t j = i + 1; j < sizes.size(); ++j) {
             const PackPlace& q = r.places[j];
-            if (q.sheet != p.sheet)
-                continue;
+            if (q.sheet != p.sheet) continue;
             const bool apart = p.x + sizes[i].w + g <= q.x || q.x + sizes[j].w + g <= p.x ||
                                p.y + sizes[i].h + g <= q.y || q.y + sizes[j].h + g <= p.y;
             EXPECT_TRUE(apart) << "rectangles " << i << " and " << j << " overlap or touch";
@@ -34,13 +32,11 @@ void expectSound(const std::vector<PackSize>& sizes, const PackResult& r, PackLi
     }
 }
 
-std::vector<PackSize> randomSizes(unsigned seed, int count, int maxSide)
-{
+std::vector<PackSize> randomSizes(unsigned seed, int count, int maxSide) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> side(1, maxSide);
     std::vector<PackSize> sizes;
-    for (int i = 0; i < count; ++i)
-        sizes.push_back({side(rng), side(rng)});
+    for (int i = 0; i < count; ++i) sizes.push_back({side(rng), side(rng)});
     return sizes;
 }
 
@@ -54,14 +50,12 @@ struct PackCase {
 
 class PackerTable : public ::testing::TestWithParam<PackCase> {};
 
-TEST_P(PackerTable, RectanglesStayInsideWithGuttersAndNeverOverlap)
-{
+TEST_P(PackerTable, RectanglesStayInsideWithGuttersAndNeverOverlap) {
     const PackCase c = GetParam();
     const PackLimits limits{c.maxSide, 2};
     const std::vector<PackSize> sizes = randomSizes(c.seed, c.count, c.maxRect);
     std::vector<PackSize> ordered;
-    for (std::size_t i : packingOrder(sizes))
-        ordered.push_back(sizes[i]);
+    for (std::size_t i : packingOrder(sizes)) ordered.push_back(sizes[i]);
     const std::optional<PackResult> r = pack(ordered, limits);
     ASSERT_TRUE(r);
     expectSound(ordered, *r, limits);
@@ -74,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Mixes, PackerTable,
                                            PackCase{"SingleDrawing", 4, 1, 252, 256}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST(Packer, OverflowGoesToANewSheetAndEarlierSheetsStillTakeSmallOnes)
-{
+TEST(Packer, OverflowGoesToANewSheetAndEarlierSheetsStillTakeSmallOnes) {
     const PackLimits limits{100, 2};
     // Two 90-wide boxes cannot share a 100 sheet; the small one fits beside neither but
     // below the first.
@@ -89,15 +82,13 @@ TEST(Packer, OverflowGoesToANewSheetAndEarlierSheetsStillTakeSmallOnes)
     EXPECT_EQ(r->places[2].sheet, 0);
 }
 
-TEST(Packer, ARectangleLargerThanASheetIsNamed)
-{
+TEST(Packer, ARectangleLargerThanASheetIsNamed) {
     std::size_t tooLarge = 99;
     EXPECT_FALSE(pack({{10, 10}, {97, 10}}, {100, 2}, &tooLarge));
     EXPECT_EQ(tooLarge, 1u);
 }
 
-TEST(Packer, SheetsAreCroppedToWhatTheyUse)
-{
+TEST(Packer, SheetsAreCroppedToWhatTheyUse) {
     const std::optional<PackResult> r = pack({{10, 6}}, {4096, 2});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->places[0].x, 2);

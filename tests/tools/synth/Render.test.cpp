@@ -8,30 +8,24 @@
 namespace dulcora::synth {
 namespace {
 
-Recipe parse(const std::string& json)
-{
+Recipe parse(const std::string& json) {
     ReadResult r = readRecipe(json);
-    if (!r.recipe)
-        ADD_FAILURE() << r.field << ": " << r.message;
+    if (!r.recipe) ADD_FAILURE() << r.field << ": " << r.message;
     return r.recipe.value_or(Recipe{});
 }
 
-double maxStep(const std::vector<double>& x, std::size_t from = 0, std::size_t to = SIZE_MAX)
-{
+double maxStep(const std::vector<double>& x, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     double step = 0;
-    for (std::size_t k = from + 1; k < std::min(to, x.size()); ++k)
-        step = std::max(step, std::abs(x[k] - x[k - 1]));
+    for (std::size_t k = from + 1; k < std::min(to, x.size()); ++k) step = std::max(step, std::abs(x[k] - x[k - 1]));
     return step;
 }
 
 // Rising zero crossings per second over [from, to) seconds: a plain pitch estimate.
-double pitchBetween(const std::vector<double>& x, double from, double to)
-{
+double pitchBetween(const std::vector<double>& x, double from, double to) {
     const auto a = static_cast<std::size_t>(from * kSampleRate);
     const auto b = static_cast<std::size_t>(to * kSampleRate);
     int crossings = 0;
-    for (std::size_t k = a + 1; k < b; ++k)
-        crossings += x[k - 1] < 0 && x[k] >= 0;
+    for (std::size_t k = a + 1; k < b; ++k) crossings += x[k - 1] < 0 && x[k] >= 0;
     return crossings / (to - from);
 }
 
@@ -43,34 +37,44 @@ struct LengthCase {
 
 class SoundLengths : public ::testing::TestWithParam<LengthCase> {};
 
-TEST_P(SoundLengths, FollowLengthThenLoopThenLastRelease)
-{
+TEST_P(SoundLengths, FollowLengthThenLoopThenLastRelease) {
     EXPECT_EQ(soundLength(parse(GetParam().json)), GetParam().samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SoundLengths,
     ::testing::Values(
-        LengthCase{"LengthCuts", R"({"length":0.5,"instruments":{"a":{"wave":"sine","release":1}},"notes":[{"i":"a","t":0,"d":2,"f":300}]})", 22050},
-        LengthCase{"LengthPads", R"({"length":3,"instruments":{"a":{"wave":"sine"}},"notes":[{"i":"a","t":0,"d":0.1,"f":300}]})", 132300},
-        LengthCase{"LoopEndsWithTheMusic", R"({"loop":true,"tempo":60,"instruments":{"a":{"wave":"sine","release":2}},"tracks":[{"i":"a","pattern":"C4:1 -:1"}]})", 88200},
-        LengthCase{"OneShotRingsOut", R"({"instruments":{"a":{"wave":"sine","release":0.5}},"notes":[{"i":"a","t":0.25,"d":0.25,"f":300}]})", 44100},
-        LengthCase{"ZeroReleaseStillFadesBriefly", R"({"instruments":{"a":{"wave":"sine","release":0}},"notes":[{"i":"a","t":0,"d":1,"f":300}]})", 44100 + 221}),
+        LengthCase{
+            "LengthCuts",
+            R"({"length":0.5,"instruments":{"a":{"wave":"sine","release":1}},"notes":[{"i":"a","t":0,"d":2,"f":300}]})",
+            22050},
+        LengthCase{"LengthPads",
+                   R"({"length":3,"instruments":{"a":{"wave":"sine"}},"notes":[{"i":"a","t":0,"d":0.1,"f":300}]})",
+                   132300},
+        LengthCase{
+            "LoopEndsWithTheMusic",
+            R"({"loop":true,"tempo":60,"instruments":{"a":{"wave":"sine","release":2}},"tracks":[{"i":"a","pattern":"C4:1 -:1"}]})",
+            88200},
+        LengthCase{
+            "OneShotRingsOut",
+            R"({"instruments":{"a":{"wave":"sine","release":0.5}},"notes":[{"i":"a","t":0.25,"d":0.25,"f":300}]})",
+            44100},
+        LengthCase{"ZeroReleaseStillFadesBriefly",
+                   R"({"instruments":{"a":{"wave":"sine","release":0}},"notes":[{"i":"a","t":0,"d":1,"f":300}]})",
+                   44100 + 221}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A note let go half a second before the loop point rings for another second.
 const char* const kRingingLoop = R"({"loop":%s,"length":%s,"instruments":{"b":{"wave":"sine","release":1,"gain":0.5}},
     "notes":[{"i":"b","t":0.5,"d":1,"f":110}]})";
 
-std::string ringing(bool loop, const char* length)
-{
+std::string ringing(bool loop, const char* length) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, kRingingLoop, loop ? "true" : "false", length);
     return buffer;
 }
 
-TEST(Render, ALoopWrapsItsTailsRoundToTheStart)
-{
+TEST(Render, ALoopWrapsItsTailsRoundToTheStart) {
     const std::vector<double> loop = render(parse(ringing(true, "2")));
     const std::vector<double> open = render(parse(ringing(false, "3")));
     ASSERT_EQ(loop.size(), 88200u);
@@ -82,15 +86,13 @@ TEST(Render, ALoopWrapsItsTailsRoundToTheStart)
     EXPECT_GT(std::abs(loop[100]), 0.01) << "the tail should sound at the start";
 }
 
-TEST(Render, ALoopsEndRunsOnIntoItsStart)
-{
+TEST(Render, ALoopsEndRunsOnIntoItsStart) {
     const std::vector<double> loop = render(parse(ringing(true, "2")));
     const double junction = std::abs(loop.back() - loop.front());
     EXPECT_LE(junction, 1.5 * maxStep(loop)) << "the loop point clicks";
 }
 
-TEST(Render, AOneShotStartsAtZeroAndFadesOutWhenCut)
-{
+TEST(Render, AOneShotStartsAtZeroAndFadesOutWhenCut) {
     // A square wave with no attack, cut while still held: both edges would click.
     const std::vector<double> x = render(parse(
         R"({"length":0.2,"instruments":{"s":{"wave":"square","attack":0,"gain":0.5}},"notes":[{"i":"s","t":0,"d":1,"f":200}]})"));
@@ -105,19 +107,16 @@ TEST(Render, AOneShotStartsAtZeroAndFadesOutWhenCut)
             << k << " samples before the end";
 }
 
-TEST(Render, NothingClipsHoweverLoud)
-{
+TEST(Render, NothingClipsHoweverLoud) {
     const std::vector<double> x = render(parse(R"({"gain":4,"instruments":{"s":{"wave":"square","gain":4}},"notes":[
         {"i":"s","t":0,"d":0.3,"f":100},{"i":"s","t":0,"d":0.3,"f":150},{"i":"s","t":0,"d":0.3,"f":225}]})"));
     double peak = 0;
-    for (double s : x)
-        peak = std::max(peak, std::abs(s));
+    for (double s : x) peak = std::max(peak, std::abs(s));
     EXPECT_LE(peak, kLimiterCeiling);
     EXPECT_GT(peak, kLimiterKnee);
 }
 
-TEST(Render, TheLimiterLeavesQuietSamplesAloneAndBendsLoudOnesSmoothly)
-{
+TEST(Render, TheLimiterLeavesQuietSamplesAloneAndBendsLoudOnesSmoothly) {
     EXPECT_DOUBLE_EQ(softLimit(0.5), 0.5);
     EXPECT_DOUBLE_EQ(softLimit(-kLimiterKnee), -kLimiterKnee);
     double previous = softLimit(0);
@@ -131,8 +130,7 @@ TEST(Render, TheLimiterLeavesQuietSamplesAloneAndBendsLoudOnesSmoothly)
     }
 }
 
-TEST(Render, SquareAndSawEdgesAreBandLimited)
-{
+TEST(Render, SquareAndSawEdgesAreBandLimited) {
     for (const char* wave : {"square", "saw"}) {
         const std::string json = std::string(R"({"instruments":{"s":{"wave":")") + wave +
                                  R"(","gain":0.5}},"notes":[{"i":"s","t":0,"d":0.5,"f":1234.5}]})";
@@ -152,8 +150,7 @@ struct PitchCase {
 
 class PitchCurves : public ::testing::TestWithParam<PitchCase> {};
 
-TEST_P(PitchCurves, FollowGlidesAndSlides)
-{
+TEST_P(PitchCurves, FollowGlidesAndSlides) {
     const PitchCase& c = GetParam();
     const std::vector<double> x = render(parse(c.json));
     EXPECT_NEAR(pitchBetween(x, c.from, c.from + 0.05), c.early, c.early * 0.15);
@@ -163,20 +160,24 @@ TEST_P(PitchCurves, FollowGlidesAndSlides)
 INSTANTIATE_TEST_SUITE_P(
     Pitch, PitchCurves,
     ::testing::Values(
-        PitchCase{"GlideOverTheNote", R"({"instruments":{"a":{"wave":"sine"}},"notes":[{"i":"a","t":0,"d":1,"f":200,"to":800}]})",
-                  214, 750, 0.0, 1.0},
-        PitchCase{"SlideFromThePreviousNote",
-                  R"({"instruments":{"a":{"wave":"sine","slide":0.5,"release":0.01}},"notes":[{"i":"a","t":0,"d":0.5,"n":"A3"},{"i":"a","t":0.5,"d":1,"n":"A5"}]})",
-                  240, 880, 0.5, 1.5},
-        PitchCase{"NoSlideJumpsStraightThere",
-                  R"({"instruments":{"a":{"wave":"sine","release":0.01}},"notes":[{"i":"a","t":0,"d":0.5,"n":"A3"},{"i":"a","t":0.5,"d":1,"n":"A5"}]})",
-                  880, 880, 0.5, 1.5}),
+        PitchCase{"GlideOverTheNote",
+                  R"({"instruments":{"a":{"wave":"sine"}},"notes":[{"i":"a","t":0,"d":1,"f":200,"to":800}]})", 214, 750,
+                  0.0, 1.0},
+        PitchCase{
+            "SlideFromThePreviousNote",
+            R"({"instruments":{"a":{"wave":"sine","slide":0.5,"release":0.01}},"notes":[{"i":"a","t":0,"d":0.5,"n":"A3"},{"i":"a","t":0.5,"d":1,"n":"A5"}]})",
+            240, 880, 0.5, 1.5},
+        PitchCase{
+            "NoSlideJumpsStraightThere",
+            R"({"instruments":{"a":{"wave":"sine","release":0.01}},"notes":[{"i":"a","t":0,"d":0.5,"n":"A3"},{"i":"a","t":0.5,"d":1,"n":"A5"}]})",
+            880, 880, 0.5, 1.5}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(Render, NoiseIsTheSameEveryRunAndLowpassDullsIt)
-{
-    const char* const bright = R"({"instruments":{"n":{"wave":"noise","gain":0.5}},"notes":[{"i":"n","t":0,"d":0.5,"f":15000}]})";
-    const char* const dull = R"({"instruments":{"n":{"wave":"noise","gain":0.5,"lowpass":400}},"notes":[{"i":"n","t":0,"d":0.5,"f":15000}]})";
+TEST(Render, NoiseIsTheSameEveryRunAndLowpassDullsIt) {
+    const char* const bright =
+        R"({"instruments":{"n":{"wave":"noise","gain":0.5}},"notes":[{"i":"n","t":0,"d":0.5,"f":15000}]})";
+    const char* const dull =
+        R"({"instruments":{"n":{"wave":"noise","gain":0.5,"lowpass":400}},"notes":[{"i":"n","t":0,"d":0.5,"f":15000}]})";
     const std::vector<double> a = render(parse(bright));
     EXPECT_EQ(a, render(parse(bright)));
     double energy = 0, roughness = 0, dullRoughness = 0;

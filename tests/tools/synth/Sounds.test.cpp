@@ -22,8 +22,7 @@ struct SoundCase {
 
 class RenderedSounds : public ::testing::TestWithParam<SoundCase> {};
 
-TEST_P(RenderedSounds, AreMono16BitPcmAt44kOfTheRightLength)
-{
+TEST_P(RenderedSounds, AreMono16BitPcmAt44kOfTheRightLength) {
     const std::optional<Wav> w = readWav(kSounds / (std::string(GetParam().name) + ".wav"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->riff, "RIFF");
@@ -42,13 +41,11 @@ TEST_P(RenderedSounds, AreMono16BitPcmAt44kOfTheRightLength)
     EXPECT_EQ(w->samples.size(), GetParam().samples);
 }
 
-TEST_P(RenderedSounds, PeakStaysBelowFullScaleYetIsClearlyAudible)
-{
+TEST_P(RenderedSounds, PeakStaysBelowFullScaleYetIsClearlyAudible) {
     const std::optional<Wav> w = readWav(kSounds / (std::string(GetParam().name) + ".wav"));
     ASSERT_TRUE(w);
     int peak = 0;
-    for (std::int16_t s : w->samples)
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (std::int16_t s : w->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_LT(peak, 32767);
     EXPECT_GT(peak, 6000);
 }
@@ -58,16 +55,13 @@ INSTANTIATE_TEST_SUITE_P(Fixture, RenderedSounds,
                                            SoundCase{"tune", 176400}), // 8 beats at 120 bpm
                          [](const auto& info) { return std::string(info.param.name); });
 
-int largestStep(const std::vector<std::int16_t>& s)
-{
+int largestStep(const std::vector<std::int16_t>& s) {
     int step = 0;
-    for (std::size_t k = 1; k < s.size(); ++k)
-        step = std::max(step, std::abs(s[k] - s[k - 1]));
+    for (std::size_t k = 1; k < s.size(); ++k) step = std::max(step, std::abs(s[k] - s[k - 1]));
     return step;
 }
 
-TEST(RenderedLoop, EndJoinsTheStartWithoutAStep)
-{
+TEST(RenderedLoop, EndJoinsTheStartWithoutAStep) {
     const std::optional<Wav> w = readWav(kSounds / "tune.wav");
     ASSERT_TRUE(w);
     const std::vector<std::int16_t>& s = w->samples;
@@ -83,16 +77,14 @@ TEST(RenderedLoop, EndJoinsTheStartWithoutAStep)
     EXPECT_LE(std::abs(after - across), 200);
 }
 
-TEST(RenderedOneShot, StartsAndEndsInSilence)
-{
+TEST(RenderedOneShot, StartsAndEndsInSilence) {
     const std::optional<Wav> w = readWav(kSounds / "pop.wav");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->samples.front(), 0);
     EXPECT_LE(std::abs(static_cast<int>(w->samples.back())), 30);
 }
 
-TEST(SynthRun, BadRecipesFailNamingTheFileAndFieldAndWriteNothing)
-{
+TEST(SynthRun, BadRecipesFailNamingTheFileAndFieldAndWriteNothing) {
     TempDir dir;
     const fs::path recipe = dir.path() / "wrong.json";
     const fs::path wav = dir.path() / "wrong.wav";
@@ -114,11 +106,11 @@ TEST(SynthRun, BadRecipesFailNamingTheFileAndFieldAndWriteNothing)
     EXPECT_NE(r.err.find("absent.json"), std::string::npos) << r.err;
 }
 
-TEST(SynthRun, SameRecipeGivesTheSameBytes)
-{
+TEST(SynthRun, SameRecipeGivesTheSameBytes) {
     TempDir dir;
     const fs::path wav = dir.path() / "tune.wav";
-    const RunResult r = run(DULCORA_SYNTH, {(fs::path(DULCORA_FIXTURE_SRC) / "sounds" / "tune.json").string(), wav.string()});
+    const RunResult r =
+        run(DULCORA_SYNTH, {(fs::path(DULCORA_FIXTURE_SRC) / "sounds" / "tune.json").string(), wav.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readBytes(wav), readBytes(kSounds / "tune.wav"));
 }

@@ -26,26 +26,21 @@ constexpr const char* group = "Dulcora";
 
 enum Exit { accepted = 0, cancelled = 1, usage = 2, noDisplay = 3, failed = 4 };
 
-std::string option(int argc, char** argv, const char* name)
-{
+std::string option(int argc, char** argv, const char* name) {
     for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return argv[i + 1];
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
     return {};
 }
 
 // Keeps the dialog above the game's window, which may be full screen.
-void stayAbove(GtkWidget* dialog, const std::string& parent)
-{
+void stayAbove(GtkWidget* dialog, const std::string& parent) {
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
 #ifdef GDK_WINDOWING_X11
     GdkDisplay* display = gdk_display_get_default();
-    if (parent.rfind("x11:", 0) != 0 || !GDK_IS_X11_DISPLAY(display))
-        return;
+    if (parent.rfind("x11:", 0) != 0 || !GDK_IS_X11_DISPLAY(display)) return;
     char* end = nullptr;
     const unsigned long id = std::strtoul(parent.c_str() + 4, &end, 16);
-    if (id == 0 || !end || *end)
-        return;
+    if (id == 0 || !end || *end) return;
     gtk_widget_realize(dialog);
     if (GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, id)) {
         gdk_window_set_transient_for(gtk_widget_get_window(dialog), foreign);
@@ -56,8 +51,7 @@ void stayAbove(GtkWidget* dialog, const std::string& parent)
 #endif
 }
 
-int ask(const std::string& settingsOut, const std::string& parent)
-{
+int ask(const std::string& settingsOut, const std::string& parent) {
     GtkWidget* dialog = gtk_print_unix_dialog_new("Print the cake", nullptr);
     gtk_print_unix_dialog_set_embed_page_setup(GTK_PRINT_UNIX_DIALOG(dialog), TRUE);
     stayAbove(dialog, parent);
@@ -89,8 +83,7 @@ int ask(const std::string& settingsOut, const std::string& parent)
         }
         g_key_file_unref(file);
     }
-    if (settings)
-        g_object_unref(settings);
+    if (settings) g_object_unref(settings);
     gtk_widget_destroy(dialog);
     return result;
 }
@@ -100,11 +93,9 @@ struct Find {
     GtkPrinter* printer = nullptr;
 };
 
-gboolean findPrinter(GtkPrinter* printer, gpointer data)
-{
+gboolean findPrinter(GtkPrinter* printer, gpointer data) {
     auto* find = static_cast<Find*>(data);
-    if (find->name != gtk_printer_get_name(printer))
-        return FALSE;
+    if (find->name != gtk_printer_get_name(printer)) return FALSE;
     find->printer = GTK_PRINTER(g_object_ref(printer));
     return TRUE;
 }
@@ -114,17 +105,14 @@ struct Sending {
     bool ok = false;
 };
 
-void sent(GtkPrintJob*, gpointer data, const GError* error)
-{
+void sent(GtkPrintJob*, gpointer data, const GError* error) {
     auto* sending = static_cast<Sending*>(data);
     sending->ok = error == nullptr;
-    if (error)
-        std::fprintf(stderr, "dulcora-print-dialog: printing: %s\n", error->message);
+    if (error) std::fprintf(stderr, "dulcora-print-dialog: printing: %s\n", error->message);
     g_main_loop_quit(sending->loop);
 }
 
-int print(const std::string& settingsFile, const std::string& pdf)
-{
+int print(const std::string& settingsFile, const std::string& pdf) {
     GKeyFile* file = g_key_file_new();
     GError* error = nullptr;
     if (!g_key_file_load_from_file(file, settingsFile.c_str(), G_KEY_FILE_NONE, &error)) {
@@ -141,8 +129,7 @@ int print(const std::string& settingsFile, const std::string& pdf)
     g_free(name);
     if (!settings || !setup || find.name.empty())
         std::fprintf(stderr, "dulcora-print-dialog: %s holds no print settings\n", settingsFile.c_str());
-    else
-        gtk_enumerate_printers(findPrinter, &find, nullptr, TRUE);
+    else gtk_enumerate_printers(findPrinter, &find, nullptr, TRUE);
     if (!find.printer && !find.name.empty())
         std::fprintf(stderr, "dulcora-print-dialog: no printer \"%s\"\n", find.name.c_str());
     int result = failed;
@@ -161,26 +148,20 @@ int print(const std::string& settingsFile, const std::string& pdf)
         g_object_unref(job);
         g_object_unref(find.printer);
     }
-    if (settings)
-        g_object_unref(settings);
-    if (setup)
-        g_object_unref(setup);
+    if (settings) g_object_unref(settings);
+    if (setup) g_object_unref(setup);
     return result;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 2)
-        return usage;
+int main(int argc, char** argv) {
+    if (argc < 2) return usage;
     const std::string mode = argv[1];
-    if (mode != "ask" && mode != "print")
-        return usage;
+    if (mode != "ask" && mode != "print") return usage;
     g_set_prgname("dulcora");
     g_set_application_name(jobTitle);
-    if (!gtk_init_check(&argc, &argv))
-        return noDisplay;
+    if (!gtk_init_check(&argc, &argv)) return noDisplay;
     if (mode == "ask") {
         const std::string out = option(argc, argv, "--settings-out");
         return out.empty() ? usage : ask(out, option(argc, argv, "--parent"));
