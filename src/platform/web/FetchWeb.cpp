@@ -16,82 +16,51 @@ std::set<FetchWeb*> g_clients; // those alive, so a late answer never reaches a 
 // Codes shared with the script below.
 enum : int { kOk = 0, kNetwork = 1, kTimeout = 2, kHttp = 3, kTooLarge = 4 };
 
-EM_JS(
-    void, dulcora_fetch_start,
-    (void* client, double id, const char* method, const char* url, const char* body, double connectMs, double totalMs,
-     double cap),
-    {
-        const m = UTF8ToString(method), u = UTF8ToString(url), b = m == = 'POST' ? UTF8ToString(body) : undefined;
-        const ctl = new AbortController();
-        let why = 1, answered = false;
-        const connect = setTimeout(() = >
-                                        {
-                                            if (!answered) {
-                                                why = 2;
-                                                ctl.abort();
-                                            }
-                                        },
-                                   connectMs);
-        const total = setTimeout(() = >
-                                      {
-                                          why = 2;
-                                          ctl.abort();
-                                      },
-                                 totalMs);
-        const done = (status, code, bytes) = > {
-            clearTimeout(connect);
-            clearTimeout(total);
-            const n = bytes ? bytes.length : 0;
-            const p = _malloc(n + 1);
-            if (n) HEAPU8.set(bytes, p);
-            _dulcora_fetch_finished(client, id, status, code, p, n);
-            _free(p);
-        };
-        fetch(
-            u,
-            {method : m, body : b, signal : ctl.signal, cache : 'no-store', credentials : 'omit', redirect : 'follow'})
-            .then(async(r) = >
-                             {
-                                 answered = true;
-                                 if (!r.ok) {
-                                     done(r.status, 3, null);
-                                     ctl.abort();
-                                     return;
-                                 }
-                                 const len = Number(r.headers.get('Content-Length') || 0);
-                                 if (len > cap) {
-                                     done(r.status, 4, null);
-                                     ctl.abort();
-                                     return;
-                                 }
-                                 if (!r.body) {
-                                     done(r.status, 0, null);
-                                     return;
-                                 } // an answer with no body (204)
-                                 const reader = r.body.getReader();
-                                 const parts = [];
-                                 let size = 0;
-                                 for (;;) {
-                                     const {done : end, value} = await reader.read();
-                                     if (end) break;
-                                     size += value.length;
-                                     if (size > cap) {
-                                         done(r.status, 4, null);
-                                         ctl.abort();
-                                         return;
-                                     }
-                                     parts.push(value);
-                                 }
-                                 const all = new Uint8Array(size);
-                                 let at = 0;
-                                 for (const part of parts) {
-                                     all.set(part, at);
-                                     at += part.length;
-                                 }
-                                 done(r.status, 0, all);
-                             })
-            .catch(() = > done(0, why, null));
-    });
+// The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
+// clang-format off
+EM_JS(void, dulcora_fetch_start,
+      (void* client, double id, const char* method, const char* url, const char* body, double connectMs,
+       double totalMs, double cap),
+      {
+          const m = UTF8ToString(method), u = UTF8ToString(url), b = m === 'POST' ? UTF8ToString(body) : undefined;
+          const ctl = new AbortController();
+          let why = 1, answered = false;
+          const connect = setTimeout(() => { if (!answered) { why = 2; ctl.abort(); } }, connectMs);
+          const total = setTimeout(() => { why = 2; ctl.abort(); }, totalMs);
+          const done = (status, code, bytes) => {
+              clearTimeout(connect);
+              clearTimeout(total);
+              const n = bytes ? bytes.length : 0;
+              const p = _malloc(n + 1);
+              if (n) HEAPU8.set(bytes, p);
+              _dulcora_fetch_finished(client, id, status, code, p, n);
+              _free(p);
+          };
+          fetch(u, {method: m, body: b, signal: ctl.signal, cache: 'no-store', credentials: 'omit',
+                    redirect: 'follow'})
+              .then(async (r) => {
+                  answered = true;
+                  if (!r.ok) { done(r.status, 3, null); ctl.abort(); return; }
+                  const len = Number(r.headers.get('Content-Length') || 0);
+                  if (len > cap) { done(r.status, 4, null); ctl.abort(); return; }
+                  if (!r.body) { done(r.status, 0, null); return; } // an answer with no body (204)
+                  const reader = r.body.getReader();
+                  const parts = [];
+                  let size = 0;
+                  for (;;) {
+                      const {done: end, value} = await reader.read();
+                      if (end) break;
+                      size += value.length;
+                      if (size > cap) { done(r.status, 4, null); ctl.abort(); return; }
+                      parts.push(value);
+                  }
+                  const all = new Uint8Array(size);
+                  let at = 0;
+                  for (const part of parts) { all.set(part, at); at += part.length; }
+                  done(r.status, 0, all);
+              })
+              .catch(() => done(0, why, null));
+      });
 
 } // namespace
 
@@ -175,3 +144,4 @@ void FetchWeb::poll() {
 }
 
 } // namespace dulcora
+// clang-format on

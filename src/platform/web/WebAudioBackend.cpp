@@ -13,13 +13,13 @@ namespace dulcora {
 
 namespace {
 
+// The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
+// clang-format off
 EM_JS(void, dulcora_audio_init, (), {
     if (Module.dulcoraAudio) return;
     const Ctx = window.AudioContext || window.webkitAudioContext;
-    const a = {ctx : null, buffers : new Map(), voices : new Map(), next : 1, nextVoice : 1};
-    try {
-        a.ctx = Ctx ? new Ctx() : null;
-    } catch (e) { a.ctx = null; }
+    const a = {ctx: null, buffers: new Map(), voices: new Map(), next: 1, nextVoice: 1};
+    try { a.ctx = Ctx ? new Ctx() : null; } catch (e) { a.ctx = null; }
     if (a.ctx) {
         a.master = a.ctx.createGain();
         a.master.connect(a.ctx.destination);
@@ -31,9 +31,7 @@ EM_JS(int, dulcora_audio_buffer, (const float* pcm, int frames, int channels, in
     const a = Module.dulcoraAudio;
     if (!a || !a.ctx || frames <= 0) return -1;
     let buf;
-    try {
-        buf = a.ctx.createBuffer(channels, frames, rate);
-    } catch (e) { return -1; }
+    try { buf = a.ctx.createBuffer(channels, frames, rate); } catch (e) { return -1; }
     for (let c = 0; c < channels; ++c) {
         const out = buf.getChannelData(c);
         for (let i = 0; i < frames; ++i) out[i] = HEAPF32[(pcm >> 2) + i * channels + c];
@@ -43,11 +41,11 @@ EM_JS(int, dulcora_audio_buffer, (const float* pcm, int frames, int channels, in
     return id;
 });
 
-EM_JS(void, dulcora_audio_unload, (int id), { Module.dulcoraAudio&& Module.dulcoraAudio.buffers.delete(id); });
+EM_JS(void, dulcora_audio_unload, (int id), { Module.dulcoraAudio && Module.dulcoraAudio.buffers.delete(id); });
 
 EM_JS(int, dulcora_audio_start, (int id, int loops, double volume), {
     const a = Module.dulcoraAudio;
-    if (!a || !a.ctx || a.ctx.state != = 'running') return -1;
+    if (!a || !a.ctx || a.ctx.state !== 'running') return -1;
     const buf = a.buffers.get(id);
     if (!buf) return -1;
     const src = a.ctx.createBufferSource();
@@ -61,11 +59,8 @@ EM_JS(int, dulcora_audio_start, (int id, int loops, double volume), {
     src.start(t0);
     if (loops > 0) src.stop(t0 + buf.duration * (loops + 1));
     const voice = a.nextVoice++;
-    const v = {src, gain, t0, duration : buf.duration, loops, ended : false};
-    src.onended = () = > {
-        v.ended = true;
-        a.voices.delete(voice);
-    };
+    const v = {src, gain, t0, duration: buf.duration, loops, ended: false};
+    src.onended = () => { v.ended = true; a.voices.delete(voice); };
     a.voices.set(voice, v);
     return voice;
 });
@@ -79,9 +74,7 @@ EM_JS(void, dulcora_audio_stop, (int voice), {
     const a = Module.dulcoraAudio;
     const v = a && a.voices.get(voice);
     if (!v) return;
-    try {
-        v.src.stop();
-    } catch (e) {}
+    try { v.src.stop(); } catch (e) {}
     v.ended = true;
     a.voices.delete(voice);
 });
@@ -89,11 +82,7 @@ EM_JS(void, dulcora_audio_stop, (int voice), {
 EM_JS(void, dulcora_audio_stop_all, (), {
     const a = Module.dulcoraAudio;
     if (!a) return;
-    for (const v of a.voices.values()) {
-        try {
-            v.src.stop();
-        } catch (e) {}
-    }
+    for (const v of a.voices.values()) { try { v.src.stop(); } catch (e) {} }
     a.voices.clear();
 });
 
@@ -107,12 +96,12 @@ EM_JS(int, dulcora_audio_loops_left, (int voice), {
 
 EM_JS(void, dulcora_audio_unlock, (), {
     const a = Module.dulcoraAudio;
-    if (a&& a.ctx&& a.ctx.state != = 'running') a.ctx.resume().catch(() = > {});
+    if (a && a.ctx && a.ctx.state !== 'running') a.ctx.resume().catch(() => {});
 });
 
 EM_JS(int, dulcora_audio_running, (), {
     const a = Module.dulcoraAudio;
-    return a && a.ctx && a.ctx.state == = 'running' ? 1 : 0;
+    return a && a.ctx && a.ctx.state === 'running' ? 1 : 0;
 });
 
 std::vector<unsigned char> readAll(const std::string& path) {
@@ -171,3 +160,4 @@ void WebAudioBackend::unlock() { dulcora_audio_unlock(); }
 bool WebAudioBackend::running() { return dulcora_audio_running() != 0; }
 
 } // namespace dulcora
+// clang-format on

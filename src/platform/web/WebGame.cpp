@@ -30,6 +30,8 @@ namespace {
 
 const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
 
+// The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
+// clang-format off
 // Data packages the page is still downloading (a recipe's art comes after the first screen).
 EM_JS(int, dulcora_packages_pending, (), { return Module.dulcoraPending | 0; });
 
@@ -274,3 +276,4 @@ json Game::stateJson() const {
 }
 
 } // namespace dulcora
+// clang-format on

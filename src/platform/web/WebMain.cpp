@@ -54,6 +54,8 @@ struct Page {
 
 Page* g_page = nullptr;
 
+// The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
+// clang-format off
 EM_JS(void, dulcora_page_event, (const char* what, const char* detail), {
     if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(what), UTF8ToString(detail));
 });
@@ -64,8 +66,7 @@ void fitCanvas(Page& p) {
     // Sharp on a phone, yet no more pixels than the art has (it is drawn at twice the stage's
     // size) and at most two per CSS pixel: past that a phone's GPU fills pixels nobody sees.
     double dpr = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
-    if (cssW > 0 && cssH > 0)
-        dpr = std::max(1.0, std::min({dpr, kArtScale * kStageW / cssW, kArtScale * kStageH / cssH}));
+    if (cssW > 0 && cssH > 0) dpr = std::max(1.0, std::min({dpr, kArtScale * kStageW / cssW, kArtScale * kStageH / cssH}));
     int w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
     int h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
     if (w == p.canvasW && h == p.canvasH) return;
@@ -202,15 +203,10 @@ EMSCRIPTEN_KEEPALIVE int dulcora_back() { return g_page && g_page->game->key("ba
 EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
     if (!g_page) return "{}";
     Page& p = *g_page;
-    nlohmann::json j = {{"presents", p.presents},
-                        {"ticks", p.ticks},
-                        {"lateTicks", p.lateTicks},
-                        {"worstGapMs", p.worstGapMs},
-                        {"firstPresentMs", p.firstPresentMs},
-                        {"busyMs", p.busyMs},
-                        {"worstBusyMs", p.worstBusyMs},
-                        {"heapBytes", emscripten_get_heap_size()},
-                        {"heapInUse", mallinfo().uordblks},
+    nlohmann::json j = {{"presents", p.presents}, {"ticks", p.ticks},        {"lateTicks", p.lateTicks},
+                        {"worstGapMs", p.worstGapMs}, {"firstPresentMs", p.firstPresentMs},
+                        {"busyMs", p.busyMs}, {"worstBusyMs", p.worstBusyMs},
+                        {"heapBytes", emscripten_get_heap_size()}, {"heapInUse", mallinfo().uordblks},
                         {"stageMs", p.game->stage().now()}};
     p.answer = j.dump();
     return p.answer.c_str();
@@ -278,3 +274,4 @@ EMSCRIPTEN_KEEPALIVE void dulcora_start(int driven) {
 
 // The page calls dulcora_start once its data is in place.
 int main() { return 0; }
+// clang-format on

@@ -8,13 +8,12 @@ namespace dulcora {
 
 namespace {
 
+// The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
+// clang-format off
 // A download the player keeps; the browser asks where, or puts it in the downloads folder.
 EM_JS(int, dulcora_download, (const char* name, const char* type, const std::uint8_t* bytes, int size), {
     try {
-        const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {
-            type:
-                UTF8ToString(type)
-        });
+        const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: UTF8ToString(type)});
         const a = document.createElement('a');
         a.href = URL.createObjectURL(blob);
         a.download = UTF8ToString(name);
@@ -22,9 +21,11 @@ EM_JS(int, dulcora_download, (const char* name, const char* type, const std::uin
         document.body.appendChild(a);
         a.click();
         a.remove();
-        setTimeout(() = > URL.revokeObjectURL(a.href), 60000);
+        setTimeout(() => URL.revokeObjectURL(a.href), 60000);
         return 1;
-    } catch (e) { return 0; }
+    } catch (e) {
+        return 0;
+    }
 });
 
 // A hidden frame holding one picture per page, printed through the browser's dialog.
@@ -42,16 +43,15 @@ EM_JS(int, dulcora_print_open, (), {
                 'img{display:block;width:100%;page-break-after:always;break-after:page}</style><body></body>');
         d.close();
         return 1;
-    } catch (e) { return 0; }
+    } catch (e) {
+        return 0;
+    }
 });
 
 EM_JS(int, dulcora_print_page, (const std::uint8_t* bytes, int size), {
     const f = document.getElementById('dulcora-print');
     if (!f) return 0;
-    const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {
-        type:
-            'image/jpeg'
-    });
+    const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'image/jpeg'});
     const img = f.contentDocument.createElement('img');
     img.src = URL.createObjectURL(blob);
     f.contentDocument.body.appendChild(img);
@@ -62,7 +62,7 @@ EM_JS(int, dulcora_print_go, (), {
     const f = document.getElementById('dulcora-print');
     if (!f) return 0;
     const imgs = Array.from(f.contentDocument.images);
-    Promise.all(imgs.map((i) = > i.decode().catch(() = > {}))).then(() = > {
+    Promise.all(imgs.map((i) => i.decode().catch(() => {}))).then(() => {
         if (Module.onPrint) Module.onPrint(imgs.length);
         f.contentWindow.focus();
         f.contentWindow.print();
@@ -144,3 +144,4 @@ void WebStoreLinks::poll() {
 }
 
 } // namespace dulcora
+// clang-format on

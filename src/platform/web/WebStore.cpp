@@ -11,17 +11,21 @@ namespace {
 
 constexpr std::size_t kMaxStoreBytes = 64 * 1024;
 
+// The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
+// clang-format off
 // The stored text, or null when there is none or the storage is out of reach (private mode,
 // storage switched off).
 EM_JS(char*, dulcora_storage_read, (const char* key), {
     try {
         const s = window.localStorage.getItem(UTF8ToString(key));
-        if (s == = null) return 0;
+        if (s === null) return 0;
         const n = lengthBytesUTF8(s) + 1;
         const p = _malloc(n);
         stringToUTF8(s, p, n);
         return p;
-    } catch (e) { return 0; }
+    } catch (e) {
+        return 0;
+    }
 });
 
 // True only when the storage took the text and gives the same text back.
@@ -29,7 +33,7 @@ EM_JS(int, dulcora_storage_write, (const char* key, const char* text), {
     try {
         const k = UTF8ToString(key), t = UTF8ToString(text);
         window.localStorage.setItem(k, t);
-        return window.localStorage.getItem(k) == = t ? 1 : 0;
+        return window.localStorage.getItem(k) === t ? 1 : 0;
     } catch (e) {
         return 0; // over the quota, or no storage at all
     }
@@ -80,3 +84,4 @@ bool WebStore::flush() {
 nlohmann::json WebStore::onDisk() const { return readStore(m_key); }
 
 } // namespace dulcora
+// clang-format on
