@@ -66,9 +66,9 @@ def hint(symbols, name, frames):
     The arrow points down; a turn of -90 makes it point right."""
     s = Sym(28)
     arrows, zones = [], []
-    for f, spec in frames.items():
-        ax, ay, hit = spec[:3]
-        turn = spec[3] if len(spec) > 3 else 0
+    for f, pose in frames.items():
+        ax, ay, hit = pose[:3]
+        turn = pose[3] if len(pose) > 3 else 0
         arrows.append(P("r3HintBob", frames=[f, f], x=ax, y=ay, rotation=turn, mouse=False))
         if hit:
             hx, hy, sc = hit
