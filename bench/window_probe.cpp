@@ -4,7 +4,7 @@
 // starts), so one scenario's peak or freed memory does not colour the next.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/window_probe [memory|rhythm|load|all]
-//            [--seconds N] [--runs N] [--size WxH] [--no-vsync]
+//            [--seconds N] [--runs N] [--size WxH] [--no-vsync] [--maps]
 //
 // The game runs as the program runs it (desktop services, real clock, SDL's mixer on its
 // dummy driver unless SDL_AUDIODRIVER names one), steered by driver commands from the loop's
@@ -47,6 +47,34 @@ Memory memory() {
         if (line.rfind("RssFile:", 0) == 0) m.fileMb = std::stod(line.substr(8)) / 1024.0;
     }
     return m;
+}
+
+bool g_maps = false; // --maps: where the resident memory lies, by mapping
+
+// The largest resident mappings, summed by file ("[anon]" for anonymous memory), as comments.
+void printMaps(const std::string& name) {
+    std::ifstream in("/proc/self/smaps");
+    std::string line, current = "[anon]";
+    std::vector<std::pair<std::string, double>> sums;
+    auto add = [&](const std::string& n, double kb) {
+        for (auto& [k, v] : sums)
+            if (k == n) return void(v += kb);
+        sums.emplace_back(n, kb);
+    };
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::size_t colon = line.find(':');
+        bool header = colon == std::string::npos || line.find('-') < colon;
+        if (header) {
+            std::size_t slash = line.find_first_of("/[");
+            current = slash == std::string::npos ? "[anon]" : line.substr(slash);
+        } else if (line.rfind("Rss:", 0) == 0) {
+            add(current, std::stod(line.substr(4)));
+        }
+    }
+    std::sort(sums.begin(), sums.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (std::size_t i = 0; i < sums.size() && i < 12; ++i)
+        std::printf("#   %s %7.2f MB %s\n", name.c_str(), sums[i].second / 1024.0, sums[i].first.c_str());
 }
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -177,6 +205,7 @@ struct Run {
             // alone is some 57 MB of the first.
             figure(name + "_anon_mb", m.anonMb);
             figure(name + "_file_mb", m.fileMb);
+            if (g_maps) printMaps(name);
             return true;
         });
     }
@@ -229,6 +258,59 @@ int bareWindowScenario() {
     figure("bare_window_rss_mb", m.rssMb);
     figure("bare_window_anon_mb", m.anonMb);
     figure("bare_window_file_mb", m.fileMb);
+    if (g_maps) printMaps("bare_window");
+    return 0;
+}
+
+// A second floor: the same window drawing a few kinds of item from one small hand-made sheet
+// (plain, see-through, clipped, turned, colour-worked) for a second, so the driver has
+// compiled the shaders the game's drawing needs. What the game holds beyond this is its own.
+int drawnWindowScenario() {
+    SdlWindow::Options o;
+    o.width = g_width;
+    o.height = g_height;
+    o.path = SdlWindow::Path::Geometry;
+    o.vsync = true;
+    std::string error;
+    auto window = SdlWindow::open(o, &error);
+    if (!window) {
+        std::fprintf(stderr, "window_probe: %s\n", error.c_str());
+        return 1;
+    }
+    Image px(512, 512);
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
+            std::uint8_t* p = &px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x / 2), p[1] = static_cast<std::uint8_t>(y / 2), p[2] = 200;
+            p[3] = x < 256 ? 255 : static_cast<std::uint8_t>(y / 2);
+        }
+    Sheet sheet(std::move(px));
+    DrawingDef d;
+    d.sheet = &sheet;
+    d.sw = d.sh = 512;
+    d.local = {0, 0, 256, 256};
+    RenderList list;
+    for (int i = 0; i < 5; ++i) {
+        RenderItem it;
+        it.drawing = &d;
+        it.transform = Affine::fromPose(40.0 + 140 * i, 100, 1, 1, i == 3 ? 20 : 0);
+        if (i == 1) it.color.am = 0.5;
+        if (i == 2) it.clip = Rect{320, 120, 100, 100};
+        if (i == 4) it.color.ra = 60;
+        list.items.push_back(it);
+    }
+    for (int i = 0; i < 30; ++i) {
+        window->pollEvents(0);
+        (void)window->takeEvents();
+        (void)window->present(list);
+        SDL_Delay(33);
+    }
+    Memory m = memory();
+    std::printf("# %s; %s\n", window->describe().c_str(), window->describeHeld().c_str());
+    figure("drawn_window_rss_mb", m.rssMb);
+    figure("drawn_window_anon_mb", m.anonMb);
+    figure("drawn_window_file_mb", m.fileMb);
+    if (g_maps) printMaps("drawn_window");
     return 0;
 }
 
@@ -358,12 +440,13 @@ int main(int argc, char** argv) {
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--no-vsync") g_vsync = false;
+        else if (a == "--maps") g_maps = true;
         else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
         else {
             std::fprintf(
                 stderr,
-                "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH] [--no-vsync]\n");
+                "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH] [--no-vsync] [--maps]\n");
             return 2;
         }
     }
@@ -375,6 +458,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (int run = 0; run < runs; ++run) {
         if (what == "all" || what == "memory") failed += inChild(bareWindowScenario) != 0;
+        if (what == "all" || what == "memory") failed += inChild(drawnWindowScenario) != 0;
         if (what == "all" || what == "memory") failed += inChild(memoryScenario) != 0;
         if (what == "all" || what == "load") failed += inChild(loadScenario) != 0;
         if (what == "all" || what == "rhythm") failed += inChild([seconds] { return rhythmScenario(seconds); }) != 0;
