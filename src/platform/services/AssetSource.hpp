@@ -4,12 +4,14 @@
 // path and never touches a file itself, so it runs the same on every target.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/Image.hpp"
+#include "engine/render/Sheet.hpp"
 
 namespace dulcora {
 
@@ -22,6 +24,10 @@ public:
     // An art sheet read and decoded to RGBA; nothing when it is missing or not a picture.
     // May be called from several tasks at once.
     [[nodiscard]] virtual std::optional<Image> readImage(const std::string& path) = 0;
+    // A smaller copy of a decoded sheet, for the sheet to keep in place of its pixels, where
+    // this platform has one; null keeps the pixels as they are. May be called from several
+    // tasks at once.
+    [[nodiscard]] virtual std::shared_ptr<const SheetCopy> compact(const Image& /*pixels*/) { return nullptr; }
 };
 
 // Files and pictures held in memory, by path.
