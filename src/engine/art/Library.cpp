@@ -449,11 +449,10 @@ void Library::load(AssetSource& assets, TaskRunner& tasks, const std::string& di
             for (std::size_t i = 0; i < st->texts.sheets.size(); ++i) {
                 std::string path = st->dir + "/" + st->texts.sheets[i];
                 st->tasks->post([st, source, i, path]() -> TaskRunner::Completion {
-                    // Packed in the same task, so a module's sheets are never all whole at once.
+                    // Read packed where the platform can, so a module's sheets are never whole.
                     auto decoded = std::make_shared<LibraryLoad::Decoded>();
-                    decoded->pixels = source->readImage(path);
-                    if (decoded->pixels) decoded->copy = source->compact(*decoded->pixels);
-                    if (decoded->copy) decoded->pixels.reset();
+                    decoded->copy = source->readCompact(path);
+                    if (!decoded->copy) decoded->pixels = source->readImage(path);
                     return [st, i, decoded] {
                         st->sheets[i] = std::move(*decoded);
                         if (--st->sheetsLeft > 0) return;

@@ -6,7 +6,6 @@
 
 #include "engine/sound/RecordingSoundBackend.hpp"
 #include "platform/desktop/PngFile.hpp"
-#include "platform/render/PackedSheet.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 namespace dulcora {
@@ -26,10 +25,8 @@ std::optional<std::string> FileAssetSource::read(const std::string& path) {
 
 std::optional<Image> FileAssetSource::readImage(const std::string& path) { return readArtSheet(path); }
 
-std::shared_ptr<const SheetCopy> FileAssetSource::compact(const Image& pixels) {
-    auto packed = std::make_shared<const PackedSheet>(pixels);
-    if (packed->width() != pixels.width || packed->height() != pixels.height || pixels.empty()) return nullptr;
-    return packed;
+std::shared_ptr<const SheetCopy> FileAssetSource::readCompact(const std::string& path) {
+    return readArtSheetPacked(path);
 }
 
 std::optional<double> soundFileDurationMs(const std::string& path) {

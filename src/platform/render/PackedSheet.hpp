@@ -17,6 +17,16 @@ public:
 
     // Packs `pixels`; slow enough (tens of milliseconds for a full sheet) to run as a task.
     explicit PackedSheet(const Image& pixels);
+    // An empty sheet of this size, packed band by band with addBand as its rows arrive (a
+    // decoder), so the whole picture is never in memory at once.
+    PackedSheet(int width, int height);
+    // The next band: min(kTile, rows left) rows of width * 4 bytes each. False when none is
+    // left or the size is not what it should be.
+    bool addBand(const std::uint8_t* rows, int count);
+    // Every row has been added.
+    [[nodiscard]] bool complete() const { return m_bandsDone == m_down; }
+    // The number of rows the next band must have.
+    [[nodiscard]] int nextBandRows() const;
 
     [[nodiscard]] int width() const override { return m_width; }
     [[nodiscard]] int height() const override { return m_height; }
@@ -26,7 +36,7 @@ public:
 
 private:
     int m_width = 0, m_height = 0;
-    int m_across = 0, m_down = 0;
+    int m_across = 0, m_down = 0, m_bandsDone = 0;
     std::vector<std::vector<std::uint8_t>> m_tiles; // row by row
 };
 

@@ -24,10 +24,10 @@ public:
     // An art sheet read and decoded to RGBA; nothing when it is missing or not a picture.
     // May be called from several tasks at once.
     [[nodiscard]] virtual std::optional<Image> readImage(const std::string& path) = 0;
-    // A smaller copy of a decoded sheet, for the sheet to keep in place of its pixels, where
-    // this platform has one; null keeps the pixels as they are. May be called from several
-    // tasks at once.
-    [[nodiscard]] virtual std::shared_ptr<const SheetCopy> compact(const Image& /*pixels*/) { return nullptr; }
+    // An art sheet read straight into a smaller copy, for the sheet to keep in place of its
+    // pixels, where this platform keeps art so; null where it does not (or cannot read it
+    // so), and readImage is asked instead. May be called from several tasks at once.
+    [[nodiscard]] virtual std::shared_ptr<const SheetCopy> readCompact(const std::string& /*path*/) { return nullptr; }
 };
 
 // Files and pictures held in memory, by path.

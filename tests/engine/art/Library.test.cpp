@@ -168,8 +168,9 @@ private:
 class CopyingSource final : public MemoryAssetSource {
 public:
     bool copies = true;
-    std::shared_ptr<const SheetCopy> compact(const Image& pixels) override {
-        return copies ? std::make_shared<const PlainCopy>(pixels) : nullptr;
+    std::shared_ptr<const SheetCopy> readCompact(const std::string& path) override {
+        auto img = readImage(path);
+        return copies && img ? std::make_shared<const PlainCopy>(std::move(*img)) : nullptr;
     }
 };
 } // namespace
