@@ -118,7 +118,8 @@ TEST(FileAssetSource, SheetsReadPackedMatchTheWholeDecodeAndBrokenOnesAreNothing
             p[2] = static_cast<std::uint8_t>(x * 7 + y * 13), p[3] = static_cast<std::uint8_t>((x + y) % 3 ? 255 : x);
         }
     FileAssetSource files;
-    for (png_uint_32 format : std::vector<png_uint_32>{PNG_FORMAT_RGBA, PNG_FORMAT_RGB, PNG_FORMAT_GRAY, PNG_FORMAT_GA}) {
+    for (png_uint_32 format :
+         std::vector<png_uint_32>{PNG_FORMAT_RGBA, PNG_FORMAT_RGB, PNG_FORMAT_GRAY, PNG_FORMAT_GA}) {
         std::string bytes = pngAs(img, format);
         ASSERT_FALSE(bytes.empty());
         writeBytes(dir / "s.png", bytes);
@@ -133,7 +134,8 @@ TEST(FileAssetSource, SheetsReadPackedMatchTheWholeDecodeAndBrokenOnesAreNothing
         EXPECT_EQ(out, whole->rgba) << "format " << format;
     }
     std::string good = pngAs(img, PNG_FORMAT_RGBA);
-    for (const std::string& bad : {good.substr(0, good.size() / 2), std::string("not a picture at all"), std::string()}) {
+    for (const std::string& bad :
+         {good.substr(0, good.size() / 2), std::string("not a picture at all"), std::string()}) {
         writeBytes(dir / "bad.png", bad);
         EXPECT_FALSE(files.readCompact((dir / "bad.png").string())) << bad.size() << " bytes";
     }

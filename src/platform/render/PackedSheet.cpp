@@ -28,9 +28,7 @@ PackedSheet::PackedSheet(const Image& pixels)
     for (int ty = 0; ty < m_down; ++ty) addBand(pixels.pixel(0, ty * kTile), nextBandRows());
 }
 
-int PackedSheet::nextBandRows() const {
-    return complete() ? 0 : std::min(kTile, m_height - m_bandsDone * kTile);
-}
+int PackedSheet::nextBandRows() const { return complete() ? 0 : std::min(kTile, m_height - m_bandsDone * kTile); }
 
 bool PackedSheet::addBand(const std::uint8_t* rows, int count) {
     if (!rows || complete() || count != nextBandRows()) return false;

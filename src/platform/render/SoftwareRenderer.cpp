@@ -480,8 +480,7 @@ void SoftwareRenderer::dropCuts() {
         it = it->second.life.expired() || m_renders - it->second.used > kKeepRenders ? drop(it) : std::next(it);
     if (m_cutBytes <= kMaxCutBytes) return;
     // Over the cap: the least recently used go first, never those of this render.
-    std::vector<std::pair<std::uint64_t, std::map<std::tuple<std::uint64_t, int, int, int, int>, Cut>::iterator>>
-        byAge;
+    std::vector<std::pair<std::uint64_t, std::map<std::tuple<std::uint64_t, int, int, int, int>, Cut>::iterator>> byAge;
     for (auto it = m_cuts.begin(); it != m_cuts.end(); ++it)
         if (it->second.used != m_renders) byAge.emplace_back(it->second.used, it);
     std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -128,8 +128,7 @@ private:
     SheetSource* source(const Sheet& sheet);
     void hold(std::uint64_t& since, bool already);
     void pack(SheetSource& source);
-    static Prepared prepare(const SheetCopy* packed, const Image* pixels, DrawingKey key, bool texture,
-                            bool straight);
+    static Prepared prepare(const SheetCopy* packed, const Image* pixels, DrawingKey key, bool texture, bool straight);
     DrawingTexture* adopt(const DrawingDef& d, int level, Prepared p, DrawingTexture* have);
     DrawingTexture* drawingTexture(const DrawingDef& d, int level, bool straight);
     static Box opaqueTexels(const std::vector<std::uint8_t>& straight, int w, int h);

@@ -154,7 +154,8 @@ public:
         if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m_img.width || y + h > m_img.height) return false;
         out.resize(static_cast<std::size_t>(w) * h * 4);
         for (int r = 0; r < h; ++r)
-            std::copy_n(m_img.pixel(x, y + r), static_cast<std::size_t>(w) * 4, &out[static_cast<std::size_t>(r) * w * 4]);
+            std::copy_n(m_img.pixel(x, y + r), static_cast<std::size_t>(w) * 4,
+                        &out[static_cast<std::size_t>(r) * w * 4]);
         return true;
     }
     [[nodiscard]] int width() const override { return m_img.width; }
