@@ -2,10 +2,13 @@
 // when no driver will open.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestImages.hpp"
@@ -100,6 +103,126 @@ TEST(SdlMixerBackend, GrowsPastItsChannelsAndStopsThemAll) {
     EXPECT_TRUE(mixer.playing(again));
     mixer.unload(hum);
     EXPECT_FALSE(mixer.playing(again));
+}
+
+// Music is decoded only while it is heard and for the idle time after; clicks stay decoded.
+TEST(SdlMixerBackend, HoldsALongSoundOnlyWhileItIsHeard) {
+    AudioDriver driver("dummy");
+    FakeClock clock;
+    SdlMixerBackend::Options o;
+    o.clockMs = clock.fn();
+    o.idleMs = 5000;
+    SdlMixerBackend mixer(o);
+    if (mixer.silent()) GTEST_SKIP() << mixer.error();
+    const std::size_t clickBytes = 200 * 882 / 10, musicBytes = 4000 * 882 / 10; // 16-bit mono at 44.1 kHz
+    ASSERT_GT(musicBytes, SdlMixerBackend::kKeepBytes);
+    int click = mixer.load(writeWav("click.wav", 200));
+    std::string musicPath = writeWav("music.wav", 4000);
+    int music = mixer.load(musicPath);
+    ASSERT_GT(click, 0);
+    ASSERT_GT(music, 0);
+    EXPECT_EQ(mixer.heldBytes(), clickBytes);
+
+    // Looping music that keeps playing is held however long it has played.
+    int v = mixer.start(music, 100, 1);
+    ASSERT_GE(v, 0);
+    EXPECT_EQ(mixer.heldBytes(), clickBytes + musicBytes);
+    clock.ms = 60000;
+    mixer.advance(33);
+    EXPECT_TRUE(mixer.playing(v));
+    EXPECT_EQ(mixer.heldBytes(), clickBytes + musicBytes);
+    EXPECT_EQ(mixer.loopsLeft(v), 85);
+
+    // Stopped, it goes once the idle time has passed, and not a moment before.
+    mixer.stop(v);
+    clock.ms = 64999;
+    mixer.advance(33);
+    EXPECT_EQ(mixer.heldBytes(), clickBytes + musicBytes);
+    clock.ms = 65000;
+    mixer.advance(33);
+    EXPECT_EQ(mixer.heldBytes(), clickBytes);
+
+    // Let go, it plays again with the same length; stopAll counts as its last hearing too.
+    clock.ms = 70000;
+    int again = mixer.start(music, 100, 1);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(mixer.heldBytes(), clickBytes + musicBytes);
+    clock.ms = 80000;
+    EXPECT_EQ(mixer.loopsLeft(again), 98);
+    mixer.stopAll();
+    clock.ms = 84999;
+    mixer.start(click, 0, 1); // a start looks for quiet sounds too
+    EXPECT_EQ(mixer.heldBytes(), clickBytes + musicBytes);
+    clock.ms = 85000;
+    mixer.start(click, 0, 1);
+    EXPECT_EQ(mixer.heldBytes(), clickBytes);
+
+    // Once let go it is decoded from its file again: gone, the music cannot start; the click
+    // still can.
+    std::remove(musicPath.c_str());
+    EXPECT_EQ(mixer.start(music, 0, 1), -1);
+    EXPECT_GE(mixer.start(click, 0, 1), 0);
+}
+
+// A sound that ends by itself is timed from its end, even when nobody looked at that moment;
+// unloading a playing sound stops it and frees it; bad files fail at load.
+TEST(SdlMixerBackend, TimesTheIdleFromANaturalEndAndUnloadsWhilePlaying) {
+    AudioDriver driver("dummy");
+    FakeClock clock;
+    SdlMixerBackend::Options o;
+    o.clockMs = clock.fn();
+    o.idleMs = 1000;
+    o.keepBytes = 0; // every sound is long here, so a short one can end in the test's time
+    SdlMixerBackend mixer(o);
+    if (mixer.silent()) GTEST_SKIP() << mixer.error();
+    int tick = mixer.load(writeWav("tick.wav", 100));
+    ASSERT_GT(tick, 0);
+    EXPECT_EQ(mixer.heldBytes(), 0u);
+    int v = mixer.start(tick, 0, 1);
+    ASSERT_GE(v, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mixer.playing(v) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(mixer.playing(v));
+    clock.ms = 1099; // ended at 100
+    mixer.advance(33);
+    EXPECT_EQ(mixer.heldBytes(), 100u * 882 / 10);
+    clock.ms = 1100;
+    mixer.advance(33);
+    EXPECT_EQ(mixer.heldBytes(), 0u);
+
+    int drone = mixer.load(writeWav("drone.wav", 300));
+    int a = mixer.start(drone, 1000, 1), b = mixer.start(drone, 1000, 1);
+    EXPECT_TRUE(mixer.playing(a) && mixer.playing(b));
+    mixer.unload(drone);
+    EXPECT_FALSE(mixer.playing(a) || mixer.playing(b));
+    EXPECT_EQ(mixer.loopsLeft(a), 0);
+    EXPECT_EQ(mixer.heldBytes(), 0u);
+    EXPECT_EQ(mixer.start(drone, 0, 1), -1);
+    mixer.stop(a);
+
+    std::string broken = dulcora::test::outputPath("broken.wav");
+    std::ofstream(broken, std::ios::binary) << "RIFF not really a sound";
+    EXPECT_EQ(mixer.load(broken), -1);
+    EXPECT_EQ(mixer.load(dulcora::test::outputDir() + "/missing.wav"), -1);
+}
+
+// Even with no idle time at all, what is playing stays decoded; what stopped goes at once.
+TEST(SdlMixerBackend, WithNoIdleTimeLetsGoOnlyOfWhatIsQuiet) {
+    AudioDriver driver("dummy");
+    SdlMixerBackend::Options o;
+    o.idleMs = 0;
+    o.keepBytes = 0;
+    SdlMixerBackend mixer(o);
+    if (mixer.silent()) GTEST_SKIP() << mixer.error();
+    int loop = mixer.load(writeWav("loop.wav", 100));
+    int v = mixer.start(loop, 1000, 1);
+    mixer.advance(33);
+    EXPECT_TRUE(mixer.playing(v));
+    EXPECT_EQ(mixer.heldBytes(), 100u * 882 / 10);
+    mixer.stop(v);
+    mixer.advance(33);
+    EXPECT_EQ(mixer.heldBytes(), 0u);
 }
 
 // No device: everything still loads and times out by the files' lengths.

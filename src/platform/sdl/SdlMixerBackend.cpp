@@ -25,8 +25,11 @@ double steadyMs() {
 
 struct SdlMixerBackend::Impl {
     struct Sound {
-        Mix_Chunk* chunk;
+        std::string path;
+        Mix_Chunk* chunk; // null while a long sound is not decoded
         double ms;
+        bool keep;        // short: stays decoded for good
+        double heard = 0; // when it was last known to be sounding
     };
     struct Voice {
         int channel;
@@ -90,6 +93,42 @@ struct SdlMixerBackend::Impl {
         return channels > before ? before : -1;
     }
 
+    // Decodes a sound that was let go; false when the file no longer decodes.
+    bool decoded(Sound& s) {
+        if (!s.chunk) s.chunk = Mix_LoadWAV(s.path.c_str());
+        return s.chunk != nullptr;
+    }
+
+    // When a voice that is no longer live went quiet: now, or its natural end if that came
+    // first (a voice can end between two looks).
+    void heardUntil(int voice, double t) {
+        const Voice& v = voices.at(voice);
+        Sound& s = sounds.at(v.sound);
+        double end = v.started + (v.loops + 1.0) * s.ms;
+        s.heard = std::max(s.heard, live(voice) ? t : std::min(t, end));
+    }
+
+    // Forgets finished voices (so the table does not grow with every click) and lets go of
+    // long sounds that have been quiet for the idle time. A sound with a live voice is never
+    // let go, however long ago it started.
+    void settle() {
+        double t = now();
+        for (auto it = voices.begin(); it != voices.end();) {
+            heardUntil(it->first, t);
+            if (live(it->first)) ++it;
+            else it = voices.erase(it);
+        }
+        for (auto& entry : sounds) {
+            Sound& s = entry.second;
+            if (s.keep || !s.chunk || t - s.heard < o.idleMs) continue;
+            int id = entry.first;
+            bool busy = std::any_of(voices.begin(), voices.end(), [id](const auto& v) { return v.second.sound == id; });
+            if (busy) continue;
+            Mix_FreeChunk(s.chunk);
+            s.chunk = nullptr;
+        }
+    }
+
     const Voice* live(int voice) const {
         auto it = voices.find(voice);
         if (it == voices.end()) return nullptr;
@@ -110,7 +149,8 @@ SdlMixerBackend::SdlMixerBackend(Options options) : m(std::make_unique<Impl>()) 
 SdlMixerBackend::~SdlMixerBackend() {
     if (m->open) {
         Mix_HaltChannel(-1);
-        for (auto& [id, s] : m->sounds) Mix_FreeChunk(s.chunk);
+        for (auto& [id, s] : m->sounds)
+            if (s.chunk) Mix_FreeChunk(s.chunk);
         Mix_CloseAudio();
     }
     if (m->audioStarted) {
@@ -123,12 +163,26 @@ bool SdlMixerBackend::silent() const { return !m->open; }
 const std::string& SdlMixerBackend::error() const { return m->error; }
 int SdlMixerBackend::channelCount() const { return m->channels; }
 
+std::size_t SdlMixerBackend::heldBytes() const {
+    std::size_t n = 0;
+    for (const auto& [id, s] : m->sounds)
+        if (s.chunk) n += s.chunk->alen;
+    return n;
+}
+
 int SdlMixerBackend::load(const std::string& path) {
     if (!m->open) return m->quiet.load(path);
+    // Decoded once to check it and to know its length, which stays when the chunk goes.
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) return -1;
     int id = m->nextSound++;
-    m->sounds[id] = {c, c->alen / m->bytesPerMs};
+    bool keep = c->alen <= m->o.keepBytes;
+    double ms = c->alen / m->bytesPerMs;
+    if (!keep) {
+        Mix_FreeChunk(c);
+        c = nullptr;
+    }
+    m->sounds[id] = {path, c, ms, keep};
     return id;
 }
 
@@ -144,7 +198,7 @@ void SdlMixerBackend::unload(int id) {
             ++v;
         }
     }
-    Mix_FreeChunk(it->second.chunk);
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
     m->sounds.erase(it);
 }
 
@@ -158,15 +212,14 @@ int SdlMixerBackend::start(int id, int loops, double volume) {
     auto it = m->sounds.find(id);
     if (it == m->sounds.end()) return -1;
     int ch = m->freeChannel();
-    if (ch < 0) return -1;
+    if (ch < 0 || !m->decoded(it->second)) return -1;
     // Volume first, so the first samples are not heard at the channel's old level.
     Mix_Volume(ch, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(ch, it->second.chunk, loops) < 0) return -1;
     int voice = m->nextVoice++;
     m->owner[static_cast<std::size_t>(ch)] = voice;
     m->voices[voice] = {ch, id, loops, m->now()};
-    // Forget voices that have finished, so the table does not grow with every click.
-    std::erase_if(m->voices, [&](const auto& v) { return v.first != voice && !m->live(v.first); });
+    m->settle();
     return voice;
 }
 
@@ -178,12 +231,15 @@ void SdlMixerBackend::setVolume(int voice, double volume) {
 
 void SdlMixerBackend::stop(int voice) {
     if (!m->open) return m->quiet.stop(voice);
+    if (m->voices.count(voice)) m->heardUntil(voice, m->now());
     if (const auto* v = m->live(voice)) Mix_HaltChannel(v->channel);
     m->voices.erase(voice);
 }
 
 void SdlMixerBackend::stopAll() {
     if (!m->open) return m->quiet.stopAll();
+    double t = m->now();
+    for (const auto& [voice, v] : m->voices) m->heardUntil(voice, t);
     Mix_HaltChannel(-1);
     m->voices.clear();
 }
@@ -207,6 +263,11 @@ int SdlMixerBackend::loopsLeft(int voice) const {
     if (ms <= 0) return 0;
     int passes = static_cast<int>(std::floor((m->now() - v->started) / ms));
     return std::clamp(v->loops - passes, 0, v->loops);
+}
+
+// The silent stand-in keeps its own time through the clock, so it has nothing to do here.
+void SdlMixerBackend::advance(double /*ms*/) {
+    if (m->open) m->settle();
 }
 
 } // namespace dulcora
