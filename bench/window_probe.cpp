@@ -214,6 +214,7 @@ struct Run {
         std::string dir = bench::scratch("window-probe");
         GameOptions o = bench::options(dir);
         o.headless = false;
+        prepareWindowProcess();
         auto g = Game::create(o);
         if (!g) {
             std::fprintf(stderr, "window_probe: %s\n", g.error().c_str());

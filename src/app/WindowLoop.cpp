@@ -64,11 +64,19 @@ int runWindow(Game& game, bool fullscreen, bool keepAspect) {
     return runWindow(game, options);
 }
 
-int runWindow(Game& game, const WindowLoopOptions& options) {
+void prepareWindowProcess() {
     // Sheets, textures and their staging copies come and go by the megabyte, on several
     // threads. Mapped on their own, each goes back to the system the moment it is freed,
     // instead of staying in the allocator's pools as the process's resident memory.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Every thread that allocates (the art tasks, the GL driver's own) would otherwise get a
+    // pool of its own, each keeping a few freed megabytes; two pools are plenty for a game
+    // whose threads mostly wait.
+    mallopt(M_ARENA_MAX, 2);
+}
+
+int runWindow(Game& game, const WindowLoopOptions& options) {
+    prepareWindowProcess();
     std::string error;
     SdlWindow::Options windowOptions = options.window;
     if (!windowOptions.tasks) windowOptions.tasks = &game.tasks();

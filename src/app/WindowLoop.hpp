@@ -23,6 +23,9 @@ struct WindowLoopOptions {
 
 // Runs the game in a window until it ends; returns the exit code. With `keepAspect` the stage
 // keeps its shape inside a border instead of being stretched to the window.
+// Sets the allocator up for a window program, before the game starts its threads: see the
+// definition. runWindow does it too, for callers that forgot; earlier is better.
+void prepareWindowProcess();
 int runWindow(Game& game, bool fullscreen, bool keepAspect = false);
 int runWindow(Game& game, const WindowLoopOptions& options);
 

@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     }
     args.game.headless = args.drive;
     if (args.drive && args.game.seed == 0) args.game.seed = 1;
+    if (!args.drive) prepareWindowProcess();
     auto game = Game::create(args.game);
     if (!game) {
         std::fprintf(stderr, "dulcora: %s\n", game.error().c_str());
