@@ -113,7 +113,8 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o, Target& targe
     p.renderClip = [impl](const Clip& clip) {
         RenderList list;
         impl->stage->buildRenderListOf(clip, list);
-        return impl->renderer.renderToImage(list);
+        // A renderer of its own: a one-off picture keeps none of its drawings afterwards.
+        return SoftwareRenderer().renderToImage(list);
     };
     p.quit = [impl] { impl->quit = true; };
     if (verbose) p.log = [](const std::string& s) { std::fprintf(stderr, "dulcora: %s\n", s.c_str()); };
