@@ -149,7 +149,7 @@ protected:
 } // namespace
 
 // The window packs a sheet and lets its pixels go; the picture stays the same after a lost
-// device, from the packed copy, and the software renderer reads the file again for itself.
+// device, from the packed copy, and the software renderer paints from that copy too.
 TEST_F(SdlWindowArt, SheetsLetGoOfTheirPixelsAndTheyComeBackWhenNeeded) {
     int reads = 0;
     auto pixels = [] {
@@ -184,7 +184,7 @@ TEST_F(SdlWindowArt, SheetsLetGoOfTheirPixelsAndTheyComeBackWhenNeeded) {
     EXPECT_EQ(reads, 0) << "made again from the packed copy, not the file";
 
     Image painted = SoftwareRenderer().renderToImage(list);
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(reads, 0);
     EXPECT_EQ(painted.rgba, want.rgba);
 }
 

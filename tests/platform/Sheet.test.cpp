@@ -1,5 +1,5 @@
 // Sheets: ids that no later sheet takes over, pixels let go and read again, and the packed
-// copy a window keeps instead.
+// copy kept instead, which the rasteriser paints from.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "TestImages.hpp"
 #include "engine/render/Sheet.hpp"
 #include "platform/render/PackedSheet.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
 
 using namespace dulcora;
 using namespace dulcora::test;
@@ -106,4 +107,75 @@ TEST(PackedSheet, GivesBackAnyRectangleExactly) {
     EXPECT_FALSE(packed.unpack(-1, 0, 10, 10, out));
     EXPECT_FALSE(packed.unpack(0, 0, 0, 10, out));
     EXPECT_FALSE(PackedSheet(Image()).unpack(0, 0, 1, 1, out));
+}
+
+// A sheet kept as a copy: its pixels go at once, come back whole from the copy without a read
+// of the file, and a copy of another size is refused.
+TEST(Sheet, AKeptCopyStandsInForThePixels) {
+    int reads = 0;
+    Image img = patterned(300, 170);
+    Sheet s(img, [&] {
+        ++reads;
+        return std::optional<Image>();
+    });
+    s.keepCopy(std::make_shared<const PackedSheet>(patterned(20, 20)));
+    EXPECT_TRUE(s.keepsPixels()) << "a copy of another sheet is not taken";
+    s.keepCopy(std::make_shared<const PackedSheet>(img));
+    EXPECT_FALSE(s.keepsPixels());
+    ASSERT_TRUE(s.copy());
+    auto whole = s.pixels();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->rgba, img.rgba);
+    EXPECT_EQ(reads, 0);
+
+    // Made from a copy from the start, as the desktop's loader makes them.
+    Sheet fromCopy(std::make_shared<const PackedSheet>(img));
+    EXPECT_EQ(fromCopy.width, 300);
+    EXPECT_EQ(fromCopy.height, 170);
+    EXPECT_TRUE(fromCopy.canReread());
+    ASSERT_TRUE(fromCopy.pixels());
+    EXPECT_EQ(fromCopy.pixels()->rgba, img.rgba);
+}
+
+// The rasteriser paints a sheet kept as a copy from drawings cut out of it, to the same bytes
+// as from the whole sheet; it keeps the cuts while they are drawn and lets them go after.
+TEST(Sheet, TheRasteriserPaintsFromACopyByteForByte) {
+    Image img = patterned(300, 170);
+    Sheet whole(img);
+    Sheet packed(std::make_shared<const PackedSheet>(img));
+    auto listOf = [](const Sheet& sheet, DrawingDef& d) {
+        d = DrawingDef{};
+        d.sheet = &sheet;
+        d.sx = 37, d.sy = 21, d.sw = 200, d.sh = 120; // tiles cut at both ends
+        d.local = {-50, -30, 100, 60};
+        RenderItem a, b;
+        a.drawing = b.drawing = &d;
+        a.transform = Affine::fromPose(200, 150, 2.5, 2.5, 0);
+        b.transform = Affine::fromPose(560, 400, 1.3, 0.8, 33);
+        b.color = {0.5, 1, 1, 0.8, 30, 0, 0, 0};
+        return RenderList{{a, b}};
+    };
+    DrawingDef dw, dp;
+    RenderList fromWhole = listOf(whole, dw), fromPacked = listOf(packed, dp);
+    SoftwareRenderer r;
+    Image want = SoftwareRenderer().renderToImage(fromWhole);
+    EXPECT_EQ(r.renderToImage(fromPacked).rgba, want.rgba);
+    EXPECT_EQ(r.cutBytes(), std::size_t{200} * 120 * 4) << "one cut for both items";
+    EXPECT_FALSE(packed.keepsPixels()) << "the sheet is never made whole to paint it";
+    for (std::uint64_t i = 0; i < SoftwareRenderer::kKeepRenders; ++i) (void)r.renderToImage(fromPacked);
+    EXPECT_GT(r.cutBytes(), 0u);
+    for (std::uint64_t i = 0; i <= SoftwareRenderer::kKeepRenders; ++i) (void)r.renderToImage(RenderList{});
+    EXPECT_EQ(r.cutBytes(), 0u) << "not drawn for a while: let go";
+    EXPECT_EQ(r.renderToImage(fromPacked).rgba, want.rgba);
+
+    // A sheet that goes takes its cuts along at the next render; the others stay.
+    const std::size_t oneCut = r.cutBytes();
+    {
+        Sheet brief(std::make_shared<const PackedSheet>(img));
+        DrawingDef db;
+        (void)r.renderToImage(listOf(brief, db));
+        EXPECT_EQ(r.cutBytes(), 2 * oneCut);
+    }
+    (void)r.renderToImage(RenderList{});
+    EXPECT_EQ(r.cutBytes(), oneCut);
 }

@@ -1,9 +1,11 @@
 // The desktop's asset source: the data folder's files as they lie on disk.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ServicesTestSupport.hpp"
 #include "platform/desktop/FileAssetSource.hpp"
@@ -71,4 +73,71 @@ TEST(FileAssetSource, ReadsBytesPicturesAndSoundLengthsAndMissingFilesAreNothing
     EXPECT_FALSE(files.readImage((dir / "none.png").string()));
     EXPECT_FALSE(soundFileDurationMs((dir / "none.wav").string()));
     EXPECT_FALSE(soundFileDurationMs((dir / "lib.json").string()));
+}
+
+namespace {
+// A PNG of `img` stored with the channels of `format` (libpng's simplified writer).
+std::string pngAs(const Image& img, png_uint_32 format) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(img.width);
+    png.height = static_cast<png_uint_32>(img.height);
+    png.format = PNG_FORMAT_RGBA;
+    // Convert through the simplified reader's own idea of the channels: write RGBA, read as
+    // `format`, write that.
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&png, nullptr, &size, 0, img.rgba.data(), 0, nullptr);
+    std::vector<std::uint8_t> rgba(size);
+    png_image_write_to_memory(&png, rgba.data(), &size, 0, img.rgba.data(), 0, nullptr);
+    png_image in{};
+    in.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&in, rgba.data(), size);
+    in.format = format;
+    std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(in));
+    png_image_finish_read(&in, nullptr, px.data(), 0, nullptr);
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = in.width, out.height = in.height, out.format = format;
+    png_image_write_to_memory(&out, nullptr, &size, 0, px.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&out, bytes.data(), &size, 0, px.data(), 0, nullptr);
+    png_image_free(&in);
+    return bytes;
+}
+} // namespace
+
+// Read by rows straight into the packed form, a sheet gives back the very pixels the whole-
+// picture decoder gives, whatever channels the file stores; a broken file is nothing.
+TEST(FileAssetSource, SheetsReadPackedMatchTheWholeDecodeAndBrokenOnesAreNothing) {
+    ScratchFolder dir;
+    Image img(300, 170); // bands and tiles cut short at the right and the bottom
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            auto* p = img.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>(x * 7 + y * 13), p[3] = static_cast<std::uint8_t>((x + y) % 3 ? 255 : x);
+        }
+    FileAssetSource files;
+    for (png_uint_32 format :
+         std::vector<png_uint_32>{PNG_FORMAT_RGBA, PNG_FORMAT_RGB, PNG_FORMAT_GRAY, PNG_FORMAT_GA}) {
+        std::string bytes = pngAs(img, format);
+        ASSERT_FALSE(bytes.empty());
+        writeBytes(dir / "s.png", bytes);
+        auto whole = files.readImage((dir / "s.png").string());
+        ASSERT_TRUE(whole) << format;
+        auto packed = files.readCompact((dir / "s.png").string());
+        ASSERT_TRUE(packed) << format;
+        ASSERT_EQ(packed->width(), 300);
+        ASSERT_EQ(packed->height(), 170);
+        std::vector<std::uint8_t> out;
+        ASSERT_TRUE(packed->unpack(0, 0, 300, 170, out));
+        EXPECT_EQ(out, whole->rgba) << "format " << format;
+    }
+    std::string good = pngAs(img, PNG_FORMAT_RGBA);
+    for (const std::string& bad :
+         {good.substr(0, good.size() / 2), std::string("not a picture at all"), std::string()}) {
+        writeBytes(dir / "bad.png", bad);
+        EXPECT_FALSE(files.readCompact((dir / "bad.png").string())) << bad.size() << " bytes";
+    }
+    EXPECT_FALSE(files.readCompact((dir / "missing.png").string()));
 }

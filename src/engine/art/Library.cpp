@@ -376,7 +376,14 @@ struct LibraryLoad {
     LibraryRegistry registry;
     Library::Done done;
     LibraryTexts texts;
-    std::vector<std::optional<Image>> sheets;
+    // A decoded sheet, or its smaller copy where the platform keeps one (the pixels then
+    // never wait for the rest of the module's sheets).
+    struct Decoded {
+        std::optional<Image> pixels;
+        std::shared_ptr<const SheetCopy> copy;
+        [[nodiscard]] bool ok() const { return pixels.has_value() || copy != nullptr; }
+    };
+    std::vector<Decoded> sheets;
     std::size_t sheetsLeft = 0;
 
     static void finish(const std::shared_ptr<LibraryLoad>& st, Result result) {
@@ -387,19 +394,24 @@ struct LibraryLoad {
     // Parsing a module's library takes a few milliseconds: it too runs as a task, on what it
     // was handed, not on the shared state.
     static void parseOnTask(const std::shared_ptr<LibraryLoad>& st) {
-        std::vector<Image> sheets;
-        sheets.reserve(st->sheets.size());
-        for (auto& s : st->sheets) sheets.push_back(std::move(*s));
-        st->sheets.clear();
         // A sheet whose pixels a window let go reads them again from where they came from.
-        std::vector<Sheet::Reread> rereads;
-        for (const std::string& name : st->texts.sheets)
-            rereads.push_back([source = st->source, path = st->dir + "/" + name] { return source->readImage(path); });
+        // Shared: a task is a copyable function, and sheets are not copied.
+        auto sheets = std::make_shared<std::vector<std::unique_ptr<Sheet>>>();
+        sheets->reserve(st->sheets.size());
+        for (std::size_t i = 0; i < st->sheets.size(); ++i) {
+            Sheet::Reread reread = [source = st->source, path = st->dir + "/" + st->texts.sheets[i]] {
+                return source->readImage(path);
+            };
+            Decoded& d = st->sheets[i];
+            sheets->push_back(d.copy ? std::make_unique<Sheet>(std::move(d.copy), std::move(reread))
+                                     : std::make_unique<Sheet>(std::move(*d.pixels), std::move(reread)));
+        }
+        st->sheets.clear();
         // `st` only rides along to the completion.
         st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry,
-                         sheets = std::move(sheets), rereads = std::move(rereads)]() mutable -> TaskRunner::Completion {
+                         sheets]() mutable -> TaskRunner::Completion {
             auto result = std::make_shared<Result>(
-                Library::parse(libPath, texts.merged, texts.atlas, std::move(sheets), registry, std::move(rereads)));
+                Library::parse(libPath, texts.merged, texts.atlas, std::move(*sheets), registry));
             return [st, result] {
                 if (*result) result->value()->m_folder = st->dir;
                 finish(st, std::move(*result));
@@ -437,12 +449,15 @@ void Library::load(AssetSource& assets, TaskRunner& tasks, const std::string& di
             for (std::size_t i = 0; i < st->texts.sheets.size(); ++i) {
                 std::string path = st->dir + "/" + st->texts.sheets[i];
                 st->tasks->post([st, source, i, path]() -> TaskRunner::Completion {
-                    auto image = std::make_shared<std::optional<Image>>(source->readImage(path));
-                    return [st, i, image] {
-                        st->sheets[i] = std::move(*image);
+                    // Read packed where the platform can, so a module's sheets are never whole.
+                    auto decoded = std::make_shared<LibraryLoad::Decoded>();
+                    decoded->copy = source->readCompact(path);
+                    if (!decoded->copy) decoded->pixels = source->readImage(path);
+                    return [st, i, decoded] {
+                        st->sheets[i] = std::move(*decoded);
                         if (--st->sheetsLeft > 0) return;
                         for (std::size_t k = 0; k < st->sheets.size(); ++k)
-                            if (!st->sheets[k]) {
+                            if (!st->sheets[k].ok()) {
                                 LibraryLoad::finish(st, Result::failure(st->dir + "/" + st->texts.sheets[k] +
                                                                         ": cannot be read as PNG"));
                                 return;
@@ -467,15 +482,27 @@ Expected<std::shared_ptr<Library>> Library::loadNow(AssetSource& assets, TaskRun
 Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, const std::string& libraryJson,
                                                   const std::string& atlasJson, std::vector<Image> sheets,
                                                   const LibraryRegistry& registry, std::vector<Sheet::Reread> rereads) {
+    std::vector<std::unique_ptr<Sheet>> made;
+    made.reserve(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        made.push_back(std::make_unique<Sheet>(std::move(sheets[i]),
+                                               i < rereads.size() ? std::move(rereads[i]) : Sheet::Reread{}));
+    return parse(fileName, libraryJson, atlasJson, std::move(made), registry);
+}
+
+Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, const std::string& libraryJson,
+                                                  const std::string& atlasJson,
+                                                  std::vector<std::unique_ptr<Sheet>> sheets,
+                                                  const LibraryRegistry& registry) {
     auto lib = std::make_shared<Library>();
     try {
         Where top{fileName};
         json root = json::parse(libraryJson, nullptr, false);
         if (root.is_discarded() || !root.is_object()) top.fail("malformed JSON");
 
-        for (std::size_t i = 0; i < sheets.size(); ++i)
-            lib->m_sheets.push_back(std::make_unique<Sheet>(
-                std::move(sheets[i]), i < rereads.size() ? std::move(rereads[i]) : Sheet::Reread{}));
+        for (auto& sheet : sheets)
+            if (!sheet) top.fail("a sheet is missing");
+        lib->m_sheets = std::move(sheets);
         if (!atlasJson.empty()) {
             json atlas = json::parse(atlasJson, nullptr, false);
             if (atlas.is_discarded() || !atlas.is_object()) top.fail("atlas: malformed JSON");

@@ -52,6 +52,11 @@ public:
                                                     const std::string& atlasJson, std::vector<Image> sheets,
                                                     const LibraryRegistry& registry,
                                                     std::vector<Sheet::Reread> rereads = {});
+    // The same with the sheets already made (kept whole or as a smaller copy).
+    static Expected<std::shared_ptr<Library>> parse(const std::string& fileName, const std::string& libraryJson,
+                                                    const std::string& atlasJson,
+                                                    std::vector<std::unique_ptr<Sheet>> sheets,
+                                                    const LibraryRegistry& registry);
 
     [[nodiscard]] const std::string& rootName() const { return m_root; }
     [[nodiscard]] const Symbol* symbol(const std::string& name) const;

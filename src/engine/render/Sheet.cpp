@@ -12,13 +12,21 @@ Sheet::Sheet(Image pixels, Reread reread)
     : width(pixels.width), height(pixels.height), m_id(g_nextSheetId.fetch_add(1)), m_reread(std::move(reread)),
       m_life(std::make_shared<int>(0)), m_kept(std::make_shared<const Image>(std::move(pixels))) {}
 
+Sheet::Sheet(std::shared_ptr<const SheetCopy> copy, Reread reread)
+    : width(copy ? copy->width() : 0), height(copy ? copy->height() : 0), m_id(g_nextSheetId.fetch_add(1)),
+      m_reread(std::move(reread)), m_life(std::make_shared<int>(0)), m_copy(std::move(copy)) {}
+
 std::shared_ptr<const Image> Sheet::pixels() const {
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_kept) return m_kept;
     if (auto lent = m_lent.lock()) return lent;
-    if (!m_reread) return nullptr;
-    // Read under the lock: two renderers asking at once get one read between them.
-    std::optional<Image> again = m_reread();
+    // Made again under the lock: two renderers asking at once get one copy between them.
+    std::optional<Image> again;
+    if (m_copy && width > 0 && height > 0) {
+        Image img(width, height);
+        if (m_copy->unpack(0, 0, width, height, img.rgba)) again = std::move(img);
+    }
+    if (!again && m_reread) again = m_reread();
     if (!again || again->width != width || again->height != height ||
         again->rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return nullptr;
@@ -29,9 +37,22 @@ std::shared_ptr<const Image> Sheet::pixels() const {
 
 void Sheet::releasePixels() const {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (!m_reread || !m_kept) return;
+    if ((!m_reread && !m_copy) || !m_kept) return;
     m_lent = m_kept;
     m_kept.reset();
+}
+
+void Sheet::keepCopy(std::shared_ptr<const SheetCopy> copy) const {
+    if (!copy || copy->width() != width || copy->height() != height) return;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_copy = std::move(copy);
+    if (m_kept) m_lent = m_kept;
+    m_kept.reset();
+}
+
+std::shared_ptr<const SheetCopy> Sheet::copy() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_copy;
 }
 
 bool Sheet::keepsPixels() const {

@@ -1,7 +1,8 @@
 #pragma once
 // An art sheet: the picture that a library's drawings are cut from. Its pixels may be let go
-// once a window holds them as textures, and read again from where they came from when the
-// software renderer (the saved or printed picture) or a lost graphics device needs them.
+// once a window holds them as textures, or be kept only as a smaller copy (SheetCopy), and be
+// read again from where they came from when the software renderer (the saved or printed
+// picture) or a lost graphics device needs them whole.
 //
 // Every sheet has an id no other sheet in the process ever gets, so caches keyed by it can
 // never take a new sheet for an old one that happened to live at the same address.
@@ -10,10 +11,25 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "engine/render/Image.hpp"
 
 namespace dulcora {
+
+// A smaller copy of a sheet's pixels that gives back any rectangle of them exactly (deflated
+// tiles on the desktop). A sheet that has one keeps it in place of its pixels.
+class SheetCopy {
+public:
+    virtual ~SheetCopy() = default;
+    // The straight RGBA pixels of [x, x + w) x [y, y + h), rows top to bottom, w * 4 bytes
+    // each. False when the rectangle leaves the sheet or the copy is damaged. Safe from any
+    // thread.
+    virtual bool unpack(int x, int y, int w, int h, std::vector<std::uint8_t>& out) const = 0;
+    [[nodiscard]] virtual int width() const = 0;
+    [[nodiscard]] virtual int height() const = 0;
+    [[nodiscard]] virtual std::size_t bytes() const = 0;
+};
 
 class Sheet {
 public:
@@ -22,6 +38,8 @@ public:
 
     // A sheet with no way to read its pixels again keeps them for good.
     explicit Sheet(Image pixels, Reread reread = {});
+    // A sheet kept only as `copy` from the start; its pixels come back from the copy.
+    Sheet(std::shared_ptr<const SheetCopy> copy, Reread reread = {});
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
 
@@ -29,14 +47,18 @@ public:
     const int height;
 
     [[nodiscard]] std::uint64_t id() const { return m_id; }
-    // The pixels: the kept ones, else those someone still holds, else read again on the
-    // calling thread (and not kept). Null when they cannot be read. Safe from any thread.
+    // The pixels: the kept ones, else those someone still holds, else made again from the
+    // copy or read again on the calling thread (and not kept). Null when they cannot be had.
+    // Safe from any thread.
     [[nodiscard]] std::shared_ptr<const Image> pixels() const;
     // Lets the kept pixels go when they can be read again; from then on the sheet keeps
     // none, and pixels() reads them whenever nobody holds them.
     void releasePixels() const;
     [[nodiscard]] bool keepsPixels() const;
-    [[nodiscard]] bool canReread() const { return static_cast<bool>(m_reread); }
+    [[nodiscard]] bool canReread() const { return static_cast<bool>(m_reread) || static_cast<bool>(copy()); }
+    // Keeps `copy` (of this sheet's size) in place of the pixels, which are let go.
+    void keepCopy(std::shared_ptr<const SheetCopy> copy) const;
+    [[nodiscard]] std::shared_ptr<const SheetCopy> copy() const;
     // How the pixels are read again, for reading them on another thread: the function does
     // not need the sheet, which may be gone by the time it finishes.
     [[nodiscard]] const Reread& reread() const { return m_reread; }
@@ -50,6 +72,7 @@ private:
     mutable std::mutex m_lock;
     mutable std::shared_ptr<const Image> m_kept;
     mutable std::weak_ptr<const Image> m_lent;
+    mutable std::shared_ptr<const SheetCopy> m_copy;
 };
 
 } // namespace dulcora

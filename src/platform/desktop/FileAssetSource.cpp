@@ -25,6 +25,10 @@ std::optional<std::string> FileAssetSource::read(const std::string& path) {
 
 std::optional<Image> FileAssetSource::readImage(const std::string& path) { return readArtSheet(path); }
 
+std::shared_ptr<const SheetCopy> FileAssetSource::readCompact(const std::string& path) {
+    return readArtSheetPacked(path);
+}
+
 std::optional<double> soundFileDurationMs(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;

@@ -7,31 +7,49 @@
 
 namespace dulcora {
 
-PackedSheet::PackedSheet(const Image& pixels) : m_width(pixels.width), m_height(pixels.height) {
-    if (pixels.empty() || pixels.rgba.size() < static_cast<std::size_t>(m_width) * m_height * 4) {
-        m_width = m_height = 0;
-        return;
-    }
+PackedSheet::PackedSheet(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    m_width = width, m_height = height;
     m_across = (m_width + kTile - 1) / kTile;
     m_down = (m_height + kTile - 1) / kTile;
     m_tiles.resize(static_cast<std::size_t>(m_across) * m_down);
+}
+
+PackedSheet::PackedSheet(const Image& pixels)
+    : PackedSheet(pixels.rgba.size() < static_cast<std::size_t>(std::max(pixels.width, 0)) *
+                                           static_cast<std::size_t>(std::max(pixels.height, 0)) * 4
+                      ? 0
+                      : pixels.width,
+                  pixels.height) {
+    if (m_width == 0) {
+        m_height = 0;
+        return;
+    }
+    for (int ty = 0; ty < m_down; ++ty) addBand(pixels.pixel(0, ty * kTile), nextBandRows());
+}
+
+int PackedSheet::nextBandRows() const { return complete() ? 0 : std::min(kTile, m_height - m_bandsDone * kTile); }
+
+bool PackedSheet::addBand(const std::uint8_t* rows, int count) {
+    if (!rows || complete() || count != nextBandRows()) return false;
+    const int ty = m_bandsDone++;
     std::vector<std::uint8_t> tile(static_cast<std::size_t>(kTile) * kTile * 4);
-    for (int ty = 0; ty < m_down; ++ty)
-        for (int tx = 0; tx < m_across; ++tx) {
-            int x0 = tx * kTile, y0 = ty * kTile;
-            int w = std::min(kTile, m_width - x0), h = std::min(kTile, m_height - y0);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(&tile[static_cast<std::size_t>(y) * w * 4], pixels.pixel(x0, y0 + y),
-                            static_cast<std::size_t>(w) * 4);
-            uLong raw = static_cast<uLong>(w) * h * 4;
-            uLongf size = compressBound(raw);
-            std::vector<std::uint8_t>& out = m_tiles[static_cast<std::size_t>(ty) * m_across + tx];
-            out.resize(size);
-            // The fastest level: packing is on the way to the first frame of a module.
-            if (compress2(out.data(), &size, tile.data(), raw, 1) != Z_OK) size = 0;
-            out.resize(size);
-            out.shrink_to_fit();
-        }
+    for (int tx = 0; tx < m_across; ++tx) {
+        int x0 = tx * kTile;
+        int w = std::min(kTile, m_width - x0);
+        for (int y = 0; y < count; ++y)
+            std::memcpy(&tile[static_cast<std::size_t>(y) * w * 4],
+                        rows + (static_cast<std::size_t>(y) * m_width + x0) * 4, static_cast<std::size_t>(w) * 4);
+        uLong raw = static_cast<uLong>(w) * count * 4;
+        uLongf size = compressBound(raw);
+        std::vector<std::uint8_t>& out = m_tiles[static_cast<std::size_t>(ty) * m_across + tx];
+        out.resize(size);
+        // The fastest level: packing is on the way to the first frame of a module.
+        if (compress2(out.data(), &size, tile.data(), raw, 1) != Z_OK) size = 0;
+        out.resize(size);
+        out.shrink_to_fit();
+    }
+    return true;
 }
 
 std::size_t PackedSheet::bytes() const {

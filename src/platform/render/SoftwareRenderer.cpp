@@ -2,6 +2,7 @@
 
 #include "platform/render/ColorOps.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -411,6 +412,7 @@ bool sheetRectValid(const DrawingDef& d, const Image* s) {
 
 void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear, const Affine& extra) {
     if (target.empty()) return;
+    ++m_renders;
     std::size_t n = static_cast<std::size_t>(target.width) * target.height;
     target.rgba.resize(n * 4);
     u32 c = premultiply(clear.r | (clear.g << 8) | (clear.b << 16) | (static_cast<u32>(clear.a) << 24));
@@ -421,7 +423,8 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
         Affine viewInv = view.inverted();
         for (const RenderItem& item : list.items) paintItem(item, target, view, viewInv);
     }
-    m_held.clear();             // sheets whose pixels were let go drop them again
+    m_held.clear(); // sheets whose pixels were let go drop them again
+    dropCuts();
     if (clear.a == 255) return; // painting over opaque stays opaque
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t* p = &target.rgba[i * 4];
@@ -444,11 +447,55 @@ const Image* SoftwareRenderer::pixelsOf(const Sheet* sheet) {
     return m_held.back().second.get();
 }
 
+bool SoftwareRenderer::pixelsFor(const DrawingDef& d, const std::uint8_t*& first, int& stride) {
+    if (!d.sheet || d.sw <= 0 || d.sh <= 0 || d.local.empty()) return false;
+    std::shared_ptr<const SheetCopy> copy = d.sheet->keepsPixels() ? nullptr : d.sheet->copy();
+    if (!copy) {
+        const Image* sheet = pixelsOf(d.sheet);
+        if (!sheetRectValid(d, sheet)) return false;
+        first = sheet->rgba.data() + (static_cast<std::size_t>(d.sy) * sheet->width + d.sx) * 4;
+        stride = sheet->width * 4;
+        return true;
+    }
+    auto [it, fresh] = m_cuts.try_emplace({d.sheet->id(), d.sx, d.sy, d.sw, d.sh});
+    Cut& cut = it->second;
+    if (fresh) {
+        cut.life = d.sheet->lifetime();
+        if (!copy->unpack(d.sx, d.sy, d.sw, d.sh, cut.px)) cut.px.clear();
+        m_cutBytes += cut.px.size();
+    }
+    cut.used = m_renders;
+    if (cut.px.size() != static_cast<std::size_t>(d.sw) * d.sh * 4) return false;
+    first = cut.px.data();
+    stride = d.sw * 4;
+    return true;
+}
+
+void SoftwareRenderer::dropCuts() {
+    auto drop = [this](auto it) {
+        m_cutBytes -= it->second.px.size();
+        return m_cuts.erase(it);
+    };
+    for (auto it = m_cuts.begin(); it != m_cuts.end();)
+        it = it->second.life.expired() || m_renders - it->second.used > kKeepRenders ? drop(it) : std::next(it);
+    if (m_cutBytes <= kMaxCutBytes) return;
+    // Over the cap: the least recently used go first, never those of this render.
+    std::vector<std::pair<std::uint64_t, std::map<std::tuple<std::uint64_t, int, int, int, int>, Cut>::iterator>> byAge;
+    for (auto it = m_cuts.begin(); it != m_cuts.end(); ++it)
+        if (it->second.used != m_renders) byAge.emplace_back(it->second.used, it);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, it] : byAge) {
+        if (m_cutBytes <= kMaxCutBytes) break;
+        drop(it);
+    }
+}
+
 void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv) {
     if (!item.drawing) return;
     const DrawingDef& d = *item.drawing;
-    const Image* sheet = pixelsOf(d.sheet);
-    if (!sheetRectValid(d, sheet)) return;
+    const std::uint8_t* first = nullptr;
+    int stride = 0;
+    if (!pixelsFor(d, first, stride)) return;
     Job j{};
     j.vector = m_vectorised;
     Mode mode{};
@@ -473,8 +520,8 @@ void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Af
     if (item.clip) box = box.intersected(view.mapRect(*item.clip));
     if (box.empty()) return;
 
-    j.sheet = sheet->rgba.data() + (static_cast<std::size_t>(d.sy) * sheet->width + d.sx) * 4;
-    j.stride = sheet->width * 4;
+    j.sheet = first;
+    j.stride = stride;
     j.sw = d.sw;
     j.sh = d.sh;
     SpanFn fn = pickSpan(mode, j.dissolve != nullptr);

@@ -10,8 +10,14 @@
 // result is blended source-over. Only painted pixels are touched: a fully transparent sheet
 // pixel stays transparent whatever the offsets say, as a shape's empty surroundings do. The
 // clip rectangle and the dissolve cells are tested at each output pixel's centre.
+//
+// A sheet kept only as a smaller copy (Sheet::copy) is never made whole: each drawing of it is
+// cut out of the copy the first time it is painted and kept while it is in use, so the
+// renderer holds what is on screen rather than every sheet of a module.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,11 +47,32 @@ public:
     // for checking exactly that, and for profiling.
     void setVectorised(bool on) { m_vectorised = on; }
 
+    // Bytes of the drawings cut from sheets' copies and kept for the next renders.
+    [[nodiscard]] std::size_t cutBytes() const { return m_cutBytes; }
+
+    // A cut drawing goes when no render has used it for this many renders (three seconds of
+    // frames), or sooner, least recent first, once the cut drawings pass kMaxCutBytes.
+    static constexpr std::uint64_t kKeepRenders = 90;
+    static constexpr std::size_t kMaxCutBytes = 48u << 20;
+
 private:
     bool m_vectorised = true;
     // Pixels of the sheets met in one render call, read again where a sheet let them go.
     std::vector<std::pair<const Sheet*, std::shared_ptr<const Image>>> m_held;
     const Image* pixelsOf(const Sheet* sheet);
+    // Drawings cut from sheets' copies, by sheet id and rectangle.
+    struct Cut {
+        std::vector<std::uint8_t> px;
+        std::weak_ptr<const void> life;
+        std::uint64_t used = 0;
+    };
+    std::map<std::tuple<std::uint64_t, int, int, int, int>, Cut> m_cuts;
+    std::size_t m_cutBytes = 0;
+    std::uint64_t m_renders = 0;
+    // Where the drawing's pixels start and how far apart their rows lie; false when there
+    // are none to paint.
+    bool pixelsFor(const DrawingDef& d, const std::uint8_t*& first, int& stride);
+    void dropCuts();
     void paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv);
 };
 

@@ -138,6 +138,11 @@ GeometryRenderer::SheetSource* GeometryRenderer::source(const Sheet& sheet) {
     SheetSource& src = m_sources[sheet.id()];
     if (!src.sheet) src.sheet = &sheet, src.life = sheet.lifetime();
     if (src.packed) return &src;
+    if (auto copy = sheet.copy()) {
+        src.packed = std::move(copy);
+        src.pixels.reset();
+        return &src;
+    }
     if (!src.pixels && !src.failed) {
         if (!m_tasks || sheet.keepsPixels() || !sheet.canReread()) {
             src.pixels = sheet.pixels();
@@ -178,7 +183,7 @@ void GeometryRenderer::hold(std::uint64_t& since, bool already) {
     if (m_frame - since < kHoldFrames) m_incomplete = true;
 }
 
-// Packs the sheet's pixels as a task; once packed, the sheet lets its own pixels go. Only
+// Packs the sheet's pixels as a task; once packed, the sheet keeps that in their place. Only
 // sheets that can read their pixels again do: a hand-made picture keeps its own.
 void GeometryRenderer::pack(SheetSource& src) {
     if (src.packing || src.packed || !m_tasks || !src.pixels || !src.sheet->canReread()) return;
@@ -195,7 +200,7 @@ void GeometryRenderer::pack(SheetSource& src) {
             if (!s.pixels || packed->width() != s.pixels->width || packed->height() != s.pixels->height) return;
             s.packed = packed;
             s.pixels.reset();
-            if (!s.life.expired()) s.sheet->releasePixels();
+            if (!s.life.expired()) s.sheet->keepCopy(packed);
         };
     });
 }
@@ -203,7 +208,7 @@ void GeometryRenderer::pack(SheetSource& src) {
 // Everything a drawing's texture needs that does not touch the renderer, so it can run as a
 // task: its pixels cut out (or inflated), the opaque block found, premultiplied, halved for
 // level 1; and its straight pixels at that level when its colour work is done here.
-GeometryRenderer::Prepared GeometryRenderer::prepare(const PackedSheet* packed, const Image* pixels, DrawingKey k,
+GeometryRenderer::Prepared GeometryRenderer::prepare(const SheetCopy* packed, const Image* pixels, DrawingKey k,
                                                      bool texture, bool straight) {
     Prepared p;
     std::vector<std::uint8_t> px;

@@ -3,9 +3,9 @@
 // batched while the texture and the clip stay the same. Each drawing is uploaded on its own,
 // premultiplied, the first time it is drawn, and blended as premultiplied colour, so soft
 // edges filter cleanly; drawings unused for a few seconds are dropped, so the window holds
-// what is on screen, not whole sheets. Each sheet is packed small as a task the first time a
-// drawing of it is made (PackedSheet), and then lets its own pixels go (Sheet::releasePixels);
-// later drawings come from the packed copy. Where neither is at hand the pixels are read
+// what is on screen, not whole sheets. Sheets mostly arrive packed small (Sheet::copy); one that
+// does not is packed as a task the first time a drawing of it is made (PackedSheet), and then
+// keeps that instead of its pixels (Sheet::keepCopy); drawings come from the packed copy. Where neither is at hand the pixels are read
 // again as a task, and until they are the frame is not shown (draw returns false) rather
 // than shown with a hole.
 // The colour transform's multipliers ride on the vertex colour; items that need more
@@ -85,13 +85,14 @@ private:
         int w = 0, h = 0;
         std::weak_ptr<const void> sheetLife;
     };
-    // Where a sheet's drawings are made from: its own pixels until they are packed (then the
-    // sheet lets them go), or read again when neither is at hand.
+    // Where a sheet's drawings are made from: the sheet's smaller copy where it keeps one, its
+    // own pixels until they are packed (then the sheet keeps the packed copy instead), or read
+    // again when neither is at hand.
     struct SheetSource {
         const Sheet* sheet = nullptr; // only touched while `life` holds
         std::weak_ptr<const void> life;
         std::shared_ptr<const Image> pixels;
-        std::shared_ptr<const PackedSheet> packed;
+        std::shared_ptr<const SheetCopy> packed;
         bool reading = false, packing = false, failed = false;
         std::uint64_t readSince = 0;
     };
@@ -127,8 +128,7 @@ private:
     SheetSource* source(const Sheet& sheet);
     void hold(std::uint64_t& since, bool already);
     void pack(SheetSource& source);
-    static Prepared prepare(const PackedSheet* packed, const Image* pixels, DrawingKey key, bool texture,
-                            bool straight);
+    static Prepared prepare(const SheetCopy* packed, const Image* pixels, DrawingKey key, bool texture, bool straight);
     DrawingTexture* adopt(const DrawingDef& d, int level, Prepared p, DrawingTexture* have);
     DrawingTexture* drawingTexture(const DrawingDef& d, int level, bool straight);
     static Box opaqueTexels(const std::vector<std::uint8_t>& straight, int w, int h);

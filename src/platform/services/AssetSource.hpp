@@ -4,12 +4,14 @@
 // path and never touches a file itself, so it runs the same on every target.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/Image.hpp"
+#include "engine/render/Sheet.hpp"
 
 namespace dulcora {
 
@@ -22,6 +24,10 @@ public:
     // An art sheet read and decoded to RGBA; nothing when it is missing or not a picture.
     // May be called from several tasks at once.
     [[nodiscard]] virtual std::optional<Image> readImage(const std::string& path) = 0;
+    // An art sheet read straight into a smaller copy, for the sheet to keep in place of its
+    // pixels, where this platform keeps art so; null where it does not (or cannot read it
+    // so), and readImage is asked instead. May be called from several tasks at once.
+    [[nodiscard]] virtual std::shared_ptr<const SheetCopy> readCompact(const std::string& /*path*/) { return nullptr; }
 };
 
 // Files and pictures held in memory, by path.

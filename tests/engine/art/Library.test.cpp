@@ -1,6 +1,8 @@
 // The loader refuses bad libraries with the file, the clip and the frame named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../Fixture.hpp"
 
 using namespace dulcora;
@@ -141,6 +143,59 @@ TEST(Library, LoadsThroughTheAssetSourceAFewStepsAtATime) {
     ASSERT_TRUE(lib.drawing("right"));
     EXPECT_EQ(lib.drawing("right")->sheet->width, 6) << "sheets keep the atlas's order";
     EXPECT_EQ(tasks.pending(), 0u);
+}
+
+namespace {
+// Keeps a sheet's pixels as they are, under another name: enough to see who holds what.
+class PlainCopy final : public SheetCopy {
+public:
+    explicit PlainCopy(Image img) : m_img(std::move(img)) {}
+    bool unpack(int x, int y, int w, int h, std::vector<std::uint8_t>& out) const override {
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m_img.width || y + h > m_img.height) return false;
+        out.resize(static_cast<std::size_t>(w) * h * 4);
+        for (int r = 0; r < h; ++r)
+            std::copy_n(m_img.pixel(x, y + r), static_cast<std::size_t>(w) * 4,
+                        &out[static_cast<std::size_t>(r) * w * 4]);
+        return true;
+    }
+    [[nodiscard]] int width() const override { return m_img.width; }
+    [[nodiscard]] int height() const override { return m_img.height; }
+    [[nodiscard]] std::size_t bytes() const override { return m_img.rgba.size(); }
+
+private:
+    Image m_img;
+};
+
+class CopyingSource final : public MemoryAssetSource {
+public:
+    bool copies = true;
+    std::shared_ptr<const SheetCopy> readCompact(const std::string& path) override {
+        auto img = readImage(path);
+        return copies && img ? std::make_shared<const PlainCopy>(std::move(*img)) : nullptr;
+    }
+};
+} // namespace
+
+// Where the platform keeps sheets as copies, a loaded library's sheets hold no pixels of their
+// own and give them back whole from the copy; where it has none they keep their pixels.
+TEST(Library, SheetsAreKeptAsThePlatformsCopyWhereItHasOne) {
+    for (bool copies : {true, false}) {
+        CopyingSource files;
+        files.copies = copies;
+        addTwoSheetFiles(files);
+        Image two(6, 2);
+        two.pixel(5, 1)[0] = 77;
+        files.addImage("art/two.png", two);
+        InlineTaskRunner tasks;
+        auto r = Library::loadNow(files, tasks, "art", "m", {});
+        ASSERT_TRUE(r) << r.error();
+        const Sheet& sheet = *r.value()->drawing("right")->sheet;
+        EXPECT_EQ(sheet.keepsPixels(), !copies);
+        EXPECT_EQ(static_cast<bool>(sheet.copy()), copies);
+        EXPECT_EQ(sheet.width, 6);
+        ASSERT_TRUE(sheet.pixels());
+        EXPECT_EQ(sheet.pixels()->rgba, two.rgba);
+    }
 }
 
 TEST(Library, MissingFilesAreNamedInTheLoadError) {
