@@ -468,26 +468,32 @@ int main(int argc, char** argv) {
     double seconds = 30;
     int runs = 1;
     int only = 0; // --recipe N: memory and load for that recipe alone
+    bool bad = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--recipe" && i + 1 < argc && std::sscanf(argv[i + 1], "%d", &only) == 1 && only >= 1 &&
-                 only <= 3)
-            ++i;
+        else if (a == "--recipe" && i + 1 < argc)
+            bad = bad || std::sscanf(argv[++i], "%d", &only) != 1 || only < 1 ||
+                  only > static_cast<int>(recipes().size());
         else if (a == "--no-vsync") g_vsync = false;
         else if (a == "--maps") g_maps = true;
         else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
-        else {
-            std::fprintf(
-                stderr,
-                "usage: window_probe [memory|rhythm|load|all] [--recipe 1|2|3] [--seconds N] [--runs N] [--size WxH] "
-                "[--no-vsync] [--maps]\n");
-            return 2;
-        }
+        else bad = true;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (bad) {
+        std::fprintf(
+            stderr,
+            "usage: window_probe [memory|rhythm|load|all] [--recipe 1|2|3] [--seconds N] [--runs N] [--size WxH] "
+            "[--no-vsync] [--maps]\n");
+        return 2;
+    }
+    auto named = [](const char* variable) {
+        const char* v = std::getenv(variable);
+        return v && *v;
+    };
+    if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "window_probe: no display (run under xvfb-run -a)\n");
         return 1;
     }
