@@ -1,10 +1,10 @@
 // The real program's window loop, measured from inside: resident memory on the menu and with
-// recipe 1 loaded, the spacing of presents over an animated screen, and the longest frame
-// while a recipe module loads. Each figure comes from a fresh process (forked before SDL
+// each recipe module loaded, the spacing of presents over an animated screen, and the longest
+// frame while a recipe module loads. Each scenario runs in a fresh process (forked before SDL
 // starts), so one scenario's peak or freed memory does not colour the next.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/window_probe [memory|rhythm|load|all]
-//            [--seconds N] [--runs N] [--size WxH] [--no-vsync] [--maps]
+//            [--recipe N] [--seconds N] [--runs N] [--size WxH] [--no-vsync] [--maps]
 //
 // The game runs as the program runs it (desktop services, real clock, SDL's mixer on its
 // dummy driver unless SDL_AUDIODRIVER names one), steered by driver commands from the loop's
@@ -139,6 +139,27 @@ private:
 int g_width = 800, g_height = 600; // the window, in points
 bool g_vsync = true;
 
+// The way through a recipe: the menu button that opens it, then its screens from the title to
+// its shopping screen (the first busy one), each with the button that leads on from it.
+struct Hop {
+    const char* label;  // the module's screen
+    const char* button; // under @module; null on the last screen
+};
+struct Recipe {
+    int number;
+    const char* menuButton;
+    std::vector<Hop> route;
+    [[nodiscard]] std::string id() const { return "recipe" + std::to_string(number); }
+};
+const std::vector<Recipe>& recipes() {
+    static const std::vector<Recipe> all = {
+        {1, "mv1", {{"startpage", "playBtn"}, {"Levelselect", "lev1"}, {"Level1", nullptr}}},
+        {2, "mv2", {{"startpage", "playbut"}, {"purchasePage", nullptr}}},
+        {3, "mv3", {{"startPage", "playBut"}, {"selectPage", "iconMc1"}, {"level1", nullptr}}},
+    };
+    return all;
+}
+
 struct Run {
     std::unique_ptr<Game> game;
     std::unique_ptr<Driver> driver;
@@ -162,25 +183,31 @@ struct Run {
         script.then([this] { return pressable("mv1"); }, 30000);
         script.wait(2000);
     }
-    // From the menu to recipe 1's title screen with its play button live.
-    void toRecipe1() {
-        script.then([this] {
-            tap("mv1");
-            return true;
-        });
-        script.then([this] { return moduleLabel() == "startpage" && pressable("@module.playBtn"); }, 30000);
+    // Stands on `hop`'s screen once its button (if any) takes a press.
+    void reach(const Hop& hop, double allowMs = 20000) {
+        script.then(
+            [this, hop] {
+                return moduleLabel() == hop.label && (!hop.button || pressable(std::string("@module.") + hop.button));
+            },
+            allowMs);
     }
-    void toShopping() {
-        script.then([this] {
-            tap("@module.playBtn");
+    // From the menu to the recipe's title screen with its play button live.
+    void toTitle(const Recipe& recipe) {
+        script.then([this, &recipe] {
+            tap(recipe.menuButton);
             return true;
         });
-        script.then([this] { return moduleLabel() == "Levelselect" && pressable("@module.lev1"); });
-        script.then([this] {
-            tap("@module.lev1");
-            return true;
-        });
-        script.then([this] { return moduleLabel() == "Level1"; });
+        reach(recipe.route.front(), 30000);
+    }
+    // From the title screen to the recipe's shopping screen.
+    void toShopping(const Recipe& recipe) {
+        for (std::size_t i = 0; i + 1 < recipe.route.size(); ++i) {
+            script.then([this, button = std::string("@module.") + recipe.route[i].button] {
+                tap(button);
+                return true;
+            });
+            reach(recipe.route[i + 1]);
+        }
     }
     void home() {
         script.then([this] {
@@ -315,20 +342,22 @@ int drawnWindowScenario() {
     return 0;
 }
 
-int memoryScenario() {
+// The menu, the recipe's title and shopping screens, and the menu again after leaving it.
+// Recipe 1's first menu figure is plain "menu", the program's menu on its own.
+int memoryScenario(const Recipe& recipe) {
     Run r;
     r.toMenu();
     r.script.wait(3000);
-    r.measureMemory("menu");
-    r.toRecipe1();
+    r.measureMemory(recipe.number == 1 ? "menu" : "menu_before_" + recipe.id());
+    r.toTitle(recipe);
     r.script.wait(3000);
-    r.measureMemory("recipe1_title");
-    r.toShopping();
+    r.measureMemory(recipe.id() + "_title");
+    r.toShopping(recipe);
     r.script.wait(3000);
-    r.measureMemory("recipe1_shopping");
+    r.measureMemory(recipe.id() + "_shopping");
     r.home();
     r.script.wait(3000);
-    r.measureMemory("menu_after_recipe1");
+    r.measureMemory("menu_after_" + recipe.id());
     return r.go();
 }
 
@@ -368,10 +397,12 @@ int rhythmScenario(double seconds) {
     return r.go();
 }
 
-// From the tap on recipe 1's button until its title screen is live and a second more: the
+// From the tap on a recipe's button until its title screen is live and a second more: the
 // longest frame (from its start to its present, or to the decision to keep the last picture
-// up), the longest wait between two frame starts, and the spacing of presents.
-int loadScenario() {
+// up), the longest wait between two frame starts, and the spacing of presents. Figures start
+// "load" for recipe 1, "load2" and "load3" for the others.
+int loadScenario(const Recipe& recipe) {
+    const std::string name = recipe.number == 1 ? "load" : "load" + std::to_string(recipe.number);
     Run r;
     std::vector<Clock::time_point> presents, turns;
     bool recording = false;
@@ -384,9 +415,9 @@ int loadScenario() {
         tapped = Clock::now();
         return true;
     });
-    r.toRecipe1();
+    r.toTitle(recipe);
     r.script.then([&] {
-        figure("load_tap_to_title_ms", ms(tapped, Clock::now()));
+        figure(name + "_tap_to_title_ms", ms(tapped, Clock::now()));
         return true;
     });
     r.script.wait(1000);
@@ -394,9 +425,10 @@ int loadScenario() {
         recording = false;
         std::vector<double> turnGaps;
         for (std::size_t i = 1; i < turns.size(); ++i) turnGaps.push_back(ms(turns[i - 1], turns[i]));
-        figure("load_longest_frame_ms", longestWork);
-        figure("load_longest_turn_gap_ms", turnGaps.empty() ? 0 : *std::max_element(turnGaps.begin(), turnGaps.end()));
-        intervals("load", presents, 1000.0 / 30, held);
+        figure(name + "_longest_frame_ms", longestWork);
+        figure(name + "_longest_turn_gap_ms",
+               turnGaps.empty() ? 0 : *std::max_element(turnGaps.begin(), turnGaps.end()));
+        intervals(name, presents, 1000.0 / 30, held);
         return true;
     });
     r.everyTurn = [&] {
@@ -436,32 +468,48 @@ int main(int argc, char** argv) {
     std::string what = "all";
     double seconds = 30;
     int runs = 1;
+    int only = 0; // --recipe N: memory and load for that recipe alone
+    bool bad = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--recipe" && i + 1 < argc)
+            bad = bad || std::sscanf(argv[++i], "%d", &only) != 1 || only < 1 ||
+                  only > static_cast<int>(recipes().size());
         else if (a == "--no-vsync") g_vsync = false;
         else if (a == "--maps") g_maps = true;
         else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
-        else {
-            std::fprintf(
-                stderr,
-                "usage: window_probe [memory|rhythm|load|all] [--seconds N] [--runs N] [--size WxH] [--no-vsync] [--maps]\n");
-            return 2;
-        }
+        else bad = true;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (bad) {
+        std::fprintf(
+            stderr,
+            "usage: window_probe [memory|rhythm|load|all] [--recipe 1|2|3] [--seconds N] [--runs N] [--size WxH] "
+            "[--no-vsync] [--maps]\n");
+        return 2;
+    }
+    auto named = [](const char* variable) {
+        const char* v = std::getenv(variable);
+        return v && *v;
+    };
+    if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "window_probe: no display (run under xvfb-run -a)\n");
         return 1;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const bool measureMemory = what == "all" || what == "memory", measureLoad = what == "all" || what == "load";
     int failed = 0;
     for (int run = 0; run < runs; ++run) {
-        if (what == "all" || what == "memory") failed += inChild(bareWindowScenario) != 0;
-        if (what == "all" || what == "memory") failed += inChild(drawnWindowScenario) != 0;
-        if (what == "all" || what == "memory") failed += inChild(memoryScenario) != 0;
-        if (what == "all" || what == "load") failed += inChild(loadScenario) != 0;
+        if (measureMemory) failed += inChild(bareWindowScenario) != 0;
+        if (measureMemory) failed += inChild(drawnWindowScenario) != 0;
+        for (const Recipe& recipe : recipes())
+            if (measureMemory && (only == 0 || only == recipe.number))
+                failed += inChild([&recipe] { return memoryScenario(recipe); }) != 0;
+        for (const Recipe& recipe : recipes())
+            if (measureLoad && (only == 0 || only == recipe.number))
+                failed += inChild([&recipe] { return loadScenario(recipe); }) != 0;
         if (what == "all" || what == "rhythm") failed += inChild([seconds] { return rhythmScenario(seconds); }) != 0;
     }
     return failed ? 1 : 0;
