@@ -203,3 +203,21 @@ TEST_F(SdlWindowArt, ANewSheetIsNeverShownWithAnOldOnesTexture) {
         EXPECT_NEAR(got.b, c.b, 2);
     }
 }
+
+// A flash tweens a drawing's colour offsets a little every frame, and each step is worked into
+// a texture of its own: the old steps are let go rather than kept for seconds.
+TEST_F(SdlWindowArt, AColourTweenKeepsFewOfItsSteps) {
+    auto sheet = std::make_unique<Sheet>(solidSheet(512, 512, {200, 120, 40, 255}));
+    DrawingDef d = drawingOf(*sheet);
+    d.local = {0, 0, 512, 512}; // one texel a unit: shown at full size, 1 MB a step
+    Image shown;
+    std::size_t most = 0;
+    for (int step = 0; step < 60; ++step) {
+        RenderList list{{itemOf(d, Affine::fromPose(100, 40, 1, 1, 0))}};
+        list.items[0].color = {1, 1, 1, 1, static_cast<double>(step * 4), static_cast<double>(step * 4), 0, 0};
+        ASSERT_TRUE(presentWhole(*window, tasks, list, shown));
+        most = std::max(most, window->held()->processedBytes);
+    }
+    EXPECT_GT(at(shown, 300, 200).r, 250) << "the last step is the one shown";
+    EXPECT_LE(most, std::size_t{8} << 20) << "steps of a tween are not hoarded";
+}

@@ -16,6 +16,9 @@ constexpr std::uint64_t kKeepFrames = 90;  // unused drawings live on this many 
 constexpr double kPrepareNowMs = 8;        // drawings made in the frame, at most this long
 constexpr std::uint64_t kHoldFrames = 30;  // longest a frame waits for pixels being read
 constexpr std::size_t kMaxProcessed = 192; // cap on cached pre-processed drawings
+// and on their bytes: a flash or a tint tween makes a new one every frame, and on a big
+// picture a second of them ran to 24 MB.
+constexpr std::size_t kMaxProcessedBytes = std::size_t{6} << 20;
 
 bool sheetRectValid(const DrawingDef& d) {
     const Sheet* s = d.sheet;
@@ -572,7 +575,9 @@ void GeometryRenderer::evict() {
         [&](const DrawingTexture& t, std::uint64_t unused) { return gone(t.sheetLife) || unused > kKeepFrames; },
         [](DrawingTexture& t) { SDL_DestroyTexture(t.texture); });
     // Pre-processed drawings change often (a flash, a tint tween): keep only recent ones.
-    std::uint64_t keep = m_processed.size() > kMaxProcessed ? 0 : kKeepFrames;
+    std::size_t processedBytes = 0;
+    m_processed.forEach([&](const ProcessedTexture& t) { processedBytes += static_cast<std::size_t>(t.w) * t.h * 4; });
+    std::uint64_t keep = m_processed.size() > kMaxProcessed || processedBytes > kMaxProcessedBytes ? 0 : kKeepFrames;
     m_processed.evict(
         m_frame, [&](const ProcessedTexture& t, std::uint64_t unused) { return gone(t.sheetLife) || unused > keep; },
         [](ProcessedTexture& t) { SDL_DestroyTexture(t.texture); });

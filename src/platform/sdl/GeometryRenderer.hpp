@@ -32,6 +32,7 @@
 #include "engine/render/RenderList.hpp"
 #include "platform/render/PackedSheet.hpp"
 #include "platform/render/TextureCache.hpp"
+#include "platform/sdl/ArtHeld.hpp"
 #include "platform/services/TaskRunner.hpp"
 
 namespace dulcora {
@@ -52,12 +53,8 @@ public:
     bool draw(const RenderList& list, int outW, int outH);
     // Drops every texture (a lost device); drawings are made again from their sheets.
     void release();
-    // What is held now, in bytes: textures (as uploaded), packed sheets, and pixels kept on
-    // the CPU (sheets being packed or read, drawings whose colour work is done here).
-    struct Held {
-        std::size_t textures = 0, textureBytes = 0, fullSizeBytes = 0, processedBytes = 0, packedBytes = 0,
-                    pixelBytes = 0;
-    };
+    // What is held now.
+    using Held = ArtHeld;
     [[nodiscard]] Held held() const;
     // True once after the renderer saw sheets it drew from go away (a module was unloaded).
     bool takeArtFreed() { return std::exchange(m_artFreed, false); }

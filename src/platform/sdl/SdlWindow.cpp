@@ -188,6 +188,11 @@ int SdlWindow::drawableHeight() const {
 
 SdlWindow::Path SdlWindow::path() const { return m->path; }
 
+std::optional<ArtHeld> SdlWindow::held() const {
+    if (!m->geometry) return std::nullopt;
+    return m->geometry->held();
+}
+
 std::string SdlWindow::describeHeld() const {
     if (!m->geometry) return {};
     GeometryRenderer::Held h = m->geometry->held();

@@ -18,6 +18,7 @@
 
 #include "engine/render/Image.hpp"
 #include "engine/render/RenderList.hpp"
+#include "platform/sdl/ArtHeld.hpp"
 #include "platform/sdl/InputEvent.hpp"
 
 namespace dulcora {
@@ -75,6 +76,8 @@ public:
     // Bytes of art the window holds now: "textures=N texture_mb=.. packed_mb=.. pixels_mb=..",
     // empty on the software path.
     [[nodiscard]] std::string describeHeld() const;
+    // The same as figures; nothing on the software path.
+    [[nodiscard]] std::optional<ArtHeld> held() const;
     // The window as the desktop's portal dialogs name their parent ("x11:<hex id>"); empty
     // where it cannot be named (Wayland, which would need an exported handle).
     [[nodiscard]] std::string portalHandle() const;
