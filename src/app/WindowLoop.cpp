@@ -122,7 +122,7 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
             if (window->takeArtFreed()) malloc_trim(0);
         }
         retryAt.reset();
-        if (redraw) retryAt = Clock::now() + std::chrono::milliseconds(4);
+        if (redraw) retryAt = Clock::now() + std::chrono::milliseconds(1);
         if (!frameDue) continue;
         // A frame that ran late is followed at once, to keep to the schedule. One that fell
         // more than a frame behind (a busy machine, one that slept) starts the schedule again

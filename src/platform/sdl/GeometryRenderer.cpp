@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint64_t kKeepFrames = 90;  // unused drawings live on this many frames
 constexpr double kPrepareNowMs = 8;        // drawings made in the frame, at most this long
+constexpr int kPrepareNowCount = 2;        // and at most this many: more is a new screen, for the tasks
 constexpr std::uint64_t kHoldFrames = 30;  // longest a frame waits for pixels being read
 constexpr std::size_t kMaxProcessed = 192; // cap on cached pre-processed drawings
 // and on their bytes: a flash or a tint tween makes a new one every frame, and on a big
@@ -277,7 +278,8 @@ GeometryRenderer::DrawingTexture* GeometryRenderer::drawingTexture(const Drawing
     bool texture = !have;
     // A few drawings at a time (a new frame of an animation) are made at once; a new screen's
     // worth goes to the tasks, side by side, and the frame waits for them.
-    if (!m_tasks || m_preparedNowMs < kPrepareNowMs) {
+    if (!m_tasks || (m_preparedNowMs < kPrepareNowMs && m_preparedNow < kPrepareNowCount)) {
+        ++m_preparedNow;
         auto t0 = std::chrono::steady_clock::now();
         have = adopt(d, level, prepare(src->packed.get(), src->pixels.get(), key, texture, straight), have);
         m_preparedNowMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -621,6 +623,7 @@ bool GeometryRenderer::draw(const RenderList& list, int outW, int outH) {
     m_sx = outW / 800.0, m_sy = outH / 600.0;
     m_incomplete = false;
     m_preparedNowMs = 0;
+    m_preparedNow = 0;
     m_plan.clear();
     for (const RenderItem& item : list.items) {
         m_plan.emplace_back();

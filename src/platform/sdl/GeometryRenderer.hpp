@@ -147,6 +147,7 @@ private:
     bool m_incomplete = false;
     bool m_artFreed = false;
     double m_preparedNowMs = 0; // spent this frame making drawings in the frame
+    int m_preparedNow = 0;      // drawings made in the frame this frame
     SDL_BlendMode m_premultiplied{};
     bool m_supported = false;
     std::uint64_t m_frame = 0;
