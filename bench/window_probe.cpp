@@ -263,8 +263,8 @@ struct Run {
     }
 };
 
-// The floor: an SDL window on the same path with nothing drawn in it, no game at all.
-int bareWindowScenario() {
+// The floors: an SDL window on the same path, no game at all.
+std::unique_ptr<SdlWindow> floorWindow() {
     SdlWindow::Options o;
     o.width = g_width;
     o.height = g_height;
@@ -272,39 +272,38 @@ int bareWindowScenario() {
     o.vsync = true;
     std::string error;
     auto window = SdlWindow::open(o, &error);
-    if (!window) {
-        std::fprintf(stderr, "window_probe: %s\n", error.c_str());
-        return 1;
-    }
+    if (!window) std::fprintf(stderr, "window_probe: %s\n", error.c_str());
+    return window;
+}
+
+void floorFigures(const std::string& name, const SdlWindow& window) {
+    Memory m = memory();
+    std::printf("# %s; %s\n", window.describe().c_str(), window.describeHeld().c_str());
+    figure(name + "_rss_mb", m.rssMb);
+    figure(name + "_anon_mb", m.anonMb);
+    figure(name + "_file_mb", m.fileMb);
+    if (g_maps) printMaps(name);
+}
+
+// With nothing drawn in it.
+int bareWindowScenario() {
+    auto window = floorWindow();
+    if (!window) return 1;
     for (int i = 0; i < 10; ++i) {
         window->pollEvents(0);
         (void)window->takeEvents();
         (void)window->present(RenderList{});
     }
-    Memory m = memory();
-    std::printf("# %s\n", window->describe().c_str());
-    figure("bare_window_rss_mb", m.rssMb);
-    figure("bare_window_anon_mb", m.anonMb);
-    figure("bare_window_file_mb", m.fileMb);
-    if (g_maps) printMaps("bare_window");
+    floorFigures("bare_window", *window);
     return 0;
 }
 
-// A second floor: the same window drawing a few kinds of item from one small hand-made sheet
-// (plain, see-through, clipped, turned, colour-worked) for a second, so the driver has
-// compiled the shaders the game's drawing needs. What the game holds beyond this is its own.
+// Drawing a few kinds of item from one small hand-made sheet (plain, see-through, clipped,
+// turned, colour-worked) for a second, so the driver has compiled the shaders the game's
+// drawing needs. What the game holds beyond this is its own.
 int drawnWindowScenario() {
-    SdlWindow::Options o;
-    o.width = g_width;
-    o.height = g_height;
-    o.path = SdlWindow::Path::Geometry;
-    o.vsync = true;
-    std::string error;
-    auto window = SdlWindow::open(o, &error);
-    if (!window) {
-        std::fprintf(stderr, "window_probe: %s\n", error.c_str());
-        return 1;
-    }
+    auto window = floorWindow();
+    if (!window) return 1;
     Image px(512, 512);
     for (int y = 0; y < px.height; ++y)
         for (int x = 0; x < px.width; ++x) {
@@ -333,12 +332,7 @@ int drawnWindowScenario() {
         (void)window->present(list);
         SDL_Delay(33);
     }
-    Memory m = memory();
-    std::printf("# %s; %s\n", window->describe().c_str(), window->describeHeld().c_str());
-    figure("drawn_window_rss_mb", m.rssMb);
-    figure("drawn_window_anon_mb", m.anonMb);
-    figure("drawn_window_file_mb", m.fileMb);
-    if (g_maps) printMaps("drawn_window");
+    floorFigures("drawn_window", *window);
     return 0;
 }
 
