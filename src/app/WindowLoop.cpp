@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <thread>
 
 #include "app/Game.hpp"
@@ -97,11 +96,12 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
     double gameMs = frameMs; // game time the coming frame brings
     // A frame kept back for its art is tried again soon, between frames, without moving
     // game time: the picture need not wait for the next deadline once the art is made.
-    std::optional<Clock::time_point> retryAt;
+    bool retry = false;
+    Clock::time_point retryAt{};
     RenderList list;
     bool redraw = true;
     while (!game.quitRequested()) {
-        waitFor(retryAt ? std::min(due, *retryAt) : due, game, *window, redraw);
+        waitFor(retry ? std::min(due, retryAt) : due, game, *window, redraw);
         if (options.turn) options.turn(*window);
         window->pollEvents(0);
         deliver(game, *window, redraw);
@@ -121,8 +121,8 @@ int runWindow(Game& game, const WindowLoopOptions& options) {
             // A module's art, tables and clips were freed: hand the pages back to the system.
             if (window->takeArtFreed()) malloc_trim(0);
         }
-        retryAt.reset();
-        if (redraw) retryAt = Clock::now() + std::chrono::milliseconds(1);
+        retry = redraw;
+        if (retry) retryAt = Clock::now() + std::chrono::milliseconds(1);
         if (!frameDue) continue;
         // A frame that ran late is followed at once, to keep to the schedule. One that fell
         // more than a frame behind (a busy machine, one that slept) starts the schedule again
