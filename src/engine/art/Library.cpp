@@ -376,8 +376,8 @@ struct LibraryLoad {
     LibraryRegistry registry;
     Library::Done done;
     LibraryTexts texts;
-    // A decoded sheet, or its smaller copy where the platform keeps one (the pixels then
-    // never wait for the rest of the module's sheets).
+    // A decoded sheet, or its smaller copy where the platform keeps one (then its pixels are
+    // never held whole while the module's other sheets load).
     struct Decoded {
         std::optional<Image> pixels;
         std::shared_ptr<const SheetCopy> copy;
