@@ -117,7 +117,7 @@ void Shell::showPromoMenu(Clip& slot) {
 }
 
 void Shell::goG() {
-    if (m_platform.links && !m_gId.empty()) m_platform.links->open(storeLinkFor(m_gId));
+    if (!m_gId.empty()) openLink(storeLinkFor(m_gId));
 }
 
 } // namespace dulcora
