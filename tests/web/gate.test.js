@@ -34,7 +34,13 @@ async function phoneWithSettings(settings) {
         module = m;
         if (patched || !m || !Array.isArray(m.postRun)) return;
         patched = true;
-        m.postRun.unshift(() => m.FS.writeFile('/data/settings.json', text));
+        // One step in place of the page's own, so the file is there before the game starts
+        // whatever order the runtime calls its steps in.
+        const steps = m.postRun.splice(0);
+        m.postRun.push(() => {
+          m.FS.writeFile('/data/settings.json', text);
+          for (const step of steps) step();
+        });
       },
     });
   }, JSON.stringify(settings));
