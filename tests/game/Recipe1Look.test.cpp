@@ -259,6 +259,7 @@ TEST(Recipe1Look, PicturesOfTheMomentsAChildLooksAt) {
     look.decorate();
     // The saved picture itself, to look at beside the screen.
     for (const auto& f : std::filesystem::directory_iterator(saved.path))
-        if (f.path().extension() == ".jpg") std::filesystem::copy_file(f.path(), look.dir / "final-saved-picture.jpg",
-                                                                    std::filesystem::copy_options::overwrite_existing);
+        if (f.path().extension() == ".jpg")
+            std::filesystem::copy_file(f.path(), look.dir / "final-saved-picture.jpg",
+                                       std::filesystem::copy_options::overwrite_existing);
 }

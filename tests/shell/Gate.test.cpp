@@ -99,32 +99,33 @@ TEST_P(ShellGateCancel, ClosesThePanelAndOpensNothing) {
     EXPECT_EQ(h.field("screen"), "recipe1");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shell, ShellGateCancel,
-    testing::Values(CancelCase{"CloseButton", [](ShellHarness& h) { h.tap("mv_gate.gateClose"); }},
-                    CancelCase{"BackKey",
-                               [](ShellHarness& h) {
-                                   EXPECT_TRUE(h.shell->checkKeypress(Shell::Key::Back));
-                                   h.run(800);
-                                   EXPECT_EQ(h.clip("mv_exit")->currentFrame(), 1) << "no dialog over it";
-                               }},
-                    CancelCase{"TenSecondsWithNoHold",
-                               [](ShellHarness& h) {
-                                   h.run(9980);
-                                   EXPECT_TRUE(h.clip("mv_gate")->visible());
-                                   h.run(40);
-                               }},
-                    CancelCase{"TenSecondsAfterAnEarlyLetGo",
-                               [](ShellHarness& h) {
-                                   h.run(5000);
-                                   h.press(h.clip("mv_gate.gateHold"));
-                                   h.run(2000);
-                                   h.release(h.clip("mv_gate.gateHold"));
-                                   h.run(9980);
-                                   EXPECT_TRUE(h.clip("mv_gate")->visible()) << "counted again from the let-go";
-                                   h.run(40);
-                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shell, ShellGateCancel,
+                         testing::Values(CancelCase{"CloseButton", [](ShellHarness& h) { h.tap("mv_gate.gateClose"); }},
+                                         CancelCase{"BackKey",
+                                                    [](ShellHarness& h) {
+                                                        EXPECT_TRUE(h.shell->checkKeypress(Shell::Key::Back));
+                                                        h.run(800);
+                                                        EXPECT_EQ(h.clip("mv_exit")->currentFrame(), 1)
+                                                            << "no dialog over it";
+                                                    }},
+                                         CancelCase{"TenSecondsWithNoHold",
+                                                    [](ShellHarness& h) {
+                                                        h.run(9980);
+                                                        EXPECT_TRUE(h.clip("mv_gate")->visible());
+                                                        h.run(40);
+                                                    }},
+                                         CancelCase{"TenSecondsAfterAnEarlyLetGo",
+                                                    [](ShellHarness& h) {
+                                                        h.run(5000);
+                                                        h.press(h.clip("mv_gate.gateHold"));
+                                                        h.run(2000);
+                                                        h.release(h.clip("mv_gate.gateHold"));
+                                                        h.run(9980);
+                                                        EXPECT_TRUE(h.clip("mv_gate")->visible())
+                                                            << "counted again from the let-go";
+                                                        h.run(40);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellGate, TheDialogsMoreGamesGoesThroughItAboveTheDialog) {
     ShellHarness h({.parentalGate = true});
