@@ -181,7 +181,9 @@ void ModuleTrace::sampleClip(const Clip& c, const std::string& path) {
     Seen now{c.currentFrame(), c.playing(), c.visible(), c.mouseEnabled(), c.buttonMode(), m_tick};
     auto [it, fresh] = m_seen.try_emplace(c.id(), now);
     Seen& was = it->second;
-    const auto frameLine = [&] { note("frame " + path + " " + std::to_string(now.frame) + (now.playing ? " play" : " stop")); };
+    const auto frameLine = [&] {
+        note("frame " + path + " " + std::to_string(now.frame) + (now.playing ? " play" : " stop"));
+    };
     if (fresh) {
         if (!now.playing && now.frame != 1) frameLine();
         if (!now.visible) note("hide " + path);

@@ -4,6 +4,7 @@
 // move over the end marker makes the cut (3, reset to 0 at once). Releasing drops a stroke in
 // progress. The completion panel's next button completes stage 2.
 #include "recipes/recipe3/CookFrame.hpp"
+#include "recipes/recipe3/Frames.hpp"
 
 namespace dulcora {
 
@@ -16,7 +17,7 @@ public:
         m_keyUp = "upFunc11";
         m_keyMove = "moveFunc11";
         op("steptwo_3", [this] {
-            if (auto line = mc("lineMc")) line->gotoAndStop(21);
+            if (auto line = mc("lineMc")) line->gotoAndStop(r3frame::kLineSecondStroke);
             knifeInHand(2);
         });
         op("steptwo_1", [this] {
@@ -135,10 +136,10 @@ private:
             auto line = mc("lineMc");
             if (cake && cake->currentFrame() == 1) {
                 cake->gotoAndPlay(2);
-                if (line) line->gotoAndStop(2);
+                if (line) line->gotoAndStop(r3frame::kLineFirstCut);
             } else if (cake && cake->currentLabel() == std::optional<std::string>("stop")) {
                 cake->gotoAndPlay("start");
-                if (line) line->gotoAndStop(30);
+                if (line) line->gotoAndStop(r3frame::kLineSecondCut);
             }
             m_m.dropTool();
             m_m.starthit2 = 0;
