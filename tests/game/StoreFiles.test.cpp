@@ -47,13 +47,13 @@ TEST_P(StoreFileLaunch, TheGameStartsWithTheFlagsAndKeepsThemThroughAQuit) {
     EXPECT_EQ(bytes.str(), GetParam().text) << "the original is kept aside whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreFileLaunch,
-                         testing::Values(StoreFile{"NestedTwoHundredThousandLevels", flagsAnd("\"deep\": " + nested(200000))},
-                                         StoreFile{"NestedFiftyThousandLevels", flagsAnd("\"deep\": " + nested(50000))},
-                                         StoreFile{"NestedFiveThousandLevels", flagsAnd("\"deep\": " + nested(5000))},
-                                         StoreFile{"PaddedToTwoMegabytes",
-                                                   flagsAnd("\"x\": 0") + std::string(2 * 1024 * 1024, ' ')}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreFileLaunch,
+    testing::Values(StoreFile{"NestedTwoHundredThousandLevels", flagsAnd("\"deep\": " + nested(200000))},
+                    StoreFile{"NestedFiftyThousandLevels", flagsAnd("\"deep\": " + nested(50000))},
+                    StoreFile{"NestedFiveThousandLevels", flagsAnd("\"deep\": " + nested(5000))},
+                    StoreFile{"PaddedToTwoMegabytes", flagsAnd("\"x\": 0") + std::string(2 * 1024 * 1024, ' ')}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace dulcora::test

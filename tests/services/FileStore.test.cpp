@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         PartialStore{"FiveThousandLevels", flagsAnd("\"deep\": " + nested(5000)), "'deep': nested"},
         PartialStore{"FiftyThousandLevels", flagsAnd("\"deep\": " + nested(50000)), "'deep': nested"},
         PartialStore{"PaddedToTwoMegabytes", flagsAnd("\"x\": 0") + std::string(2 * 1024 * 1024, ' '), "too large"},
-        PartialStore{"LongTextPastTheLimit",
-                     flagsAnd("\"padding\": \"" + std::string(2 * 1024 * 1024, 'x') + "\""), "'padding': too large"}),
+        PartialStore{"LongTextPastTheLimit", flagsAnd("\"padding\": \"" + std::string(2 * 1024 * 1024, 'x') + "\""),
+                     "'padding': too large"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileStoreTest, ShallowNestedEntriesAreKeptAndTheStoreIsWrittenCompactly) {

@@ -118,7 +118,8 @@ public:
             if (v == Value::Bad) return false;
             const std::size_t cost = key.size() + raw.size() + 16;
             if (!keyWhole) dropped.push_back("an entry whose name is too long");
-            else if (v == Value::TooDeep) dropped.push_back("'" + key + "': nested more than " + std::to_string(maxKeptDepth) + " levels deep");
+            else if (v == Value::TooDeep)
+                dropped.push_back("'" + key + "': nested more than " + std::to_string(maxKeptDepth) + " levels deep");
             else if (v == Value::TooBig || m_kept + cost > maxKeptBytes)
                 dropped.push_back("'" + key + "': too large to keep");
             else {
@@ -224,11 +225,9 @@ ReadOutcome readStoreFile(const fs::path& path) {
     if (ec && ec != std::errc::no_such_file_or_directory)
         return {Kind::Unreadable, nullptr, path.string() + ": " + ec.message(), {}};
     if (!fs::exists(status)) return {};
-    if (!fs::is_regular_file(status))
-        return {Kind::Unreadable, nullptr, path.string() + ": not a regular file", {}};
+    if (!fs::is_regular_file(status)) return {Kind::Unreadable, nullptr, path.string() + ": not a regular file", {}};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {Kind::Unreadable, nullptr, path.string() + ": cannot be opened: " + std::strerror(errno), {}};
+    if (fd < 0) return {Kind::Unreadable, nullptr, path.string() + ": cannot be opened: " + std::strerror(errno), {}};
     ByteStream in(fd);
     // An empty file holds nothing worth keeping: it reads as a first launch.
     in.skipSpace();
