@@ -615,24 +615,25 @@ constexpr std::size_t kGridFrom = 8;
 
 void Clip::ensureBounds() const {
     if (!m_boundsDirty) return;
+    if (!m_hit) m_hit = std::make_unique<HitBoxes>();
     Rect acc = m_drawing ? m_drawing->local : Rect{};
     Rect children;
     const std::size_t n = m_children.size();
-    m_childBoxes.resize(n);
+    m_hit->children.resize(n);
     // What of each child can be hit, in this clip's coordinates: its own drawing and its
     // children's boxes (a group of scattered children has a large box, most of it empty).
     std::vector<std::vector<Rect>> parts(n >= kGridFrom ? n : 0);
     for (std::size_t i = 0; i < n; ++i) {
         const Clip& c = *m_children[i];
         c.ensureBounds();
-        ChildBox& out = m_childBoxes[i];
+        ChildBox& out = m_hit->children[i];
         out = {};
-        if (c.m_treeBounds.empty()) continue;
+        if (c.m_hit->tree.empty()) continue;
         const Affine& m = c.localMatrix();
-        out.box = padded(m.mapRect(c.m_treeBounds));
+        out.box = padded(m.mapRect(c.m_hit->tree));
         children = children.united(out.box);
         std::vector<Rect> own;
-        if (c.m_childBoxes.empty()) {
+        if (c.m_hit->children.empty()) {
             out.cells = ~std::uint64_t{0};
             own.push_back(out.box);
         } else {
@@ -642,13 +643,13 @@ void Clip::ensureBounds() const {
                 own.push_back(q);
             };
             if (c.m_drawing && !c.m_drawing->local.empty()) add(c.m_drawing->local);
-            for (const ChildBox& g : c.m_childBoxes)
+            for (const ChildBox& g : c.m_hit->children)
                 if (g.cells) add(g.box);
         }
         if (!parts.empty()) parts[i] = std::move(own);
     }
-    m_treeBounds = acc.united(children);
-    m_grid.reset();
+    m_hit->tree = acc.united(children);
+    m_hit->grid.reset();
     if (!parts.empty() && !children.empty()) {
         // About two cells per child each way over the children's box, at most 64 x 64.
         auto g = std::make_unique<HitGrid>();
@@ -676,7 +677,7 @@ void Clip::ensureBounds() const {
         // Topmost first, as hits are looked for.
         for (std::size_t i = n; i-- > 0;)
             each(i, [&](std::size_t cell) { g->items[count[cell]++] = static_cast<std::uint32_t>(i); });
-        m_grid = std::move(g);
+        m_hit->grid = std::move(g);
     }
     m_boundsDirty = false;
 }
@@ -703,17 +704,18 @@ bool Clip::hitPath(Point p, Point parentPt, const std::optional<Rect>& inherited
     Point l = m_localInverse.apply(parentPt);
     ensureBounds();
     path.push_back(this);
-    if (m_grid) {
-        if (m_grid->over.contains(l)) {
-            std::size_t cell = static_cast<std::size_t>(m_grid->row(l.y) * m_grid->cols + m_grid->col(l.x));
-            for (std::uint32_t k = m_grid->start[cell]; k < m_grid->start[cell + 1]; ++k) {
-                std::uint32_t i = m_grid->items[k];
-                if (m_childBoxes[i].holds(l) && m_children[i]->hitPath(p, l, clipRect, path)) return true;
+    const std::vector<ChildBox>& boxes = m_hit->children;
+    if (const HitGrid* grid = m_hit->grid.get()) {
+        if (grid->over.contains(l)) {
+            std::size_t cell = static_cast<std::size_t>(grid->row(l.y) * grid->cols + grid->col(l.x));
+            for (std::uint32_t k = grid->start[cell]; k < grid->start[cell + 1]; ++k) {
+                std::uint32_t i = grid->items[k];
+                if (boxes[i].holds(l) && m_children[i]->hitPath(p, l, clipRect, path)) return true;
             }
         }
     } else {
         for (std::size_t i = m_children.size(); i-- > 0;)
-            if (m_childBoxes[i].holds(l) && m_children[i]->hitPath(p, l, clipRect, path)) return true;
+            if (boxes[i].holds(l) && m_children[i]->hitPath(p, l, clipRect, path)) return true;
     }
     if (m_drawing && m_drawing->local.contains(l) && m_drawing->hitAt(l.x, l.y)) return true;
     path.pop_back();

@@ -272,7 +272,8 @@ private:
 
     std::vector<int> m_released; // placements whose instance code moved to another parent
     ClipWeak m_mask;
-    bool m_hasMask = false; // spares a weak_ptr lock per clip on every hit test and frame
+    bool m_hasMask = false;            // spares a weak_ptr lock per clip on every hit test and frame
+    mutable bool m_boundsDirty = true; // see m_hit; here, where it takes no room of its own
     int m_isMaskCount = 0;
 
     std::vector<Listener> m_listeners;
@@ -296,10 +297,13 @@ private:
         [[nodiscard]] int col(double x) const;
         [[nodiscard]] int row(double y) const;
     };
-    mutable Rect m_treeBounds;
-    mutable std::vector<ChildBox> m_childBoxes;
-    mutable std::unique_ptr<HitGrid> m_grid;
-    mutable bool m_boundsDirty = true;
+    struct HitBoxes {
+        Rect tree;
+        std::vector<ChildBox> children;
+        std::unique_ptr<HitGrid> grid;
+    };
+    // Made the first time the clip is hit tested: most clips never are on their own.
+    mutable std::unique_ptr<HitBoxes> m_hit;
 };
 
 } // namespace dulcora
