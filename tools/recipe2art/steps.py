@@ -8,6 +8,8 @@ TOOLS = {}
 ARROW = {}
 FS = "recipe2.steps.json"
 STEP_FRAMES = (3, 10)
+PRAISE_AT = (540, 215)  # the praise words, between the instruction card and the cook's hat
+PACKS_AT = (400, 300)  # where a cut's stars burst
 
 INSTRUCTIONS = {
     1: ("Step 1 of 9", "Snip the packs open!", "Snip, snip, hooray!"),
@@ -45,7 +47,11 @@ def shared(A):
               actions={1: [STOP]})
     # the praise display: 2-4 the cuts, 5 a pour, 6 a bowl step, 7 the oven, 8 a placing
     praise = {2: "r2BurstStars", 3: "r2Burst", 4: "r2Praise", 5: "r2Praise", 6: "r2Praise", 7: "r2Praise", 8: "r2Praise"}
-    A.sym(FS, "r2StarDisplay", 8, [layer("p", *[pl(s, frames=(f, f), keys=[key(f, x=0, y=0)]) for f, s in praise.items()])],
+    # the words show beside the cook's head, above the far side of the bowl, so they never
+    # cover a hint or the next pour; a cut's burst of stars stays over the packs
+    at = {f: (dict(x=PACKS_AT[0] - PRAISE_AT[0], y=PACKS_AT[1] - PRAISE_AT[1]) if s != "r2Praise" else dict(x=0, y=0, scaleX=0.8, scaleY=0.8))
+          for f, s in praise.items()}
+    A.sym(FS, "r2StarDisplay", 8, [layer("p", *[pl(s, frames=(f, f), keys=[key(f, **at[f])]) for f, s in praise.items()])],
           actions={1: [STOP], **{f: [STOP] for f in range(2, 9)}})
     A.sym(FS, "r2StarDisplayFrames", 1, [])
 
@@ -88,13 +94,14 @@ def build(A):
         seqs.append(pl(f"r2Staging{f}", frames=(f, f)))
     A.sym(FS, "r2StagingClip", 7, [layer("seq", *seqs)], actions={1: [STOP], **{f: [STOP] for f in range(2, 8)}})
     # the cook stands behind the counter, so the goods in front of it stay in sight
-    layers = [layer("kitchen", pl("r2_kitchen_bg", frames=STEP_FRAMES)),
+    step_layers = [l for n in range(1, 9) for l in sa.STEPS[n](A, TOOLS, ARROW)]
+    behind = [l for l in step_layers if l["name"].endswith("behind the cook")]
+    layers = [layer("kitchen", pl("r2_kitchen_bg", frames=STEP_FRAMES)), *behind,
               layer("step cook", pl("r2StepCook", name="modelmc", frames=STEP_FRAMES, x=690, y=590))]
-    for n in range(1, 9):
-        layers += sa.STEPS[n](A, TOOLS, ARROW)
+    layers += [l for l in step_layers if l not in behind]
     layers += [
         layer("step text", *[pl(f"r2Text{n}", name="textmc", frames=(n + 2, n + 2), x=430, y=110) for n in range(1, 9)]),
-        layer("step praise", pl("r2StarDisplay", name="starMc", frames=STEP_FRAMES, x=400, y=300, mouse=False)),
+        layer("step praise", pl("r2StarDisplay", name="starMc", frames=STEP_FRAMES, x=PRAISE_AT[0], y=PRAISE_AT[1], mouse=False)),
         layer("step staging", pl("r2StagingClip", name="anicallMc", frames=STEP_FRAMES)),
     ]
     return layers
