@@ -145,7 +145,7 @@ def build(A):
     x, y = cell(1)
     door_mid = (x + 8 + CW / 2 - 4, y + 10 + CH / 2 - 4)
     ARROW[2] = [("r2Glow", {"x": door_mid[0], "y": door_mid[1], "scaleX": 1.25, "scaleY": 0.85, "mouse": False}),
-                ("r2TapHand", {"x": door_mid[0] + 20, "y": door_mid[1], "mouse": False})]
+                ("r2TapHand", {"x": door_mid[0] + 20, "y": door_mid[1], "scaleX": 0.85, "scaleY": 0.85, "mouse": False})]
     return [
         layer("shop", pl("r2ShopScene", name="bgClip", frames=(2, 2))),
         layer("shop wrong", pl("r2WrongAnim", name="wrongAnim", frames=(2, 2), x=520, y=500, mouse=False)),

@@ -76,7 +76,7 @@ def step1(A, TOOLS, ARROW):
                   hit_disc(A, 0, -64, 26, 26, name="h02", frames=(3, 3)),
                   hit_disc(A, 36, -64, 26, 26, name="h03", frames=(3, 3))),
         ], actions={1: [STOP]})
-        ps.append(pl(sym, name=f"pack0{i}", frames=frame_of(1), x=120 + 150 * i, y=380))
+        ps.append(pl(sym, name=f"pack0{i}", frames=frame_of(1), x=100 + 150 * i, y=380))
     # scissors: the tips of the blades are the working point
     A.svg("r2_scissors", (-110, -30, 120, 60),
           f'<path d="M 0 -2 L -52 -14 L -58 -4 Z" {paint("#D8E3EA",3,"#7D8E99")}/>'
@@ -378,7 +378,7 @@ def mixer_looks(entry, staged, ready, held, after):
 
 
 # the goods left and right of the bowl; the right ones stand clear of the cook
-POS = [(100, 410), (130, 530), (545, 500)]
+POS = [(100, 410), (130, 530), (520, 500)]
 
 
 def bowl_step(A, TOOLS, n, bowl, ingredients, bowl_args, front, tools):
@@ -455,7 +455,7 @@ def step4(A, TOOLS, ARROW):
     ], actions={1: [STOP], 2: [STOP], 3: [STOP], 20: [snd("meltsound")], 90: [STOP, call("cookFunx_13")]})
     ps = bowl_step(A, TOOLS, 4, "fullbowlMc1", ings, args, 2, {9: "r2_ing_egg", 10: "r2_ing_flour", 11: "r2_ing_rosewater_open", 12: "r2_ing_mixer", 13: "r2HeldBowl"})
     # step 4 lays its goods out along the counter: the eggs and flour left, the rosewater and mixer right
-    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (540, 400), (550, 530)]):
+    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (540, 400), (520, 530)]):
         p["keys"] = [{"x": x, "y": y}]
     ps.append(pl("r2Pan", name="panMc01", frames=frame_of(4), x=-400, y=480))
     return [layer("step4", *ps)]
