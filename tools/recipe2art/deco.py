@@ -123,8 +123,20 @@ def room(A):
           + shine(-120, -60, 8, 36, 0, 0.4), pixel_scale=1)
 
 
-# rings with nothing in their middle are shown by their front
-FOCUS = {(1, 1): (0, 8), (2, 6): (0, 10)}
+
+def ring_samples():
+    """Rings with nothing in their middle are shown by an arc of three of their pieces."""
+    arc = ((-28, 2), (0, 8), (28, 2))
+    swirl = lambda c: "".join(f'<g transform="translate({x} {y + 8}) scale(1.5)"><path d="M -12 4 Q -14 -10 0 -16 Q 14 -10 12 4 Z" {paint(c, 2.5)}/>'
+                              f'<path d="M -6 -2 Q 0 -10 6 -2" fill="none" stroke="{deeper(c)}" stroke-width="2"/></g>' for x, y in arc)
+    dots = lambda c, r, pts: "".join(f'<circle cx="{x}" cy="{y}" r="{r}" {paint(c, 2.5)}/>' for x, y in pts)
+    star = ('<path transform="translate({x} {y}) scale(1.5)" d="M 0 -14 L 4 -4 L 13 -4 L 6 3 L 9 12 L 0 7 L -9 12 L -6 3 L -13 -4 L -4 -4 Z" '
+            f'{paint("#FFF4E0", 2)}/>')
+    return {(1, 1): berry(-28, 4, 14) + berry(0, 10, 14) + berry(28, 4, 14),
+            (2, 6): rose(-28, 2, 15, ROSE) + rose(28, 2, 15, ROSE) + rose(0, 8, 16, "#F9C6D8"),
+            (3, 1): swirl("#FFFFFF"), (3, 2): swirl(ROSE),
+            (3, 3): dots("#FFFFFF", 10, ((-30, 2), (-10, 8), (10, 8), (30, 2))), (3, 4): dots("#FCD3E2", 13, arc),
+            (3, 5): "".join(star.format(x=x, y=y) for x, y in arc)}
 
 
 def preview(A, k, f, body):
@@ -133,9 +145,15 @@ def preview(A, k, f, body):
     reads as a few big berries, not as a row of dots."""
     x, y, w, h = DECO_BOX[k]
     s = round(min(60 / h, 1.8), 3)
-    cx, cy = FOCUS.get((k, f), (x + w / 2, y + h / 2))
+    cx, cy = x + w / 2, y + h / 2
+    sample = ring_samples().get((k, f))
+    if sample:
+        body, s, cx, cy = sample, 1, 0, 4
+    if (k, f) == (3, 6):  # the frill round the edge: its front, big
+        s, cx, cy = 1.2, 0, 22
+    tile = "#FBD3E2" if k == 3 else "#FFFFFF"  # white cream shows on a pink cake top
     return A.svg(f"r2_preview{k}_{f}", (-48, -36, 96, 72),
-                 f'<rect x="-46" y="-34" width="92" height="68" rx="14" fill="#FFFFFF" stroke="{RASP}" stroke-width="3"/>'
+                 f'<rect x="-46" y="-34" width="92" height="68" rx="14" fill="{tile}" stroke="{RASP}" stroke-width="3"/>'
                  f'<g clip-path="url(#tile)"><g transform="scale({s}) translate({-cx:g} {-cy:g})">{body}</g></g>',
                  defs='<clipPath id="tile"><rect x="-43" y="-31" width="86" height="62" rx="11"/></clipPath>')
 

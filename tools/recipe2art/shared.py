@@ -54,6 +54,9 @@ def cook(A):
           f'<ellipse cx="-22" cy="-58" rx="14" ry="16" fill="{SKIN}"/><ellipse cx="22" cy="-58" rx="14" ry="16" fill="{SKIN}"/>'
           '<path d="M -33 -59 Q -22 -51 -11 -59 M 11 -59 Q 22 -51 33 -59" fill="none" stroke="#4A2418" stroke-width="4" stroke-linecap="round"/>')
 
+    # a quick blink (0.1 s) now and then (every 3.3 s), on a clock of its own
+    A.sym(F, "r2CookBlinks", 100, [layer("lids", pl("r2_cook_blink", frames=(98, 100)))])
+
     def pose(name, head_sym, left, right, bob=True, hop=False):
         n = 40
         body_keys = [key(1, y=0, ease="quadInOut"), key(20, y=-3 if bob else 0, ease="quadInOut"), key(40, y=0)]
@@ -67,7 +70,7 @@ def cook(A):
             layer("arm front", pl(right[0], keys=[key(1, x=50, y=-150 + 24, rotation=right[1], ease="quadInOut"),
                                                  key(20, rotation=right[2], ease="quadInOut"), key(40, rotation=right[1])])),
             layer("head", pl(head_sym, keys=[key(1, x=0, y=-176, rotation=0, ease="quadInOut"), key(20, rotation=3 if not hop else -4, ease="quadInOut"), key(40, rotation=0)])),
-            layer("blink", pl("r2_cook_blink", frames=(34, 36), x=0, y=-176)) if head_sym == "r2_cook_head" else layer("blink"),
+            layer("blink", pl("r2CookBlinks", x=0, y=-176)) if head_sym == "r2_cook_head" else layer("blink"),
         ])
         A.sym(F, name, n, [layer("hop", pl(name + "Inner", keys=body_keys))])
 

@@ -108,7 +108,7 @@ def goal_pictures(A):
                                           pl(f"r2_bowl_front{front}", y=-6, scaleX=0.27, scaleY=0.27), *extra]
     s = dict(scaleX=0.27, scaleY=0.27)
     goals = {
-        1: [pl("r2_pack_sugar_cut", x=-10, y=10, scaleX=0.36, scaleY=0.36), pl("r2_scissors", x=34, y=-14, scaleX=0.36, scaleY=0.36)],
+        1: [pl("r2_pack_sugar_cut", x=-10, y=10, scaleX=0.36, scaleY=0.36), pl("r2_scissors", x=40, y=-22, scaleX=0.5, scaleY=0.5)],
         2: bowl(0, [pl("r2_heap1", y=-8, **s)]),
         3: bowl(2, [pl("r2_batter_FFE9A8", y=-9, **s)], [pl("r2_ing_mixer", x=12, y=-16, scaleX=0.3, scaleY=0.3, rotation=20)]),
         4: [pl("r2_pan_back", y=0, **s), pl("r2_batter_F7B8CC", y=-1, scaleX=0.26, scaleY=0.26), pl("r2_pan_front", y=0, **s)],
