@@ -215,8 +215,10 @@ def build(A):
     for name, wait in (("r2CatMarkFirst", 64), ("r2CatMark", 32)):
         A.sym(F, name, wait + 10, [layer("ring", pl("r2CatMarkPulse", keys=[key(1, alpha=0), key(wait, alpha=0, ease="quadOut"), key(wait + 10, alpha=1)]))],
               actions={wait + 10: [STOP]})
+    # frame k rings category k's button; the code shows the open category's frame
+    A.sym(F, "r2OpenCategory", 6, [layer("ring", *[pl("r2CatMarkFirst" if k == 1 else "r2CatMark", frames=(k, k), x=CAT_BTN_X, y=cat_btn_y(k)) for k in range(1, 7)])],
+          actions={k: [STOP] for k in range(1, 7)})
     A.sym(F, "r2Panel", 6, [
-        layer("open category", *[pl("r2CatMarkFirst" if k == 1 else "r2CatMark", frames=(k, k), x=CAT_BTN_X - PANEL_X, y=cat_btn_y(k), mouse=False) for k in range(1, 7)]),
         layer("panel", pl("r2_panel", frames=(1, 6))),
         layer("title", *[pl(f"r2_panel_title{k}", frames=(k, k), y=110) for k in range(1, 7)]),
         layer("window", hit_rect(A, -52, SLOT - 44, 104, 3 * GAP + 8, name="stripWindow", frames=(1, 6))),
@@ -275,6 +277,7 @@ def build(A):
     return [
         layer("deco room and cake", pl("r2Picture", name="bgMc", frames=(11, 12))),
         layer("deco panel", pl("r2Panel", name="panneldecoMc", frames=(11, 11), x=PANEL_X, y=0)),
+        layer("deco open category", pl("r2OpenCategory", name="openCatMc", frames=(11, 11), mouse=False)),
         layer("deco buttons", *[pl(f"r2CatBtn{k}", name=f"clickObj{k}", frames=(11, 11), x=CAT_BTN_X, y=cat_btn_y(k)) for k in range(1, 7)],
               pl("r2FinishBtn", name="finishBut", frames=(11, 11), x=630, y=555),
               pl("r2DecoSeq", name="decoSeq", frames=(11, 11))),
