@@ -151,6 +151,8 @@ def preview(A, k, f, body):
         body, s, cx, cy = sample, 1, 0, 4
     if (k, f) == (3, 6):  # the frill round the edge: its front, big
         s, cx, cy = 1.2, 0, 22
+    if k == 4:  # fine sprinkles: their middle, bigger still
+        s = 1.6
     tile = "#FBD3E2" if k == 3 else "#FFFFFF"  # white cream shows on a pink cake top
     return A.svg(f"r2_preview{k}_{f}", (-48, -36, 96, 72),
                  f'<rect x="-46" y="-34" width="92" height="68" rx="14" fill="{tile}" stroke="{RASP}" stroke-width="3"/>'

@@ -167,9 +167,10 @@ def build(A):
     layers = [layer("kitchen", pl("r2_kitchen_bg", frames=STEP_FRAMES)), *behind,
               layer("step cook", pl("r2StepCook", name="modelmc", frames=STEP_FRAMES, x=690, y=590))]
     layers += [l for l in step_layers if l not in behind]
+    # the praise's hearts fly behind the instruction card, so its words stay readable
     layers += [
-        layer("step text", *[pl(f"r2Text{n}", name="textmc", frames=(n + 2, n + 2), x=430, y=110) for n in range(1, 9)]),
         layer("step praise", pl("r2StarDisplay", name="starMc", frames=STEP_FRAMES, x=PRAISE_AT[0], y=PRAISE_AT[1], mouse=False)),
+        layer("step text", *[pl(f"r2Text{n}", name="textmc", frames=(n + 2, n + 2), x=430, y=110) for n in range(1, 9)]),
         layer("step staging", pl("r2StagingClip", name="anicallMc", frames=STEP_FRAMES)),
     ]
     return layers
