@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kLabel = "purchasePage";
 constexpr int kDoors = 16;
 constexpr int kGoods = 9;
-constexpr int kRightTool = 95;  // right item n is tool frame 95 + n
-constexpr int kWrongTool = 104; // wrong item n is tool frame 104 + n
+constexpr int kRightTool = 95;    // right item n is tool frame 95 + n
+constexpr int kWrongTool = 104;   // wrong item n is tool frame 104 + n
 constexpr int kFirstDoorHint = 2; // the hint clip's hand on the first door, until a door opens
 
 std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
