@@ -111,7 +111,7 @@ def goal_pictures(A):
         1: [pl("r2_pack_sugar_cut", x=-10, y=10, scaleX=0.36, scaleY=0.36), pl("r2_scissors", x=40, y=-22, scaleX=0.5, scaleY=0.5)],
         2: bowl(0, [pl("r2_heap1", y=-8, **s)]),
         3: bowl(2, [pl("r2_batter_FFE9A8", y=-9, **s)], [pl("r2_ing_mixer", x=12, y=-16, scaleX=0.3, scaleY=0.3, rotation=20)]),
-        4: [pl("r2_pan_back", y=0, **s), pl("r2_batter_F7B8CC", y=-1, scaleX=0.26, scaleY=0.26), pl("r2_pan_front", y=0, **s)],
+        4: [pl("r2_pan_back", y=-4, scaleX=0.33, scaleY=0.33), pl("r2_batter_F7B8CC", y=-5, scaleX=0.32, scaleY=0.32), pl("r2_pan_front", y=-4, scaleX=0.33, scaleY=0.33)],
         5: [pl("r2TinSponge", y=2, scaleX=0.36, scaleY=0.36)],
         6: bowl(1, [pl("r2_batter_C2185B", y=-9, **s)], [pl("r2_drop", x=-4, y=-20, scaleX=1.1, scaleY=1.1)]),
         7: bowl(0, [pl("r2_batter_F9C6D8", y=-9, **s)], [pl("r2_cream_dollops", y=-12, scaleX=0.24, scaleY=0.24)]),

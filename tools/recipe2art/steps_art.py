@@ -455,7 +455,7 @@ def step4(A, TOOLS, ARROW):
     ], actions={1: [STOP], 2: [STOP], 3: [STOP], 20: [snd("meltsound")], 90: [STOP, call("cookFunx_13")]})
     ps = bowl_step(A, TOOLS, 4, "fullbowlMc1", ings, args, 2, {9: "r2_ing_egg", 10: "r2_ing_flour", 11: "r2_ing_rosewater_open", 12: "r2_ing_mixer", 13: "r2HeldBowl"})
     # step 4 lays its goods out along the counter: the eggs and flour left, the rosewater and mixer right
-    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (540, 400), (520, 530)]):
+    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (540, 400), (548, 548)]):
         p["keys"] = [{"x": x, "y": y}]
     ps.append(pl("r2Pan", name="panMc01", frames=frame_of(4), x=-400, y=480))
     return [layer("step4", *ps)]
