@@ -261,7 +261,7 @@ json Game::stateJson() const {
     json prints = json::array();
     if (m->services.headlessPrinter)
         for (const auto& j : m->services.headlessPrinter->jobs())
-            prints.push_back({{"pages", j.pages.size()}, {"pageWidth", j.pageWidth}, {"pageHeight", j.pageHeight}});
+            prints.push_back({{"pages", j.pageCount}, {"pageWidth", j.pageWidth}, {"pageHeight", j.pageHeight}});
     out["prints"] = prints;
     out["pointerVisible"] = st.pointerVisible();
     return out;
