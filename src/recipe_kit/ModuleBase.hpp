@@ -67,7 +67,6 @@ public:
 
     void setTimeout(double ms, std::function<void()> fn);
     Timers::Id setInterval(double ms, std::function<void()> fn);
-    void clearInterval(Timers::Id id) { m_stage->timers().clear(id); }
     Tweens::Id tweenTo(const ClipPtr& c, const std::vector<std::pair<TweenProp, double>>& to, double seconds, Easing e,
                        std::function<void()> done = {});
     void transition(const ClipPtr& c, TransitionParams p, std::function<void()> done = {});

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/AssetSource.hpp"
 #include "engine/io/RecentList.hpp"
 #include "engine/sound/SoundBackend.hpp"
-#include "platform/services/AssetSource.hpp"
 
 namespace dulcora {
 
