@@ -65,7 +65,7 @@ struct Look {
         h.toMenu();
         ASSERT_EQ(h.tap("mv1")["ok"], true);
         h.advance(1100);
-        h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}});
+        h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
         toLabel("startpage", 1000);
         ASSERT_TRUE(waitFor([&] { return pressable("@module.playBtn"); }, 6000));
         h.advance(1500);
@@ -159,7 +159,7 @@ struct Look {
         shot("final");
         ASSERT_EQ(h.tap("@module.saveBut")["ok"], true);
         h.advance(100);
-        h.cmd({{"cmd", "settle"}, {"timeout_ms", 2000}});
+        h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
         shots("final-saved", 4, 250);
     }
 };

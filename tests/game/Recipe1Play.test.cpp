@@ -35,7 +35,7 @@ void openRecipe1(GameHarness& h) {
     h.toMenu();
     ASSERT_EQ(h.tap("mv1")["ok"], true);
     h.advance(1100);
-    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
     ASSERT_TRUE(waitFor(
         h, [&] { return h.query("@module")["label"] == "startpage"; }, 1000));
 }
@@ -139,7 +139,7 @@ TEST(Recipe1Play, ScreenViewsReachTheStudiosAnalyticsServerOnlyWhenTurnedOn) {
         GameHarness h(o);
         openRecipe1(h);
         toLevelSelect(h);
-        ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}})["pending"], 0);
+        ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
         const json views = h.state()["analytics"];
         ASSERT_EQ(views, json::array({"Menu", "Recipe 1 - Choose"}));
         std::vector<std::string> bodies;
@@ -262,7 +262,7 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     EXPECT_EQ(s["store"]["jucat1"], 1);
     ASSERT_EQ(h.tap("@module.saveBut")["ok"], true);
     h.advance(200);
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 2000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     h.advance(200);
     s = h.state();
     ASSERT_EQ(s["saved"].size(), 1u) << s.dump();
@@ -277,7 +277,7 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     std::filesystem::copy_file(jpeg, shots / jpeg.filename(), std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(h.tap("@module.printBut")["ok"], true);
     h.advance(200);
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 2000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     h.advance(200);
     s = h.state();
     ASSERT_EQ(s["prints"].size(), 1u) << s.dump();

@@ -117,7 +117,7 @@ struct Look {
         shot("menu");
         ASSERT_EQ(h.tap("mv3")["ok"], true);
         h.advance(1100);
-        h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}});
+        h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
         shots("title", 8, 400);
         ASSERT_TRUE(wait([&] { return pressable("playBut"); }, 3000));
         shot("title-ready");

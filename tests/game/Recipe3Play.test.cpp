@@ -82,7 +82,7 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     h.toMenu();
     ASSERT_EQ(h.tap("mv3")["ok"], true);
     h.advance(1100);
-    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
     EXPECT_EQ(h.state()["module"], "recipe3");
     p.titleToHub();
 
