@@ -255,10 +255,14 @@ def big_bowl(symbols):
     b.layer("front", P("r3_bowl_front", frames=[1, 427]))
     b.layer("blender", P("r3StandMixer", "blender", [206, 427], keys=[K(206, "quintOut", x=0, y=-260, alpha=0), K(222, x=0, y=0, alpha=1),
                                                                       K(306, x=0, y=0)] + jitter(307, 416)))
-    # while the mixer runs, the batter whirls round the beater's foot, over it
-    b.layer("whirl over beater", P("r3_swirl", frames=[307, 427], keys=[
-        K(307, "linear", x=0, y=-10, rotation=2400, scale=0.95, alpha=0.9, tint=STIR), K(417, "quadOut", rotation=8000),
-        K(427, rotation=8200, alpha=0)]))
+    # while the mixer runs, the batter whirls round the beater's foot, over it: a swirl turning
+    # flat on the batter's top (the turn inside a clip squashed from outside), in step with the bowl
+    top = Sym(121)
+    top.layer("swirl", P("r3_swirl", frames=[1, 121], keys=[K(1, "linear", rotation=0, scale=1.0, tint=STIR),
+                                                            K(111, "quadOut", rotation=5600), K(121, rotation=5800, alpha=0)]))
+    top.act(121, stop())
+    symbols["r3StirTop"] = top
+    b.layer("whirl over beater", P("r3StirTop", None, [307, 427], x=0, y=-8, scaleX=1.0, scaleY=0.38, alpha=0.95, mouse=False))
     b.act(1, stop())
     for f in (2, 19, 37):
         b.act(f, sound("eggsound"))

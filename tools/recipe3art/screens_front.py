@@ -150,9 +150,9 @@ def deco_on_cake(s, k):
         return [P("r3_deco_sprinkles", x=130, y=CAKE_TOP - 3, tint=c, scaleX=1.0, scaleY=0.55)]
     if s == 4:
         # short drips, so the violet layer under them still shows
-        return [P("r3_deco_drip", x=130, y=CAKE_TOP + 2, tint=c, scaleX=0.98, scaleY=0.6)]
+        return [P("r3_deco_drip", x=130, y=CAKE_TOP + 2, tint=c, scaleX=0.98, scaleY=0.45)]
     # piped round the cake's foot, over no more of the red layer than the cream top is over the violet
-    return [P("r3_deco_rosette", x=26 + i * 34.5, y=6, tint=c) for i in range(7)]
+    return [P("r3_deco_rosette", x=26 + i * 34.5, y=12, tint=c) for i in range(7)]
 
 
 def deco_places(symbols):
@@ -398,9 +398,9 @@ def shopping(symbols, main):
 
     main.layer("shop", P("r3ShopBackdrop", "backgroundMc", [3, 3]),
                P("r3Shelf", "purchaseBg", [3, 3], 0, 0),
-               P("r3ShopCook", "modelMc3", [3, 3], 150, 470),
+               P("r3ShopCook", "modelMc3", [3, 3], 150, 500),
                P("r3Trolley", "tralleyMc", [3, 3], 480, 520),
-               P("r3ShopBubble", "dreamClip1", [3, 3], 296, 398, scale=0.72),
+               P("r3ShopBubble", "dreamClip1", [3, 3], 300, 408, scale=0.72),
                P("r3ShelfArrow", "bgArrow", [3, 3], *SHELF_ARROW),
                P("r3ShopHint", "arrowMc1", [3, 3]),
                P("r3WrongMark", "wrongMc", [3, 3], 420, 470),
