@@ -66,9 +66,20 @@ struct Look {
         auto pt = h.cmd({{"cmd", "point"}, {"path", "@module." + p}});
         pointer("down", pt["x"], pt["y"]);
     }
-    // Halfway to `p` (a picture of the thing held), then over it and released.
+    // Halfway to `p` (a picture of the thing held), then over it and released. A target still
+    // sliding in is pictured arriving, with the thing held where it was taken, and then waited
+    // for, as a child who follows the arrow waits for it.
     void carryAndRelease(const std::string& p, const std::string& heldShot = "") {
         if (!heldShot.empty()) {
+            auto at = centre(p);
+            h.advance(100);
+            if (centre(p) != at) {
+                shot(heldShot + "-arriving");
+                for (int i = 0; i < 15 && centre(p) != at; ++i) {
+                    at = centre(p);
+                    h.advance(100);
+                }
+            }
             auto [x, y] = centre(p);
             pointer("move", x - 80, y - 60);
             h.advance(100);
