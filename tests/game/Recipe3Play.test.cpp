@@ -3,6 +3,7 @@
 // picture is saved and read back, printed, and left for the menu.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 
@@ -66,6 +67,23 @@ public:
         ASSERT_TRUE(wait([&] { return label() == "selectPage" && pressable(icon); })) << icon;
         ASSERT_TRUE(tap(icon));
     }
+    // What a child needs is whole on the stage, at least 10 units inside its edges (once it has
+    // come to rest: it is waited for while it still moves).
+    void inside(const std::string& p) {
+        json b;
+        for (int i = 0; i < 30; ++i) {
+            json now = q(p)["bounds"];
+            if (!now.is_null() && now == b) break;
+            b = now;
+            m_h.advance(100);
+        }
+        ASSERT_FALSE(b.is_null()) << p;
+        const double x = b["x"], y = b["y"], w = b["w"], h = b["h"];
+        EXPECT_GE(x, 10) << p;
+        EXPECT_GE(y, 10) << p;
+        EXPECT_LE(x + w, 790) << p;
+        EXPECT_LE(y + h, 590) << p;
+    }
     // Waits for screen `l`, with the cover open again.
     void next(const std::string& l) {
         ASSERT_TRUE(wait([&] { return label() == l && frame("screenClip") == 1; }, 20000)) << l << " after " << label();
@@ -83,6 +101,7 @@ void shopping(Play& p) {
         if (!p.pressable(food)) {
             ASSERT_TRUE(p.tap("bgArrow"));
             ASSERT_TRUE(p.wait([&] { return p.pressable(food); }, 2000));
+            p.inside("bgArrow");
         }
         ASSERT_TRUE(p.drag(food, "tralleyMc"));
     }
@@ -114,12 +133,15 @@ void mixingSteps(Play& p) {
 void colourSteps(Play& p) {
     p.next("level6");
     for (int n = 1; n <= 7; ++n) p.put("paintMc" + std::to_string(n), "bowlMc");
+    p.inside("bowlMc");
     p.next("level7");
     for (int n = 1; n <= 7; ++n) p.put("colorCake" + std::to_string(n), "panMc");
 }
 
 void baking(Play& p) {
     p.next("level8");
+    ASSERT_TRUE(p.wait([&] { return p.frame("arrowMc1") == 12; }));
+    p.inside("ovenMc");
     for (int n = 1; n <= 7; ++n) {
         p.pressHint(n == 1 ? 12 : 20);
         const std::string pan = "cakePan" + std::to_string(n);
@@ -132,13 +154,19 @@ void baking(Play& p) {
         p.pressOn("ovenMc.panbake");
         ASSERT_TRUE(
             p.wait([&] { return !p.q("bakeMc")["bounds"].is_null() && p.q("bakeMc")["visible"] == true; }, 2000));
+        p.inside("bakeMc");
         p.releaseOver("bakeMc");
         ASSERT_EQ(p.fields()["cakeCount"], n);
+        if (n < 7) {
+            ASSERT_TRUE(p.wait([&] { return p.frame("arrowMc1") == 20; }));
+            p.inside("skipBut");
+        }
     }
 }
 
 void stackingAndCutting(Play& p) {
     p.next("level9");
+    for (const char* c : {"tableMc", "mainCakeMc", "cakeFlour", "knifeMc"}) p.inside(c);
     for (int n = 1; n <= 7; ++n) {
         const std::string layer = "cake_" + std::to_string(n), place = "mainCakeMc.creamClip" + std::to_string(n);
         p.put(layer, place, 3);
@@ -149,6 +177,7 @@ void stackingAndCutting(Play& p) {
         ASSERT_EQ(p.fields()["creamCount"], n + 1);
     }
     p.next("level10");
+    for (const char* c : {"plateMc1", "mainCake2"}) p.inside(c);
     ASSERT_TRUE(p.wait([&] { return p.frame("knifeMc1") == 3 && p.pressable("knifeMc1"); }));
     ASSERT_TRUE(p.tap("knifeMc1"));
     for (int line : {1, 21}) {
@@ -168,8 +197,15 @@ void stackingAndCutting(Play& p) {
 
 // The saved picture as libjpeg reads it: size and the mean brightness of its pixels.
 struct Picture {
-    int width = 0, height = 0;
+    int width = 0, height = 0, components = 0;
     double mean = 0, spread = 0;
+    std::vector<unsigned char> pixels;
+    // The colour at x, y as red, green, blue (0 to 255).
+    std::array<int, 3> at(int x, int y) const {
+        const auto i = static_cast<std::size_t>((y * width + x) * components);
+        if (components < 3 || i + 2 >= pixels.size()) return {0, 0, 0};
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
 };
 
 Picture readJpeg(const std::string& path) {
@@ -185,11 +221,13 @@ Picture readJpeg(const std::string& path) {
     jpeg_start_decompress(&d);
     pic.width = static_cast<int>(d.output_width);
     pic.height = static_cast<int>(d.output_height);
+    pic.components = d.output_components;
     std::vector<unsigned char> row(static_cast<std::size_t>(d.output_width * d.output_components));
     double sum = 0, sq = 0, n = 0;
     while (d.output_scanline < d.output_height) {
         unsigned char* rows[] = {row.data()};
         jpeg_read_scanlines(&d, rows, 1);
+        pic.pixels.insert(pic.pixels.end(), row.begin(), row.end());
         for (unsigned char v : row) {
             sum += v;
             sq += double(v) * v;
@@ -220,6 +258,7 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     p.next("startPage");
     EXPECT_EQ(h.state()["module"], "recipe3");
     ASSERT_TRUE(p.wait([&] { return p.pressable("playBut"); }, 3000));
+    p.inside("playBut");
     ASSERT_TRUE(p.tap("playBut"));
 
     p.hubStage(1);
@@ -238,12 +277,16 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     p.next("decoPage");
     ASSERT_TRUE(
         p.wait([&] { return p.pressable("clickObj5") && p.pressable("panneldecoMc.decoslideMc.decoMc1"); }, 3000));
+    for (int c = 1; c <= 5; ++c) p.inside("clickObj" + std::to_string(c));
     ASSERT_TRUE(p.drag("panneldecoMc.decoslideMc.decoMc1", "bgMc.mainCake"));
+    EXPECT_EQ(p.frame("clickObj1"), 2); // the open category is marked
     for (int s = 2; s <= 5; ++s) {
         ASSERT_TRUE(p.tap("clickObj" + std::to_string(s)));
         ASSERT_TRUE(p.wait(
             [&] { return p.frame("panneldecoMc") == s && p.pressable("panneldecoMc.decoMc" + std::to_string(s)); },
             2000));
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(p.frame("clickObj" + std::to_string(c)), c == s ? 2 : 1) << s << " " << c;
         ASSERT_TRUE(p.drag("panneldecoMc.decoMc" + std::to_string(s), "bgMc.mainCake"));
     }
     for (int s = 1; s <= 5; ++s) EXPECT_EQ(p.frame("bgMc.mainCake.decoClip" + std::to_string(s)), s == 1 ? 1 : s);
@@ -262,6 +305,12 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     EXPECT_EQ(pic.width, 800);
     EXPECT_EQ(pic.height, 600);
     EXPECT_GT(pic.spread, 100.0); // a picture, not a blank page
+    // The cake as it was stacked: red, the first layer put on the stand, at the bottom, violet
+    // at the top (the middle of its bottom and top bands, clear of the rosettes and the cream).
+    auto red = pic.at(398, 452), violet = pic.at(398, 308);
+    EXPECT_TRUE(red[0] > 200 && red[1] < 120 && red[2] < 110) << red[0] << " " << red[1] << " " << red[2];
+    EXPECT_TRUE(violet[0] > 110 && violet[1] < 90 && violet[2] > 130)
+        << violet[0] << " " << violet[1] << " " << violet[2];
     ASSERT_TRUE(p.tap("printBut"));
     h.advance(100);
     ASSERT_EQ(h.state()["prints"].size(), 1u);

@@ -24,7 +24,7 @@ COLOUR_BOWL = (520, WORKTOP - 36)
 OVEN, OVEN_SCALE = (622, 349), 0.9
 CLOCK = (240, 280)
 PAN_ROW_Y = WORKTOP + 10 - 12
-SKIP = (748, 548)
+SKIP = (738, 536)
 # the golden-brown top of a baked layer, laid over its colour
 CRUST, CRUST_ALPHA = "#D9A05B", 0.35
 

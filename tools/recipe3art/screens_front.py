@@ -485,7 +485,7 @@ def decorating(symbols, main):
     main.layer("decorating",
                P("r3DecoPanel", "panneldecoMc", [13, 13], 545, 140),
                # the categories in a column along the left edge, clear of the window and the cake
-               *[P("r3CatBtn%d" % n, "clickObj%d" % n, [13, 13], 52, 146 + n * 80) for n in range(1, 6)],
+               *[P("r3CatBtn%d" % n, "clickObj%d" % n, [13, 13], 58, 142 + n * 80) for n in range(1, 6)],
                P("r3FinishBtn", "finishBut", [13, 13], 336, 552),
                P("r3HubBtn", "menuBut1", [13, 13], *HUB_XY),
                P("r3CatSequencer", None, [13, 13]))
