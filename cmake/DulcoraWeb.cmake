@@ -89,13 +89,23 @@ add_custom_command(
   DEPENDS ${native_data} ${CMAKE_SOURCE_DIR}/cmake/web-data.sh
   COMMENT "Packing the game data for the browser"
   VERBATIM)
+# The page's icons are the desktop's icon, rendered at the sizes an installed web app needs.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icons_dir ${CMAKE_BINARY_DIR}/icons)
+set(icon_svg ${CMAKE_SOURCE_DIR}/packaging/dulcora-icon.svg)
+add_custom_command(
+  OUTPUT ${icons_dir}/icon-192.png
+  COMMAND ${CMAKE_SOURCE_DIR}/cmake/web-icons.sh ${icon_svg} ${icons_dir}
+  DEPENDS ${icon_svg} ${CMAKE_SOURCE_DIR}/cmake/web-icons.sh
+  COMMENT "Rendering the page's icons"
+  VERBATIM)
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
 add_custom_command(
   OUTPUT ${site_dir}/index.html
   COMMAND ${CMAKE_SOURCE_DIR}/cmake/web-site.sh $<TARGET_FILE_DIR:dulcora> ${packages_dir} ${CMAKE_SOURCE_DIR}/web
-          ${site_dir}
-  DEPENDS dulcora ${packages_dir}/shell.data ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web-site.sh
+          ${icons_dir} ${site_dir}
+  DEPENDS dulcora ${packages_dir}/shell.data ${icons_dir}/icon-192.png ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web-site.sh
   COMMENT "Laying out the site in ${site_dir}"
   VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${site_dir}/index.html)

@@ -36,16 +36,10 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {t
   const g = await GamePage.open(ctx, env.url);
   await g.advance(200);
   assert.equal((await g.query('mv_terms')).frame, 2, 'the notice greets a first visit');
-  const audio = () => g.page.evaluate(() => {
-    const a = Module.dulcoraAudio;
-    let peak = 0;
-    for (const v of a.voices.values()) for (const x of v.src.buffer.getChannelData(0)) peak = Math.max(peak, Math.abs(x));
-    return {state: a.ctx.state, voices: a.voices.size, peak};
-  });
   await g.toMenu();
-  const sound = await audio();
-  assert.equal(sound.state, 'running');
-  assert.ok(sound.voices >= 1 && sound.peak > 0.05, `the menu music sounds: ${JSON.stringify(sound)}`);
+  const heard = await g.hearing();
+  assert.equal(heard.state, 'running');
+  assert.ok(heard.peak > 0.02, `the menu music sounds: ${JSON.stringify(heard)}`);
   const s = await g.state();
   assert.equal(s.shell.screen, 'home');
   assert.equal(s.storeFile.agree_privacy, 1, 'agreeing is kept in the browser storage at once');
@@ -78,6 +72,39 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {t
   await ctx.close();
 });
 
+test('on a later visit the menu music, asked for before any touch, starts with the first touch', {timeout: 120000}, async () => {
+  const ctx = await phone();
+  const first = await GamePage.open(ctx, env.url);
+  await first.toMenu();
+  await first.page.close();
+  // A new tab, as when the family opens the game again: the notice is agreed already.
+  const g = await GamePage.open(ctx, env.url);
+  await g.toMenu();
+  const asked = Date.now();
+  const s = await g.state();
+  assert.equal(s.shell.screen, 'home');
+  assert.ok(s.sounds.some((x) => x.asset === 'snd_home'), `the game plays its menu music: ${JSON.stringify(s.sounds)}`);
+  const before = await g.hearing();
+  assert.deepEqual(before, {state: 'suspended', peak: 0}, 'no sound before a touch');
+  await g.page.waitForTimeout(1000);
+  // A touch on an empty corner of the menu.
+  const p = await g.toPage(4, 4);
+  await g.page.touchscreen.tap(p.x, p.y);
+  const heard = await g.hearing();
+  assert.equal(heard.state, 'running');
+  assert.ok(heard.peak > 0.02, `the menu music sounds after the touch: ${JSON.stringify(heard)}`);
+  // It goes on from where it would be by now, not from its beginning.
+  const place = await g.run(() => {
+    const a = Module.dulcoraAudio;
+    return Math.max(...[...a.voices.values()].filter((v) => v.loops > 0).map((v) => a.ctx.currentTime - v.t0));
+  });
+  const waited = (Date.now() - asked) / 1000;
+  assert.ok(place > 1 && place <= waited + 0.25, `the music is ${place.toFixed(2)} s in, ${waited.toFixed(2)} s after it was asked for`);
+  assert.equal((await g.state()).shell.screen, 'home', 'the touch did nothing else');
+  assert.deepEqual(g.errors, []);
+  await ctx.close();
+});
+
 test('the browser\'s back button opens the pause dialog, and a hidden page pauses the game', {timeout: 120000}, async () => {
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
@@ -91,7 +118,7 @@ test('the browser\'s back button opens the pause dialog, and a hidden page pause
   assert.equal(new URL(g.page.url()).pathname, '/', 'the page stays');
 
   // The browser hides the page (another tab, the phone locked) and shows it again.
-  const visibility = (hidden) => g.page.evaluate((h) => {
+  const visibility = (hidden) => g.run((h) => {
     Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
     Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
     document.dispatchEvent(new Event('visibilitychange'));
@@ -128,7 +155,7 @@ test('the menu drawn with WebGL matches the desktop software renderer\'s picture
     assert.equal((await native.cmd({cmd: 'screenshot', path: file})).ok, true);
     await g.page.waitForTimeout(300); // a presented frame
     const shown = await g.page.screenshot({path: shot('menu.png')});
-    const diff = await g.page.evaluate(async ([desktop, png]) => {
+    const diff = await g.run(async ([desktop, png]) => {
       const soft = await (await fetch('data:image/png;base64,' + desktop)).blob();
       const seen = await (await fetch('data:image/png;base64,' + png)).blob();
       // The stage's box on the canvas, in the screenshot's pixels.
@@ -177,13 +204,12 @@ test('the store survives a reload, and a second visit plays with the server gone
   const ctx = await phone();
   let g = await GamePage.open(ctx, url, {driven: false});
   // The service worker has every file of the build once it is active.
-  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  await g.run(() => navigator.serviceWorker.ready);
   await g.page.close();
   g = await GamePage.open(ctx, url);
   await g.toMenu();
   assert.equal((await g.state()).storeFile.agree_privacy, 1);
-  await g.page.reload();
-  await g.page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
+  await g.reload();
   await g.advance(500);
   const s = await g.state();
   assert.equal(s.store.agree_privacy, 1, 'the agreement is read back');
@@ -203,14 +229,13 @@ test('a store the browser holds in a broken state reads as empty and is written 
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
   for (const broken of ['{"agree_privacy": 1', '[1, 2]', 'x'.repeat(70000)]) {
-    await g.page.evaluate((b) => localStorage.setItem('dulcora', b), broken);
-    await g.page.reload();
-    await g.page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
+    await g.run((b) => localStorage.setItem('dulcora', b), broken);
+    await g.reload();
     await g.advance(200);
     assert.equal((await g.query('mv_terms')).frame, 2, `the notice shows again over ${broken.slice(0, 20)}`);
   }
   await g.toMenu();
-  assert.deepEqual(JSON.parse(await g.page.evaluate(() => localStorage.getItem('dulcora'))),
+  assert.deepEqual(JSON.parse(await g.run(() => localStorage.getItem('dulcora'))),
                    {agree_privacy: 1, jucat1: 0, jucat2: 0, jucat3: 0, jucat4: 0, jucat5: 0});
   assert.deepEqual(g.errors, []);
   await ctx.close();
@@ -228,16 +253,9 @@ test('the promotion feed and its picture come through fetch, and an oversized fe
       const cors = {'Access-Control-Allow-Origin': '*'};
       if (url.endsWith('mobile/dulcora.xml')) return route.fulfill({status: 200, headers: cors, contentType: 'text/xml', body: feed});
       if (url.endsWith('mobile/promo/icecream.png')) {
-        // A small picture drawn by the browser itself.
-        const png = await ctx.pages()[0].evaluate(async () => {
-          const c = new OffscreenCanvas(64, 64);
-          const x = c.getContext('2d');
-          x.fillStyle = '#e8618c';
-          x.fillRect(0, 0, 64, 64);
-          const b = new Uint8Array(await (await c.convertToBlob({type: 'image/png'})).arrayBuffer());
-          return btoa(String.fromCharCode(...b));
-        });
-        return route.fulfill({status: 200, headers: cors, contentType: 'image/png', body: Buffer.from(png, 'base64')});
+        // Any small picture: the site's own icon.
+        const png = fs.readFileSync(path.join(SITE, 'icon-192.png'));
+        return route.fulfill({status: 200, headers: cors, contentType: 'image/png', body: png});
       }
       return route.fulfill({status: 404, headers: cors, body: ''});
     });
@@ -300,6 +318,47 @@ test('a desktop browser plays by mouse, the stage in the middle of a wide window
   await g.page.mouse.up();
   await g.advance(100);
   assert.equal((await g.state()).storeFile.agree_privacy, 1);
+  await ctx.close();
+});
+
+test('the page can be installed as an app: its manifest, and every icon it names at its size', {timeout: 60000}, async () => {
+  const ctx = await phone();
+  const page = await ctx.newPage();
+  await page.goto(env.url);
+  const {manifest, icons, theme} = await page.evaluate(async () => {
+    const href = new URL(document.querySelector('link[rel=manifest]').getAttribute('href'), location.href);
+    const manifest = await (await fetch(href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const img = new Image();
+      img.src = new URL(icon.src, href).href;
+      const loaded = await img.decode().then(() => true, () => false);
+      icons.push({...icon, loaded, width: img.naturalWidth, height: img.naturalHeight});
+    }
+    return {manifest, icons, theme: document.querySelector('meta[name=theme-color]').content};
+  });
+  for (const key of ['name', 'short_name', 'start_url', 'display', 'background_color', 'theme_color'])
+    assert.ok(typeof manifest[key] === 'string' && manifest[key].length > 0, `the manifest has ${key}`);
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
+  assert.equal(manifest.orientation, 'landscape');
+  for (const key of ['background_color', 'theme_color']) assert.match(manifest[key], /^#[0-9a-f]{6}$/i, key);
+  assert.equal(theme.toLowerCase(), manifest.theme_color.toLowerCase(), 'the page\'s theme colour is the manifest\'s');
+  assert.equal((await ctx.request.get(new URL(manifest.start_url, env.url).href)).status(), 200, 'the start page is there');
+  for (const icon of icons) {
+    assert.ok(icon.loaded, `${icon.src} loads`);
+    if (icon.sizes === 'any') continue;
+    assert.equal(`${icon.width}x${icon.height}`, icon.sizes, `${icon.src} is as big as the manifest says`);
+  }
+  const png = (size, purpose) => icons.some((i) => i.type === 'image/png' && i.sizes === size && i.purpose === purpose);
+  assert.ok(png('192x192', 'any') && png('512x512', 'any'), 'the two sizes browsers install with');
+  assert.ok(icons.some((i) => i.purpose === 'maskable' && i.width >= 512), 'a maskable icon');
+  // The browser's own judgement of the manifest.
+  const cdp = await ctx.newCDPSession(page);
+  const {errors} = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(errors, []);
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  // Playwright's contexts are private windows, where no browser offers to install.
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
   await ctx.close();
 });
 

@@ -15,16 +15,53 @@ namespace {
 
 // The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
 // clang-format off
+// Every voice the game asked for is kept, also while the context is suspended (before the
+// first touch): it then waits on the wall clock, and when the context starts running it
+// starts at the place it would have reached by now, so a looping music is heard from the
+// first touch on. A one-shot effect asked for more than a second earlier is dropped instead:
+// a late click or bounce would only confuse.
 EM_JS(void, dulcora_audio_init, (), {
     if (Module.dulcoraAudio) return;
     const Ctx = window.AudioContext || window.webkitAudioContext;
     const a = {ctx: null, buffers: new Map(), voices: new Map(), next: 1, nextVoice: 1};
     try { a.ctx = Ctx ? new Ctx() : null; } catch (e) { a.ctx = null; }
-    if (a.ctx) {
-        a.master = a.ctx.createGain();
-        a.master.connect(a.ctx.destination);
-    }
     Module.dulcoraAudio = a;
+    if (!a.ctx) return;
+    a.master = a.ctx.createGain();
+    a.master.connect(a.ctx.destination);
+    a.wall = () => performance.now() / 1000;
+    a.total = (v) => v.duration * (v.loops + 1);
+    a.play = (v, offset) => {
+        const src = a.ctx.createBufferSource();
+        src.buffer = v.buffer;
+        src.connect(v.gain);
+        const now = a.ctx.currentTime;
+        if (v.loops > 0) src.loop = true;
+        src.start(now, offset % v.duration);
+        if (v.loops > 0) src.stop(now + a.total(v) - offset);
+        v.src = src;
+        v.t0 = now - offset;
+        src.onended = () => { v.ended = true; if (a.voices.get(v.id) === v) a.voices.delete(v.id); };
+    };
+    a.drop = (v) => {
+        v.ended = true;
+        try { v.gain.disconnect(); } catch (e) {}
+        a.voices.delete(v.id);
+    };
+    a.startWaiting = () => {
+        if (a.ctx.state !== 'running') return;
+        for (const v of [...a.voices.values()]) {
+            if (v.src) continue;
+            const late = a.wall() - v.asked;
+            if ((v.loops === 0 && late > 1) || late >= a.total(v)) a.drop(v);
+            else a.play(v, late);
+        }
+    };
+    a.ctx.onstatechange = a.startWaiting;
+    // Browsers let sound start only inside a gesture: any touch, click or key on the page.
+    a.unlock = () => { if (a.ctx.state !== 'running') a.ctx.resume().then(a.startWaiting, () => {}); };
+    for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
+        addEventListener(type, a.unlock, {capture: true, passive: true});
 });
 
 EM_JS(int, dulcora_audio_buffer, (const float* pcm, int frames, int channels, int rate), {
@@ -45,24 +82,17 @@ EM_JS(void, dulcora_audio_unload, (int id), { Module.dulcoraAudio && Module.dulc
 
 EM_JS(int, dulcora_audio_start, (int id, int loops, double volume), {
     const a = Module.dulcoraAudio;
-    if (!a || !a.ctx || a.ctx.state !== 'running') return -1;
-    const buf = a.buffers.get(id);
-    if (!buf) return -1;
-    const src = a.ctx.createBufferSource();
+    if (!a || !a.ctx) return -1;
+    const buffer = a.buffers.get(id);
+    if (!buffer) return -1;
     const gain = a.ctx.createGain();
-    src.buffer = buf;
     gain.gain.value = volume;
-    src.connect(gain);
     gain.connect(a.master);
-    const t0 = a.ctx.currentTime;
-    if (loops > 0) src.loop = true;
-    src.start(t0);
-    if (loops > 0) src.stop(t0 + buf.duration * (loops + 1));
-    const voice = a.nextVoice++;
-    const v = {src, gain, t0, duration: buf.duration, loops, ended: false};
-    src.onended = () => { v.ended = true; a.voices.delete(voice); };
-    a.voices.set(voice, v);
-    return voice;
+    const v = {id: a.nextVoice++, buffer, gain, duration: buffer.duration, loops: Math.max(0, loops), src: null,
+               t0: 0, asked: a.wall(), ended: false};
+    a.voices.set(v.id, v);
+    if (a.ctx.state === 'running') a.play(v, 0);
+    return v.id;
 });
 
 EM_JS(void, dulcora_audio_volume, (int voice, double volume), {
@@ -74,29 +104,33 @@ EM_JS(void, dulcora_audio_stop, (int voice), {
     const a = Module.dulcoraAudio;
     const v = a && a.voices.get(voice);
     if (!v) return;
-    try { v.src.stop(); } catch (e) {}
-    v.ended = true;
-    a.voices.delete(voice);
+    if (v.src) { try { v.src.stop(); } catch (e) {} }
+    a.drop(v);
 });
 
 EM_JS(void, dulcora_audio_stop_all, (), {
     const a = Module.dulcoraAudio;
-    if (!a) return;
-    for (const v of a.voices.values()) { try { v.src.stop(); } catch (e) {} }
-    a.voices.clear();
+    if (!a || !a.ctx) return;
+    for (const v of [...a.voices.values()]) {
+        if (v.src) { try { v.src.stop(); } catch (e) {} }
+        a.drop(v);
+    }
 });
 
+// Repeats still to come; -2 once the voice is over. A voice waiting for the context counts on
+// the wall clock, as if it were sounding.
 EM_JS(int, dulcora_audio_loops_left, (int voice), {
     const a = Module.dulcoraAudio;
     const v = a && a.voices.get(voice);
     if (!v) return -2;
-    const passes = Math.floor((a.ctx.currentTime - v.t0) / v.duration);
-    return Math.max(0, v.loops - passes);
+    const played = v.src ? a.ctx.currentTime - v.t0 : a.wall() - v.asked;
+    if (!v.src && played >= a.total(v)) { a.drop(v); return -2; }
+    return Math.max(0, v.loops - Math.floor(played / v.duration));
 });
 
 EM_JS(void, dulcora_audio_unlock, (), {
     const a = Module.dulcoraAudio;
-    if (a && a.ctx && a.ctx.state !== 'running') a.ctx.resume().catch(() => {});
+    if (a && a.unlock) a.unlock();
 });
 
 EM_JS(int, dulcora_audio_running, (), {

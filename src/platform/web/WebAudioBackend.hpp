@@ -2,8 +2,9 @@
 // Sound on Web Audio. Files are read from the page's file system and decoded with stb_vorbis
 // into buffers the audio context plays; a file named .wav is looked for as .ogg first, since
 // the browser build ships its sounds as Ogg. Browsers keep audio silent until the player
-// first touches the page: the page resumes the context then (see unlock()), and sounds asked
-// for before that do not start.
+// first touches the page: the context is resumed then (any touch, click or key, and
+// unlock()), and the sounds asked for before it start at the place they would have reached,
+// except one-shot effects more than a second old, which are dropped.
 #include "engine/sound/SoundBackend.hpp"
 
 namespace dulcora {
@@ -22,7 +23,7 @@ public:
     bool playing(int voice) const override;
     [[nodiscard]] int loopsLeft(int voice) const override;
 
-    // Resumes the audio context; call from inside a touch or click handler.
+    // Resumes the audio context; works only inside a touch, click or key handler.
     static void unlock();
     // True once the context is running.
     static bool running();
