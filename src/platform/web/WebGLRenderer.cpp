@@ -1,6 +1,7 @@
 #include "platform/web/WebGLRenderer.hpp"
 
 #include <GLES2/gl2.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,9 +121,27 @@ unsigned link(const char* vertex, const char* fragment) {
     return p;
 }
 
+// A lost context is taken back (the handlers say so, which lets the browser restore it); while
+// it is gone nothing draws, and once back everything the GPU held is made again.
+EM_BOOL onContextLost(int, const void*, void* self) {
+    static_cast<WebGLRenderer*>(self)->contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* self) {
+    static_cast<WebGLRenderer*>(self)->contextRestored();
+    return EM_TRUE;
+}
+
 } // namespace
 
-WebGLRenderer::WebGLRenderer() {
+WebGLRenderer::WebGLRenderer(const char* canvas) : m_canvas(canvas) {
+    setUp();
+    emscripten_set_webglcontextlost_callback(m_canvas.c_str(), this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(m_canvas.c_str(), this, EM_FALSE, onContextRestored);
+}
+
+void WebGLRenderer::setUp() {
     GLuint p = link(kVertex, kFragment);
     GLuint fast = link(kFastVertex, kFastFragment);
     if (!p || !fast) {
@@ -143,10 +162,33 @@ WebGLRenderer::WebGLRenderer() {
 }
 
 WebGLRenderer::~WebGLRenderer() {
+    emscripten_set_webglcontextlost_callback(m_canvas.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(m_canvas.c_str(), nullptr, EM_FALSE, nullptr);
     release();
     if (m_buffer) glDeleteBuffers(1, &m_buffer);
     if (m_program) glDeleteProgram(m_program);
     if (m_fast) glDeleteProgram(m_fast);
+}
+
+void WebGLRenderer::contextLost() {
+    // The names are dead with the context: forgotten, not deleted.
+    m_sheets.clear();
+    m_program = m_fast = m_buffer = 0;
+    m_batchTexture = 0;
+    m_vertices.clear();
+}
+
+void WebGLRenderer::contextRestored() {
+    // Textures come back as each sheet is drawn again; a sheet that let its pixels go reads
+    // them from its file once more.
+    setUp();
+    m_restored = true;
+}
+
+bool WebGLRenderer::takeRestored() {
+    bool r = m_restored;
+    m_restored = false;
+    return r;
 }
 
 void WebGLRenderer::release() {
