@@ -362,6 +362,40 @@ test('the page can be installed as an app: its manifest, and every icon it names
   await ctx.close();
 });
 
+test('a phone held upright shows a rotate picture above the stage; landscape and a tablet do not', {timeout: 120000}, async () => {
+  const screens = [
+    {name: 'phone-portrait', device: {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true}, hint: true},
+    {name: 'phone-landscape', device: PHONE, hint: false},
+    {name: 'tablet-portrait', device: {viewport: {width: 1024, height: 1366}, deviceScaleFactor: 2, isMobile: true, hasTouch: true}, hint: false},
+  ];
+  for (const screen of screens) {
+    const ctx = await env.browser.newContext(screen.device);
+    const g = await GamePage.open(ctx, env.url);
+    await g.advance(200);
+    await g.page.waitForTimeout(200);
+    await g.page.screenshot({path: shot(`${screen.name}.png`)});
+    const seen = await g.run(() => {
+      const hint = document.getElementById('rotate').getBoundingClientRect();
+      const stage = Module.canvas.getBoundingClientRect();
+      const shown = getComputedStyle(document.getElementById('rotate')).display !== 'none' && hint.height > 0;
+      const picture = document.querySelector('#rotate svg').getBoundingClientRect();
+      const under = document.elementFromPoint(picture.left + picture.width / 2, picture.top + picture.height / 2);
+      return {shown, pictureBottom: picture.bottom, pictureHeight: picture.height, stageTop: stage.top,
+              takesTouches: !!(under && under.closest('#rotate'))};
+    });
+    assert.equal(seen.shown, screen.hint, `${screen.name}: ${JSON.stringify(seen)}`);
+    if (screen.hint) {
+      assert.ok(seen.pictureHeight >= 48 && seen.pictureBottom <= seen.stageTop, `${screen.name}: in the band above the stage: ${JSON.stringify(seen)}`);
+      assert.equal(seen.takesTouches, false, 'the picture takes no touch');
+    }
+    // Play goes on as it is held.
+    assert.equal((await g.touch('mv_terms.btnAgree')).ok, true);
+    await g.advance(100);
+    assert.equal((await g.state()).storeFile.agree_privacy, 1, `${screen.name}: the notice is agreed to by touch`);
+    await ctx.close();
+  }
+});
+
 test('a browser without WebGL gets a plain message instead of the game', {timeout: 60000}, async () => {
   const {chromium} = require('playwright-core');
   const bare = await chromium.launch({executablePath: process.env.DULCORA_CHROMIUM || '/usr/bin/chromium',
