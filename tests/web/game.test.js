@@ -203,8 +203,12 @@ test('the store survives a reload, and a second visit plays with the server gone
   const url = `http://127.0.0.1:${server.address().port}/`;
   const ctx = await phone();
   let g = await GamePage.open(ctx, url, {driven: false});
-  // The service worker has every file of the build once it is active.
-  await g.run(() => navigator.serviceWorker.ready);
+  // The service worker says when it has every file of the build; the first visit moved each
+  // file once.
+  await g.until(() => Module.dulcoraOffline === true, null, {timeout: 60000});
+  const moved = new Map();
+  for (const r of server.served) moved.set(r.url, (moved.get(r.url) || 0) + (r.status === 200 ? 1 : 0));
+  assert.deepEqual([...moved].filter(([, n]) => n > 1), [], 'no file came twice');
   await g.page.close();
   g = await GamePage.open(ctx, url);
   await g.toMenu();

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint64_t kKeepFrames = 300; // an unused sheet's texture lives on this many frames
 constexpr int kFloatsPerVertex = 12;       // x y u v, multipliers rgba, offsets rgba
+constexpr GLenum kUnpackPremultiplyAlpha = 0x9241; // WebGL's UNPACK_PREMULTIPLY_ALPHA_WEBGL
 
 const char* kVertex = R"(
 attribute vec2 aPos;
@@ -215,21 +216,12 @@ WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Premultiplied a band at a time: no second copy of a whole sheet in the heap.
-    constexpr int kBand = 64;
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    std::vector<std::uint8_t> px(row * kBand);
-    for (int y0 = 0; y0 < image.height; y0 += kBand) {
-        int rows = std::min(kBand, image.height - y0);
-        const std::uint8_t* src = image.rgba.data() + row * y0;
-        for (std::size_t i = 0; i < row * rows; i += 4) {
-            std::uint32_t a = src[i + 3];
-            for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((src[i + c] * a + 127) / 255);
-            px[i + 3] = static_cast<std::uint8_t>(a);
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    }
+    // The browser premultiplies while it uploads, in its own code: no pass over the sheet here
+    // and no second copy of it in the heap.
+    glPixelStorei(kUnpackPremultiplyAlpha, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glPixelStorei(kUnpackPremultiplyAlpha, GL_FALSE);
     pixels.reset();
     // The texture holds the picture now; the heap copy comes back from the sheet's file when
     // the software renderer (the saved or printed picture) asks for it.
