@@ -7,9 +7,11 @@
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE MinSizeRel)
 endif()
-set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
-set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz")
+# -Os, not -Oz: at -Oz the compiler leaves even a vector's fill as a call per byte (a sheet's
+# 16 MB, several times over, in the start-up's profile).
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_MINSIZEREL "-Os -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Os")
 # A profiling variant keeps the functions' names in the program, for the browser's profiler
 # (tests/web/profile.js); the same code otherwise.
 option(DULCORA_WEB_PROFILING "keep function names in the program for profiling" OFF)

@@ -117,7 +117,11 @@
     navigator.serviceWorker.addEventListener('message', (e) => {
       if (e.data === 'kept') Module.dulcoraOffline = true;
     });
-    navigator.serviceWorker.ready.then((reg) => reg.active && reg.active.postMessage('keep')).catch(() => {});
+    // Only this origin's files the page itself received in this visit (fresh, this build's).
+    const fetched = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+      .map((e) => new URL(e.name)).filter((u) => u.origin === location.origin).map((u) => u.pathname);
+    navigator.serviceWorker.ready.then((reg) => reg.active && reg.active.postMessage({what: 'keep', fetched}))
+      .catch(() => {});
   }
 
   // The automation driver: a command line in, the answer line out.

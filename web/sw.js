@@ -1,8 +1,8 @@
 // Offline play: every file of this build is kept in a cache named after the build, so a
 // second visit starts without the network. Nothing is downloaded for it on its own: what the
 // page fetches through the worker is kept as it passes, and once the page has all it needs it
-// asks the worker to keep the rest (the files it fetched before the worker took over), which
-// the browser's own cache answers without a second download. A new build installs beside the
+// asks the worker to keep the rest (the files it fetched before the worker took over), taken
+// from the browser's own cache without a second download. A new build installs beside the
 // old one and takes over; the old cache is then dropped.
 const CACHE = 'dulcora-@VERSION@';
 const FILES = @FILES@;
@@ -18,18 +18,23 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// Every file of the build not in the cache yet, fetched through the browser's cache.
-async function keepAll() {
+// Every file of the build not in the cache yet. Those the page fetched in this visit come
+// from the browser's cache as they are, without asking the server again; only the others
+// (none on a usual first visit) go to the network.
+async function keepAll(fetched) {
   const cache = await caches.open(CACHE);
   await Promise.all(FILES.map(async (f) => {
-    if (!(await cache.match(f, {ignoreSearch: true}))) await cache.add(new Request(f, {cache: 'no-cache'}));
+    if (await cache.match(f, {ignoreSearch: true})) return;
+    const seen = fetched.has(new URL(f, self.location.href).pathname);
+    await cache.add(new Request(f, {cache: seen ? 'force-cache' : 'no-cache'}));
   }));
 }
 
 self.addEventListener('message', (event) => {
-  if (event.data !== 'keep') return;
+  const m = event.data;
+  if (!m || m.what !== 'keep') return;
   const client = event.source;
-  event.waitUntil(keepAll().then(() => client && client.postMessage('kept'), () => {}));
+  event.waitUntil(keepAll(new Set(m.fetched || [])).then(() => client && client.postMessage('kept'), () => {}));
 });
 
 self.addEventListener('fetch', (event) => {

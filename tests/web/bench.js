@@ -18,7 +18,9 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
   const wasm = fs.readFileSync(path.join(SITE, 'dulcora.wasm'));
   console.log(`wasm: ${mb(wasm.length)}, ${kb(zlib.gzipSync(wasm, {level: 9}).length)} gzipped`);
 
-  const env = await launch();
+  // A host without validators, as the plainest static host: a file fetched twice is then
+  // downloaded twice.
+  const env = await launch({validators: false});
   const served = env.server.served;
   const siteBytes = fs.readdirSync(SITE).reduce((n, f) => n + fs.statSync(path.join(SITE, f)).size, 0);
   const median = (xs) => [...xs].sort((p, q) => p - q)[Math.floor(xs.length / 2)];

@@ -21,9 +21,9 @@ function requireBrowser() {
   return require('playwright-core');
 }
 
-async function launch() {
+async function launch(serveOptions = {}) {
   const {chromium} = requireBrowser();
-  const server = await serve(SITE, 0);
+  const server = await serve(SITE, 0, serveOptions);
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
     args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],

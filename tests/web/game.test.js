@@ -33,10 +33,16 @@ async function fields(g) { return (await g.fields()).module; }
 
 test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {timeout: 120000}, async () => {
   const ctx = await phone();
+  const recipeData = [];
+  ctx.on('request', (r) => { if (/\/recipe\d\.data(\.js)?$/.test(r.url())) recipeData.push(r.url()); });
   const g = await GamePage.open(ctx, env.url);
   await g.advance(200);
   assert.equal((await g.query('mv_terms')).frame, 2, 'the notice greets a first visit');
+  await g.page.waitForTimeout(300);
+  assert.deepEqual(recipeData, [], 'the recipes\' data waits for the menu');
   await g.toMenu();
+  await g.page.waitForTimeout(300);
+  assert.ok(recipeData.length >= 3, `the recipes' data is asked for once the menu is up: ${recipeData}`);
   const heard = await g.hearing();
   assert.equal(heard.state, 'running');
   assert.ok(heard.peak > 0.02, `the menu music sounds: ${JSON.stringify(heard)}`);
@@ -198,8 +204,9 @@ test('the menu drawn with WebGL matches the desktop software renderer\'s picture
 });
 
 test('the store survives a reload, and a second visit plays with the server gone', {timeout: 120000}, async () => {
-  // A server of its own, to stop.
-  const server = await serve(SITE, 0);
+  // A server of its own, to stop; without validators, so a file fetched twice would be
+  // downloaded twice.
+  const server = await serve(SITE, 0, {validators: false});
   const url = `http://127.0.0.1:${server.address().port}/`;
   const ctx = await phone();
   let g = await GamePage.open(ctx, url, {driven: false});

@@ -14,7 +14,8 @@ const TYPES = {
 
 // `server.served` lists what went out: {url, bytes, at, status} per answered GET (the benchmarks
 // count a first visit's bytes with it).
-function serve(root, port = 0) {
+// `validators: false` answers as the plainest host does, without an ETag.
+function serve(root, port = 0, {validators = true} = {}) {
   root = path.resolve(root);
   const served = [];
   const server = http.createServer((req, res) => {
@@ -40,8 +41,9 @@ function serve(root, port = 0) {
       // As a static host answers: a validator, so a browser that holds the file already
       // (the service worker keeping what the page fetched) is told so in a few bytes.
       const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
-      const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag};
-      if (req.headers['if-none-match'] === etag) {
+      const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+      if (validators) headers.ETag = etag;
+      if (validators && req.headers['if-none-match'] === etag) {
         served.push({url: rel, bytes: 0, at: Date.now(), status: 304});
         return res.writeHead(304, headers).end();
       }
