@@ -3,13 +3,16 @@
 // menu is up (or the player first touches the page, whichever comes first), so the recipes
 // never compete with the first screen. Also: the service worker for offline play (told to
 // keep the build once the recipes are in, from what the page already fetched), the back
-// button, and full screen in landscape on the first tap where the browser allows it.
+// button, and full screen in landscape on the first tap where the browser allows it. After
+// Quit, the end panel, whose button plays again.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
   const driven = params.has('drive');
   const fill = document.getElementById('fill');
   const loading = document.getElementById('loading');
+  const ended = document.getElementById('ended');
+  document.getElementById('again').addEventListener('click', () => Module._dulcora_restart());
 
   function show(text) {
     document.getElementById('message-text').textContent = text;
@@ -67,6 +70,10 @@
         Module.firstFrameMs = Number(detail);
       } else if (what === 'noWebGL') {
         show(noWebGL);
+      } else if (what === 'ended') {
+        ended.hidden = false;
+      } else if (what === 'started') {
+        ended.hidden = true;
       } else if (what === 'error') {
         show('The game could not start: ' + detail);
       }
@@ -93,11 +100,13 @@
   function whenMenu(then) {
     const look = () => {
       if (requested) return;
-      let screen = '';
+      let shell = {};
       try {
-        screen = JSON.parse(window.dulcoraDrive('{"cmd":"fields"}')).shell.screen;
+        shell = JSON.parse(window.dulcoraDrive('{"cmd":"fields"}')).shell || {};
       } catch (e) {}
-      if (screen === 'home') {
+      // The menu itself: the shell says "home" from the start, and leaves its first-time
+      // flag once the splash is over.
+      if (shell.screen === 'home' && shell.firstTimePlay === false) {
         Module.menuMs = performance.now();
         then();
       } else {

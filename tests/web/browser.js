@@ -145,7 +145,8 @@ class GamePage {
       const dpr = c.width / r.width;
       const w = c.width, h = c.height;
       const scale = Math.min(w / 800, h / 600);
-      const bw = Math.round(800 * scale), bh = Math.round(600 * scale);
+      const fill = document.documentElement.dataset.stageScale === 'exactFit';
+      const bw = fill ? w : Math.round(800 * scale), bh = fill ? h : Math.round(600 * scale);
       const bx = Math.floor((w - bw) / 2), by = Math.floor((h - bh) / 2);
       return {x: r.left + (bx + sx / 800 * bw) / dpr, y: r.top + (by + sy / 600 * bh) / dpr};
     }, [x, y]);

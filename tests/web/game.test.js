@@ -33,16 +33,10 @@ async function fields(g) { return (await g.fields()).module; }
 
 test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {timeout: 120000}, async () => {
   const ctx = await phone();
-  const recipeData = [];
-  ctx.on('request', (r) => { if (/\/recipe\d\.data(\.js)?$/.test(r.url())) recipeData.push(r.url()); });
   const g = await GamePage.open(ctx, env.url);
   await g.advance(200);
   assert.equal((await g.query('mv_terms')).frame, 2, 'the notice greets a first visit');
-  await g.page.waitForTimeout(300);
-  assert.deepEqual(recipeData, [], 'the recipes\' data waits for the menu');
   await g.toMenu();
-  await g.page.waitForTimeout(300);
-  assert.ok(recipeData.length >= 3, `the recipes' data is asked for once the menu is up: ${recipeData}`);
   const heard = await g.hearing();
   assert.equal(heard.state, 'running');
   assert.ok(heard.peak > 0.02, `the menu music sounds: ${JSON.stringify(heard)}`);
@@ -84,9 +78,15 @@ test('on a later visit the menu music, asked for before any touch, starts with t
   await first.toMenu();
   await first.page.close();
   // A new tab, as when the family opens the game again: the notice is agreed already.
+  const recipeData = [];
+  ctx.on('request', (r) => { if (/\/recipe\d\.data(\.js)?$/.test(r.url())) recipeData.push(r.url()); });
   const g = await GamePage.open(ctx, env.url);
+  await g.page.waitForTimeout(300);
+  assert.deepEqual(recipeData, [], 'the recipes\' data waits for the menu');
+  const asked = Date.now(); // the music is asked for after this, on the way to the menu
   await g.toMenu();
-  const asked = Date.now();
+  await g.page.waitForTimeout(300);
+  assert.ok(recipeData.length >= 3, `the recipes' data is asked for once the menu is up: ${recipeData}`);
   const s = await g.state();
   assert.equal(s.shell.screen, 'home');
   assert.ok(s.sounds.some((x) => x.asset === 'snd_home'), `the game plays its menu music: ${JSON.stringify(s.sounds)}`);
@@ -203,6 +203,64 @@ test('the menu drawn with WebGL matches the desktop software renderer\'s picture
   }
 });
 
+// How far apart two screenshots are: mean difference per channel (0-255) and the share of
+// pixels with a channel more than 64 apart.
+function pictureDifference(g, a, b) {
+  return g.run(async ([a, b]) => {
+    const pixels = async (b64) => {
+      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const cv = new OffscreenCanvas(img.width, img.height);
+      const x = cv.getContext('2d');
+      x.drawImage(img, 0, 0);
+      return x.getImageData(0, 0, img.width, img.height).data;
+    };
+    const p = await pixels(a), q = await pixels(b);
+    if (p.length !== q.length) return {mean: 255, far: 1};
+    let sum = 0, far = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) {
+        const d = Math.abs(p[i + k] - q[i + k]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 64) ++far;
+    }
+    return {mean: sum / (p.length / 4 * 3), far: far / (p.length / 4)};
+  }, [a.toString('base64'), b.toString('base64')]);
+}
+
+test('a lost WebGL context comes back with the same picture', {timeout: 120000}, async () => {
+  const ctx = await phone();
+  const g = await GamePage.open(ctx, env.url);
+  await g.toMenu();
+  await g.page.waitForTimeout(200);
+  const before = await g.page.screenshot();
+  const lose = (how) => g.run(async (how) => {
+    const gl = Module.canvas.getContext('webgl');
+    const ext = window.loseContext = window.loseContext || gl.getExtension('WEBGL_lose_context');
+    const event = how === 'lose' ? 'webglcontextlost' : 'webglcontextrestored';
+    const happened = new Promise((resolve) => Module.canvas.addEventListener(event, resolve, {once: true}));
+    if (how === 'lose') ext.loseContext();
+    else ext.restoreContext();
+    await Promise.race([happened, new Promise((resolve) => setTimeout(resolve, 3000))]);
+    return gl.isContextLost();
+  }, how);
+  assert.equal(await lose('lose'), true);
+  await g.page.waitForTimeout(200);
+  assert.equal(await lose('restore'), false, 'the context comes back');
+  await g.page.waitForTimeout(300);
+  // The same moment of the game, so the same picture.
+  const after = await g.page.screenshot({path: shot('context-restored.png')});
+  const diff = await pictureDifference(g, before, after);
+  assert.ok(diff.mean < 1 && diff.far < 0.002, `the picture after the context came back: ${JSON.stringify(diff)}`);
+  // And the game goes on drawing.
+  await g.advance(500);
+  assert.equal((await g.state()).shell.screen, 'home');
+  assert.deepEqual(g.errors, []);
+  await ctx.close();
+});
+
 test('the store survives a reload, and a second visit plays with the server gone', {timeout: 120000}, async () => {
   // A server of its own, to stop; without validators, so a file fetched twice would be
   // downloaded twice.
@@ -210,11 +268,15 @@ test('the store survives a reload, and a second visit plays with the server gone
   const url = `http://127.0.0.1:${server.address().port}/`;
   const ctx = await phone();
   let g = await GamePage.open(ctx, url, {driven: false});
+  await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"mv_terms.btnAgree"}')).ok);
+  assert.equal((await g.touch('mv_terms.btnAgree')).ok, true, 'the notice is agreed to');
   // The service worker says when it has every file of the build; the first visit moved each
   // file once.
   await g.until(() => Module.dulcoraOffline === true, null, {timeout: 60000});
   const moved = new Map();
-  for (const r of server.served) moved.set(r.url, (moved.get(r.url) || 0) + (r.status === 200 ? 1 : 0));
+  // The page's icon is also the tab's, which the browser fetches on its own.
+  for (const r of server.served.filter((x) => x.url !== '/icon.svg'))
+    moved.set(r.url, (moved.get(r.url) || 0) + (r.status === 200 ? 1 : 0));
   assert.deepEqual([...moved].filter(([, n]) => n > 1), [], 'no file came twice');
   await g.page.close();
   g = await GamePage.open(ctx, url);
@@ -405,6 +467,45 @@ test('a phone held upright shows a rotate picture above the stage; landscape and
     assert.equal((await g.state()).storeFile.agree_privacy, 1, `${screen.name}: the notice is agreed to by touch`);
     await ctx.close();
   }
+});
+
+test('the stage\'s shape is the settings\' stageScale: the browser ships showAll, exactFit fills the screen', {timeout: 120000}, async () => {
+  const look = async (ctx, name) => {
+    const g = await GamePage.open(ctx, env.url);
+    await g.advance(200);
+    await g.page.waitForTimeout(200);
+    await g.page.screenshot({path: shot(`stage-${name}.png`)});
+    const seen = await g.run(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return {scale: document.documentElement.dataset.stageScale, w: r.width, h: r.height,
+              screenW: innerWidth, screenH: innerHeight, border: getComputedStyle(document.body).backgroundColor};
+    });
+    assert.equal((await g.touch('mv_terms.btnAgree')).ok, true);
+    await g.advance(100);
+    assert.equal((await g.state()).storeFile.agree_privacy, 1, `${name}: the notice is agreed to by touch`);
+    return seen;
+  };
+  const shipped = await phone();
+  const a = await look(shipped, 'showAll');
+  assert.equal(a.scale, 'showAll');
+  assert.ok(Math.abs(a.w / a.h - 4 / 3) < 0.01 && a.h === a.screenH, `a 4:3 stage as tall as the screen: ${JSON.stringify(a)}`);
+  assert.equal(a.border, 'rgb(74, 44, 29)', 'the border is the game\'s cocoa');
+  await shipped.close();
+
+  // The same build with the settings file saying exactFit, written before the game starts.
+  const stretched = await phone();
+  await stretched.route('**/page.js', async (route) => {
+    const res = await route.fetch();
+    const body = (await res.text()).replace('Module._dulcora_start(', `(() => {
+      const s = JSON.parse(Module.FS.readFile('/data/settings.json', {encoding: 'utf8'}));
+      Module.FS.writeFile('/data/settings.json', JSON.stringify({...s, stageScale: 'exactFit'}));
+    })(), Module._dulcora_start(`);
+    await route.fulfill({response: res, body});
+  });
+  const b = await look(stretched, 'exactFit');
+  assert.equal(b.scale, 'exactFit');
+  assert.deepEqual([b.w, b.h], [b.screenW, b.screenH], 'the stage fills the screen');
+  await stretched.close();
 });
 
 test('a browser without WebGL gets a plain message instead of the game', {timeout: 60000}, async () => {
