@@ -1,7 +1,6 @@
 // The page around the game: checks that WebGL is there, shows a loading bar while the shell's
 // data downloads, starts the game, then fetches each recipe's data in the background once the
-// menu is up (or the player first touches the page, whichever comes first), so the recipes
-// never compete with the first screen. Also: the service worker for offline play (told to
+// menu is up, so the recipes never compete with the first screen. Also: the service worker for offline play (told to
 // keep the build once the recipes are in, from what the page already fetched), the back
 // button, and full screen in landscape on the first tap where the browser allows it. After
 // Quit, the end panel, whose button plays again.
@@ -97,16 +96,20 @@
     Module.dulcoraPending = 1;
     for (const id of recipes) addScript(id + '.data.js');
   }
+  // The menu itself: the shell says "home" from the start, and leaves its first-time flag
+  // once the splash is over.
+  function menuUp() {
+    try {
+      const shell = JSON.parse(window.dulcoraDrive('{"cmd":"fields"}')).shell || {};
+      return shell.screen === 'home' && shell.firstTimePlay === false;
+    } catch (e) {
+      return false;
+    }
+  }
   function whenMenu(then) {
     const look = () => {
       if (requested) return;
-      let shell = {};
-      try {
-        shell = JSON.parse(window.dulcoraDrive('{"cmd":"fields"}')).shell || {};
-      } catch (e) {}
-      // The menu itself: the shell says "home" from the start, and leaves its first-time
-      // flag once the splash is over.
-      if (shell.screen === 'home' && shell.firstTimePlay === false) {
+      if (menuUp()) {
         Module.menuMs = performance.now();
         then();
       } else {
@@ -115,9 +118,11 @@
     };
     look();
   }
-  // Before the game's own handlers see it: a touch on a recipe finds its package requested.
+  // Before the game's own handlers see it: a touch on a recipe finds its package requested,
+  // even if it comes before the next look.
   for (const type of ['touchstart', 'mousedown', 'keydown'])
-    addEventListener(type, requestRecipes, {capture: true, passive: true});
+    addEventListener(type, () => { if (!requested && started && menuUp()) requestRecipes(); },
+                     {capture: true, passive: true});
 
   // Everything the page needed has come through the network once; the service worker keeps
   // the build from the browser's cache (no second download) and says when it has it all.

@@ -38,6 +38,9 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
       const from = served.length;
       await page.goto(env.url);
       const first = await g.until(() => window.Module && Module.firstFrameMs);
+      // The notice of a first visit, agreed to by touch; the menu comes after the splash.
+      await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"mv_terms.btnAgree"}')).ok);
+      await g.touch('mv_terms.btnAgree');
       // What the page itself fetched before its first frame, and when the last of the files
       // the first frame needs (the program and the shell's data) arrived: the rest is the
       // game's own start-up work.
@@ -47,7 +50,10 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
         return {startup: Module.firstFrameMs - Math.max(...needed.map((e) => e.responseEnd)),
                 files: got.map((e) => new URL(e.name).pathname)};
       });
-      await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"fields"}')).shell.screen === 'home', null, {interval: 20});
+      await g.until(() => {
+        const shell = JSON.parse(dulcoraDrive('{"cmd":"fields"}')).shell;
+        return shell.screen === 'home' && shell.firstTimePlay === false;
+      }, null, {interval: 20});
       // Bytes the page itself received before its first frame and before the menu was up.
       const {beforeFirst, beforeMenu} = await g.run(() => {
         const got = performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'));

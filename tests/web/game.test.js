@@ -79,7 +79,8 @@ test('on a later visit the menu music, asked for before any touch, starts with t
   await first.page.close();
   // A new tab, as when the family opens the game again: the notice is agreed already.
   const recipeData = [];
-  ctx.on('request', (r) => { if (/\/recipe\d\.data(\.js)?$/.test(r.url())) recipeData.push(r.url()); });
+  // The page's own requests (the service worker may still be keeping the first tab's files).
+  ctx.on('request', (r) => { if (!r.serviceWorker() && /\/recipe\d\.data(\.js)?$/.test(r.url())) recipeData.push(r.url()); });
   const g = await GamePage.open(ctx, env.url);
   await g.page.waitForTimeout(300);
   assert.deepEqual(recipeData, [], 'the recipes\' data waits for the menu');
