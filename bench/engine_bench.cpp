@@ -67,16 +67,54 @@ void BM_FrameAdvance2000Clips200Tweens(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAdvance2000Clips200Tweens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_PointerEvent2000Clips(benchmark::State& state) {
-    BusyStage s(2000, 0);
+// A pointer move through the busy stage: hit test, over/out and move dispatch. The clips
+// count is the argument (2,000 and 8,000); BM_RectLoop is its baseline, a plain loop over as
+// many rectangles asking which is the topmost under the same points.
+void BM_PointerEvent(benchmark::State& state) {
+    BusyStage s(static_cast<int>(state.range(0)), 0);
     int i = 0;
     for (auto _ : state) {
         double x = (i * 13) % 800, y = (i * 29) % 600;
         ++i;
         s.stage.pointerMove(x, y);
     }
+    state.SetLabel(std::to_string(state.range(0)) + " clips");
 }
-BENCHMARK(BM_PointerEvent2000Clips)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PointerEvent)
+    ->Arg(20)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_RectLoop(benchmark::State& state) {
+    // The same stage's clips, as their stage rectangles.
+    BusyStage s(static_cast<int>(state.range(0)), 0);
+    std::vector<Rect> rects;
+    std::vector<const Clip*> stack{s.stage.root().get()};
+    while (!stack.empty() && rects.size() < static_cast<std::size_t>(state.range(0))) {
+        const Clip* c = stack.back();
+        stack.pop_back();
+        for (const auto& ch : c->children()) {
+            rects.push_back(ch->stageBounds());
+            stack.push_back(ch.get());
+        }
+    }
+    rects.resize(static_cast<std::size_t>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        Point p{static_cast<double>((i * 13) % 800), static_cast<double>((i * 29) % 600)};
+        ++i;
+        std::size_t top = rects.size();
+        for (std::size_t k = 0; k < rects.size(); ++k)
+            if (rects[k].contains(p)) top = k;
+        benchmark::DoNotOptimize(top);
+    }
+    state.SetLabel(std::to_string(rects.size()) + " rectangles");
+}
+BENCHMARK(BM_RectLoop)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Load500Symbols(benchmark::State& state) {
     nlohmann::json lib;

@@ -1,9 +1,11 @@
 // The real program's window loop, measured from inside: resident memory on the menu and with
 // each recipe module loaded, the spacing of presents over an animated screen, and the longest
-// frame while a recipe module loads. Each scenario runs in a fresh process (forked before SDL
-// starts), so one scenario's peak or freed memory does not colour the next.
+// frame while a recipe module loads, and the time from starting the program to its first
+// presented frame beside a raw SDL program's (sdl_baseline). Each scenario runs in a fresh
+// process of its own, started as the program is, so one scenario's peak or freed memory does
+// not colour the next and every library page it touches counts.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/window_probe [memory|rhythm|load|all]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/window_probe [memory|rhythm|load|start|all]
 //            [--recipe N] [--seconds N] [--runs N] [--size WxH] [--no-vsync] [--maps]
 //
 // The game runs as the program runs it (desktop services, real clock, SDL's mixer on its
@@ -11,6 +13,7 @@
 // turn hook, in a window of the program's own size (800 x 600) unless --size says otherwise.
 // Figures are printed one per line as "name value".
 #include <SDL.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +169,7 @@ struct Run {
     Script script;
     WindowLoopOptions loop;
     std::function<void()> everyTurn;
+    std::function<void()> created; // the game is made, the window not yet open
     SdlWindow* window = nullptr;
 
     bool pressable(const std::string& path) {
@@ -248,6 +252,7 @@ struct Run {
             return 1;
         }
         game = std::move(g.value());
+        if (created) created();
         loop.window.width = g_width;
         loop.window.height = g_height;
         loop.window.vsync = g_vsync;
@@ -442,46 +447,147 @@ int loadScenario(const Recipe& recipe) {
     return r.go();
 }
 
-int inChild(const std::function<int()>& scenario) {
+// The first presented frame of a fresh program, from just before it was started (`since`, on
+// the steady clock, which every process on the machine shares): the program's libraries,
+// the shell's art, the window and the splash's first picture.
+int startScenario(long long since) {
+    Run r;
+    bool shown = false;
+    r.script.then([] { return false; }, 60000); // until the first present ends it
+    r.created = [since] { figure("start_game_made_ms", (Clock::now().time_since_epoch().count() - since) / 1e6); };
+    r.loop.presented = [&](Clock::time_point t) {
+        if (shown) return;
+        shown = true;
+        figure("start_first_present_ms", (t.time_since_epoch().count() - since) / 1e6);
+        r.game->quit();
+    };
+    return r.go();
+}
+
+// Runs `args` as a program of its own and waits for it; its figures go to our output, and
+// to `out` as well where given.
+int spawn(const std::string& program, const std::vector<std::string>& args, std::string* out = nullptr) {
     std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid < 0) return 1;
-    if (pid == 0) {
-        int rc = scenario();
-        std::fflush(stdout);
-        _exit(rc);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int fds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out && pipe(fds) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+    }
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (fds[1] >= 0) close(fds[1]);
+    if (rc != 0) {
+        if (fds[0] >= 0) close(fds[0]);
+        std::fprintf(stderr, "window_probe: cannot start %s\n", program.c_str());
+        return 1;
+    }
+    if (fds[0] >= 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+            out->append(buf, static_cast<std::size_t>(n));
+            std::fwrite(buf, 1, static_cast<std::size_t>(n), stdout);
+        }
+        close(fds[0]);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// The value of the figure `name` in a scenario's output, or -1.
+double figureIn(const std::string& out, const std::string& name) {
+    std::size_t at = out.find(name + " ");
+    return at == std::string::npos ? -1 : std::atof(out.c_str() + at + name.size() + 1);
+}
+
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+std::string self() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "/proc/self/exe";
+    path[n] = 0;
+    return path;
+}
+
+long long steadyNs() { return static_cast<long long>(Clock::now().time_since_epoch().count()); }
+
+// Start-up of the game against the raw SDL program beside it, taken in turn (ABAB), so both
+// see the same machine; the medians and their ratio.
+int startPairs(int runs, const std::vector<std::string>& common) {
+    std::string probe = self();
+    std::string baseline = probe.substr(0, probe.rfind('/') + 1) + "sdl_baseline";
+    int failed = 0;
+    std::vector<double> game, raw;
+    for (int i = 0; i < runs; ++i) {
+        std::string out;
+        failed += spawn(baseline, {"--since", std::to_string(steadyNs())}, &out) != 0;
+        raw.push_back(figureIn(out, "baseline_first_present_ms"));
+        out.clear();
+        std::vector<std::string> args{"--scenario", "start", "--since", std::to_string(steadyNs())};
+        args.insert(args.end(), common.begin(), common.end());
+        failed += spawn(probe, args, &out) != 0;
+        game.push_back(figureIn(out, "start_first_present_ms"));
+    }
+    double g = quantile(game, 0.5), b = quantile(raw, 0.5);
+    figure("start_median_ms", g);
+    figure("baseline_median_ms", b);
+    figure("start_ratio", b > 0 ? g / b : 0);
+    std::printf("# %d pairs, load average %s\n", runs, loadAverage().c_str());
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string what = "all";
+    std::string what = "all", scenario;
     double seconds = 30;
     int runs = 1;
     int only = 0; // --recipe N: memory and load for that recipe alone
+    long long since = 0;
     bool bad = false;
+    // What every scenario's own process is given again.
+    std::vector<std::string> common;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        if (a == "--seconds" && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+            common.insert(common.end(), {a, argv[i]});
+        } else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--recipe" && i + 1 < argc)
             bad = bad || std::sscanf(argv[++i], "%d", &only) != 1 || only < 1 ||
                   only > static_cast<int>(recipes().size());
-        else if (a == "--no-vsync") g_vsync = false;
-        else if (a == "--maps") g_maps = true;
-        else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) ++i;
-        else if (a == "memory" || a == "rhythm" || a == "load" || a == "all") what = a;
+        else if (a == "--no-vsync") {
+            g_vsync = false;
+            common.push_back(a);
+        } else if (a == "--maps") {
+            g_maps = true;
+            common.push_back(a);
+        } else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) {
+            common.insert(common.end(), {a, argv[++i]});
+        } else if (a == "--scenario" && i + 1 < argc) scenario = argv[++i];
+        else if (a == "--since" && i + 1 < argc) since = std::atoll(argv[++i]);
+        else if (a == "memory" || a == "rhythm" || a == "load" || a == "start" || a == "all") what = a;
         else bad = true;
     }
     if (bad) {
-        std::fprintf(
-            stderr,
-            "usage: window_probe [memory|rhythm|load|all] [--recipe 1|2|3] [--seconds N] [--runs N] [--size WxH] "
-            "[--no-vsync] [--maps]\n");
+        std::fprintf(stderr,
+                     "usage: window_probe [memory|rhythm|load|start|all] [--recipe 1|2|3] [--seconds N] [--runs N] "
+                     "[--size WxH] [--no-vsync] [--maps]\n");
         return 2;
     }
     auto named = [](const char* variable) {
@@ -493,18 +599,39 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // One scenario, in this process: the one a run below started afresh.
+    if (!scenario.empty()) {
+        const Recipe* recipe = only > 0 ? &recipes()[static_cast<std::size_t>(only - 1)] : nullptr;
+        if (scenario == "bare") return bareWindowScenario();
+        if (scenario == "drawn") return drawnWindowScenario();
+        if (scenario == "rhythm") return rhythmScenario(seconds);
+        if (scenario == "start") return startScenario(since);
+        if (scenario == "memory" && recipe) return memoryScenario(*recipe);
+        if (scenario == "load" && recipe) return loadScenario(*recipe);
+        std::fprintf(stderr, "window_probe: no scenario '%s'\n", scenario.c_str());
+        return 2;
+    }
+    // Each scenario in a process of its own, started as the program is (not forked from this
+    // one, whose libraries would already be loaded and their pages touched).
+    const std::string probe = self();
+    auto run = [&](const std::string& name, int recipe = 0) {
+        std::vector<std::string> args{"--scenario", name};
+        if (recipe) args.insert(args.end(), {"--recipe", std::to_string(recipe)});
+        args.insert(args.end(), common.begin(), common.end());
+        return spawn(probe, args) != 0 ? 1 : 0;
+    };
     const bool measureMemory = what == "all" || what == "memory", measureLoad = what == "all" || what == "load";
     int failed = 0;
-    for (int run = 0; run < runs; ++run) {
-        if (measureMemory) failed += inChild(bareWindowScenario) != 0;
-        if (measureMemory) failed += inChild(drawnWindowScenario) != 0;
+    if (what == "start") return startPairs(runs, common) ? 1 : 0;
+    for (int r = 0; r < runs; ++r) {
+        if (measureMemory) failed += run("bare");
+        if (measureMemory) failed += run("drawn");
         for (const Recipe& recipe : recipes())
-            if (measureMemory && (only == 0 || only == recipe.number))
-                failed += inChild([&recipe] { return memoryScenario(recipe); }) != 0;
+            if (measureMemory && (only == 0 || only == recipe.number)) failed += run("memory", recipe.number);
         for (const Recipe& recipe : recipes())
-            if (measureLoad && (only == 0 || only == recipe.number))
-                failed += inChild([&recipe] { return loadScenario(recipe); }) != 0;
-        if (what == "all" || what == "rhythm") failed += inChild([seconds] { return rhythmScenario(seconds); }) != 0;
+            if (measureLoad && (only == 0 || only == recipe.number)) failed += run("load", recipe.number);
+        if (what == "all" || what == "rhythm") failed += run("rhythm");
+        if (what == "all") failed += startPairs(1, common);
     }
     return failed ? 1 : 0;
 }

@@ -1,7 +1,8 @@
 # dulcora_module_assets(ID SRC_DIR OUT_DIR)
 #
 # Builds one module's runtime folder from its sources:
-#   SRC_DIR/art/*.svg       -> OUT_DIR/ID.atlas.json and OUT_DIR/ID.atlas<N>.png (artpack)
+#   SRC_DIR/art/*.svg       -> OUT_DIR/ID.atlas.json and OUT_DIR/ID.atlas<N>.png (artpack),
+#                              and OUT_DIR/ID.atlas<N>.tiles (sheettiles, where it is built)
 #   SRC_DIR/sounds/*.json   -> OUT_DIR/sounds/<name>.wav                        (synth)
 #   SRC_DIR/*.json          -> OUT_DIR/ (the library ID.json and the files it includes, copied)
 # and adds the target assets_ID, built by default. Each step re-runs only when its own
@@ -38,10 +39,19 @@ function(dulcora_module_assets ID SRC_DIR OUT_DIR)
     # change, so the atlas is rebuilt without the drawing.
     string(JOIN "\n" listed ${svgs})
     _dulcora_write_if_changed("${stamps}/art.list" "${listed}\n")
+    # Where the desktop's sheet packer is built, each sheet also gets its packed tiles, which
+    # the game reads at start in place of decoding the PNG.
+    set(tiles)
+    set(tiles_tool)
+    if(TARGET sheettiles)
+      set(tiles COMMAND sheettiles "${out}" "${ID}")
+      set(tiles_tool sheettiles)
+    endif()
     add_custom_command(
       OUTPUT "${out}/${ID}.atlas.json"
       COMMAND artpack "${src}/art" "${out}" "${ID}"
-      DEPENDS artpack ${svgs} "${stamps}/art.list"
+      ${tiles}
+      DEPENDS artpack ${tiles_tool} ${svgs} "${stamps}/art.list"
       COMMENT "Packing the art of ${ID}"
       VERBATIM)
     list(APPEND outputs "${out}/${ID}.atlas.json")

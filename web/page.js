@@ -92,6 +92,7 @@
   function requestRecipes() {
     if (requested || !started) return;
     requested = true;
+    Module.recipesAsked = true;
     if (!recipes.length) return keepOffline();
     Module.dulcoraPending = 1;
     for (const id of recipes) addScript(id + '.data.js');

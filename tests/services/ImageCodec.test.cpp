@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <jpeglib.h>
 
 namespace dulcora {
@@ -121,6 +123,45 @@ TEST(Png, ScreenshotFileDecodesBack) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->rgba, picture.rgba);
     EXPECT_FALSE(writePngFile(picture, folder / "missing-folder" / "shot.png"));
+}
+
+// The tiles the build writes beside a sheet: read in place of the PNG, the same pixels; never
+// when they are older than the PNG or not whole.
+TEST(PackedTiles, StandInForTheirSheetOnlyWhenCurrentAndWhole) {
+    test::ScratchFolder folder;
+    const Image picture = test::gradient(300, 170); // part tiles at the right and bottom
+    const std::string png = (folder / "lib.atlas0.png").string();
+    ASSERT_TRUE(writePngFile(picture, png));
+    EXPECT_EQ(readPackedTiles(png), nullptr) << "no tiles yet";
+    auto packed = readArtSheetPacked(png);
+    ASSERT_TRUE(packed);
+    const Bytes bytes = packed->toBytes();
+    auto write = [&](const Bytes& b) {
+        std::FILE* f = std::fopen(packedTilesPath(png).c_str(), "wb");
+        ASSERT_TRUE(f);
+        if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    };
+    write(bytes);
+    EXPECT_EQ(packedTilesPath(png), (folder / "lib.atlas0.tiles").string());
+    auto tiles = readPackedTiles(png);
+    ASSERT_TRUE(tiles);
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(tiles->unpack(0, 0, 300, 170, out));
+    EXPECT_EQ(out, picture.rgba);
+
+    Bytes cut(bytes.begin(), bytes.end() - 1), longer = bytes, wrongSide = bytes;
+    longer.push_back(0);
+    wrongSide[8] = 0, wrongSide[9] = 0x40; // 16,384 pixels wide
+    for (const Bytes& bad : {cut, longer, wrongSide, Bytes(bytes.begin(), bytes.begin() + 20), Bytes{}}) {
+        write(bad);
+        EXPECT_EQ(readPackedTiles(png), nullptr) << bad.size() << " bytes";
+    }
+    write(bytes);
+    // A sheet drawn again after its tiles were written.
+    std::filesystem::last_write_time(png,
+                                     std::filesystem::last_write_time(packedTilesPath(png)) + std::chrono::seconds(2));
+    EXPECT_EQ(readPackedTiles(png), nullptr);
 }
 
 } // namespace

@@ -13,14 +13,28 @@ const char* const validSettings = R"({
   "trackingId": "t", "promoServer": "https://promo.example.org/base/"
 })";
 
-TEST(Settings, RepositoryDefaultsLoadWithAdvertsAndAnalyticsOff) {
+TEST(Settings, RepositoryDefaultsLoadWithAdvertsAnalyticsPromotionAndTheGateOff) {
     const auto result = loadSettings(std::filesystem::path(DULCORA_SOURCE_DIR) / "config" / "settings.json");
     ASSERT_TRUE(std::holds_alternative<Settings>(result)) << std::get<SettingsError>(result).message;
     const auto& s = std::get<Settings>(result);
     EXPECT_EQ(s.gameId, "com.dulcora.cakes");
-    EXPECT_EQ(s.link, "https://promo.dulcora.invalid/mobile/g.php?game=com.dulcora.cakes");
+    EXPECT_EQ(s.promoServer, "") << "the studio sets its own server";
+    EXPECT_EQ(s.link, "") << "no launch ping without a server";
     EXPECT_FALSE(s.adsEnabled);
     EXPECT_FALSE(s.analyticsEnabled);
+    EXPECT_FALSE(s.parentalGate);
+}
+
+TEST(Settings, NoPromotionServerWhenAbsentOrEmpty) {
+    nlohmann::json json = nlohmann::json::parse(validSettings);
+    for (const bool absent : {true, false}) {
+        if (absent) json.erase("promoServer");
+        else json["promoServer"] = "";
+        const auto result = parseSettings(json.dump(), "s.json");
+        ASSERT_TRUE(std::holds_alternative<Settings>(result)) << std::get<SettingsError>(result).message;
+        EXPECT_EQ(std::get<Settings>(result).promoServer, "");
+        EXPECT_EQ(std::get<Settings>(result).link, "");
+    }
 }
 
 TEST(Settings, LinkIsServerThenPingPathThenGameId) {
@@ -76,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSettings{"QueryInServer", "promoServer", "\"https://p.example.org/?a=/\"", "http"},
                     BadSettings{"PasswordInServer", "promoServer", "\"https://u:pw@p.example.org/\"", "http"},
                     BadSettings{"SpaceInServer", "promoServer", "\"https://p.example.org/a b/\"", "http"},
+                    BadSettings{"NumberServer", "promoServer", "1", "text"},
                     BadSettings{"TextFlag", "adsEnabled", "\"yes\"", "true or false"},
+                    BadSettings{"TextGate", "parentalGate", "\"on\"", "true or false"},
                     BadSettings{"FtpAnalyticsServer", "analyticsServer", "\"ftp://stats.example.org/\"", "http"},
                     BadSettings{"AnalyticsServerWithQuery", "analyticsServer", "\"https://s.example.org/?a=/\"",
                                 "http"},
@@ -97,15 +113,18 @@ TEST(Settings, MalformedJsonAndNonObjectsAreRefusedWithTheFileName) {
 TEST(Settings, FlagsAreReadWhenGiven) {
     nlohmann::json json = nlohmann::json::parse(validSettings);
     json["adsEnabled"] = true;
+    json["parentalGate"] = true;
     const auto result = parseSettings(json.dump(), "s.json");
     ASSERT_TRUE(std::holds_alternative<Settings>(result));
     EXPECT_TRUE(std::get<Settings>(result).adsEnabled);
+    EXPECT_TRUE(std::get<Settings>(result).parentalGate);
     EXPECT_FALSE(std::get<Settings>(result).analyticsEnabled);
 }
 
 TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled) {
     nlohmann::json json = nlohmann::json::parse(validSettings);
     json["analyticsEnabled"] = true;
+    json["trackingId"] = "7";
     const auto missing = parseSettings(json.dump(), "s.json");
     ASSERT_TRUE(std::holds_alternative<SettingsError>(missing));
     EXPECT_NE(std::get<SettingsError>(missing).message.find("key \"analyticsServer\": missing"), std::string::npos);
@@ -115,6 +134,28 @@ TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled) {
     EXPECT_EQ(std::get<Settings>(on).analyticsServer, "https://stats.example.org/");
     json["analyticsEnabled"] = false;
     EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << "kept, unused, while off";
+}
+
+// The analytics server counts views only against its site id, a positive whole number.
+TEST(Settings, WithAnalyticsOnTheTrackingIdMustBeASiteNumber) {
+    nlohmann::json json = nlohmann::json::parse(validSettings);
+    json["analyticsEnabled"] = true;
+    json["analyticsServer"] = "https://stats.example.org/";
+    for (const char* id : {"1", "7", "123456789"}) {
+        json["trackingId"] = id;
+        EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << id;
+    }
+    for (const char* id : {"dulcora-analytics", "0", "-3", "07", "1.5", " 1", "1e3", "1234567890"}) {
+        json["trackingId"] = id;
+        const auto refused = parseSettings(json.dump(), "s.json");
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(refused)) << id;
+        EXPECT_EQ(std::get<SettingsError>(refused).message,
+                  "s.json: key \"trackingId\": must be a positive whole number (the analytics server's site id, "
+                  "such as \"1\") when analyticsEnabled is true")
+            << id;
+    }
+    json["analyticsEnabled"] = false;
+    EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << "not read while off";
 }
 
 TEST(Settings, StageIsStretchedUnlessShowAllIsAskedFor) {

@@ -211,6 +211,9 @@ class GamePage {
       await this.advance(100);
     }
     await this.advance(500);
+    // The recipes' data, asked for once the menu is up: the game holds its queued work while
+    // a package is on its way.
+    await this.until(() => window.Module && Module.recipesAsked && Module.dulcoraPending === 0);
   }
 }
 

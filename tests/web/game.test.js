@@ -6,6 +6,7 @@ const path = require('path');
 const fs = require('fs');
 const {launch, GamePage, PHONE, SITE, nativeDriver} = require('./browser.js');
 const {serve} = require('./serve.js');
+const {shippedSettings, useSettings} = require('./settings.js');
 
 // Pictures of what the tests saw, to look at after a run.
 const SHOTS = path.join(SITE, '..', 'test-shots');
@@ -149,7 +150,7 @@ test('the menu drawn with WebGL matches the desktop software renderer\'s picture
     await both({cmd: 'advance', ms: 200});
     assert.equal((await g.touch('mv_terms.btnAgree')).ok, true);
     assert.equal((await native.cmd({cmd: 'tap', path: 'mv_terms.btnAgree'})).ok, true);
-    // The promotion feed fails in both (no such server), so the splash runs its full length.
+    // Neither names a promotion server (the shipped settings), so the splash keeps its minimum.
     for (let i = 0; i < 120; ++i) {
       await both({cmd: 'settle', timeout_ms: 0});
       await both({cmd: 'advance', ms: 100});
@@ -319,6 +320,7 @@ test('the promotion feed and its picture come through fetch, and an oversized fe
   const server = 'https://promo.dulcora.invalid/';
   const open = async (feed, {silent = false} = {}) => {
     const ctx = await phone();
+    await useSettings(ctx, {...shippedSettings(), promoServer: server});
     const asked = [];
     await ctx.route(server + '**', async (route) => {
       const url = route.request().url();

@@ -1,6 +1,7 @@
 #include "engine/display/Clip.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/display/Stage.hpp"
@@ -30,6 +31,7 @@ void Clip::touch() {
 void Clip::setPicture(std::shared_ptr<DrawingDef> picture) {
     m_picture = std::move(picture);
     m_drawing = m_picture.get();
+    dirtyBounds();
     touch();
 }
 
@@ -113,6 +115,7 @@ void Clip::setOverlay(const TransitionOverlay& o, bool active) {
         m_dissolve.shown.clear();
     }
     m_matrixDirty = true;
+    if (m_parent) m_parent->dirtyBounds();
     touch();
 }
 
@@ -120,6 +123,7 @@ void Clip::applyPose(const Pose& p) {
     if (m_codePosed) return;
     m_pose = p;
     m_matrixDirty = true;
+    if (m_parent) m_parent->dirtyBounds();
     touch();
 }
 
@@ -292,6 +296,7 @@ void Clip::initFromSymbol(const Symbol* sym, const Placement* placement) {
         m_visible = placement->visible;
         m_mouseEnabled = placement->mouseEnabled;
         m_drawing = placement->drawing;
+        dirtyBounds();
     }
     m_frame = 1;
     if (!sym) return;
@@ -472,11 +477,15 @@ ClipPtr Clip::find(const std::string& path) const {
 
 void Clip::attach(Clip* parent) {
     m_parent = parent;
+    parent->dirtyBounds();
     touch();
 }
 
 void Clip::detach() {
-    if (m_parent) m_parent->touch();
+    if (m_parent) {
+        m_parent->dirtyBounds();
+        m_parent->touch();
+    }
     m_parent = nullptr;
 }
 
@@ -577,6 +586,110 @@ void Clip::offOwner(OwnerId owner) {
 
 // --- hits ------------------------------------------------------------------------------
 
+namespace {
+// A box grown by a hair, so that a point a child's own test takes (through the inverse
+// matrix, rounded the other way) is never left out by the box its parent keeps of it.
+Rect padded(const Rect& r) {
+    double pad = 1e-9 * (1 + std::max({std::abs(r.x), std::abs(r.y), std::abs(r.right()), std::abs(r.bottom())}));
+    return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+}
+
+// The cell of a grid of `n` cells across `size` from `origin` that holds `v` (clamped).
+int cellOf(double v, double origin, double size, int n) {
+    int c = size > 0 ? static_cast<int>((v - origin) * n / size) : 0;
+    return std::clamp(c, 0, n - 1);
+}
+
+// The cells of the 8 x 8 grid over `box` that `r` touches.
+std::uint64_t cellsOf(const Rect& box, const Rect& r) {
+    int x0 = cellOf(r.x, box.x, box.w, 8), x1 = cellOf(r.right(), box.x, box.w, 8);
+    int y0 = cellOf(r.y, box.y, box.h, 8), y1 = cellOf(r.bottom(), box.y, box.h, 8);
+    std::uint64_t row = ((std::uint64_t{1} << (x1 - x0 + 1)) - 1) << x0, cells = 0;
+    for (int y = y0; y <= y1; ++y) cells |= row << (8 * y);
+    return cells;
+}
+
+// A clip with this many children or more files them in a grid (see HitGrid).
+constexpr std::size_t kGridFrom = 8;
+} // namespace
+
+void Clip::ensureBounds() const {
+    if (!m_boundsDirty) return;
+    if (!m_hit) m_hit = std::make_unique<HitBoxes>();
+    Rect acc = m_drawing ? m_drawing->local : Rect{};
+    Rect children;
+    const std::size_t n = m_children.size();
+    m_hit->children.resize(n);
+    // What of each child can be hit, in this clip's coordinates: its own drawing and its
+    // children's boxes (a group of scattered children has a large box, most of it empty).
+    std::vector<std::vector<Rect>> parts(n >= kGridFrom ? n : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Clip& c = *m_children[i];
+        c.ensureBounds();
+        ChildBox& out = m_hit->children[i];
+        out = {};
+        if (c.m_hit->tree.empty()) continue;
+        const Affine& m = c.localMatrix();
+        out.box = padded(m.mapRect(c.m_hit->tree));
+        children = children.united(out.box);
+        std::vector<Rect> own;
+        if (c.m_hit->children.empty()) {
+            out.cells = ~std::uint64_t{0};
+            own.push_back(out.box);
+        } else {
+            auto add = [&](const Rect& r) {
+                Rect q = padded(m.mapRect(r));
+                out.cells |= cellsOf(out.box, q);
+                own.push_back(q);
+            };
+            if (c.m_drawing && !c.m_drawing->local.empty()) add(c.m_drawing->local);
+            for (const ChildBox& g : c.m_hit->children)
+                if (g.cells) add(g.box);
+        }
+        if (!parts.empty()) parts[i] = std::move(own);
+    }
+    m_hit->tree = acc.united(children);
+    m_hit->grid.reset();
+    if (!parts.empty() && !children.empty()) {
+        // About two cells per child each way over the children's box, at most 64 x 64.
+        auto g = std::make_unique<HitGrid>();
+        int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)) * 2)), 2, 64);
+        g->over = children;
+        g->cols = g->rows = side;
+        std::vector<std::uint32_t> count(static_cast<std::size_t>(side * side) + 1, 0), seen(count.size(), 0);
+        auto each = [&](std::size_t i, auto&& fn) {
+            for (const Rect& r : parts[i]) {
+                int x0 = g->col(r.x), x1 = g->col(r.right()), y0 = g->row(r.y), y1 = g->row(r.bottom());
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x) {
+                        std::size_t cell = static_cast<std::size_t>(y * side + x);
+                        if (seen[cell] == i + 1) continue; // once per child
+                        seen[cell] = static_cast<std::uint32_t>(i + 1);
+                        fn(cell);
+                    }
+            }
+        };
+        for (std::size_t i = 0; i < n; ++i) each(i, [&](std::size_t cell) { ++count[cell + 1]; });
+        for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+        g->start = count;
+        g->items.resize(count.back());
+        std::fill(seen.begin(), seen.end(), 0);
+        // Topmost first, as hits are looked for.
+        for (std::size_t i = n; i-- > 0;)
+            each(i, [&](std::size_t cell) { g->items[count[cell]++] = static_cast<std::uint32_t>(i); });
+        m_hit->grid = std::move(g);
+    }
+    m_boundsDirty = false;
+}
+
+bool Clip::ChildBox::holds(Point l) const {
+    if (!box.contains(l)) return false;
+    return (cells >> (8 * cellOf(l.y, box.y, box.h, 8) + cellOf(l.x, box.x, box.w, 8))) & 1;
+}
+
+int Clip::HitGrid::col(double x) const { return cellOf(x, over.x, over.w, cols); }
+int Clip::HitGrid::row(double y) const { return cellOf(y, over.y, over.h, rows); }
+
 bool Clip::hitPath(Point p, Point parentPt, const std::optional<Rect>& inherited, std::vector<Clip*>& path) {
     if (!m_visible || !m_mouseEnabled || m_isMaskCount > 0) return false;
     if (m_hasOverlay && m_overlay.alpha <= 0) return false;
@@ -589,9 +702,20 @@ bool Clip::hitPath(Point p, Point parentPt, const std::optional<Rect>& inherited
     // A clip squashed to nothing (scale 0 while a dialog pops open) covers nothing.
     if (localMatrix().det() == 0) return false;
     Point l = m_localInverse.apply(parentPt);
+    ensureBounds();
     path.push_back(this);
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-        if ((*it)->hitPath(p, l, clipRect, path)) return true;
+    const std::vector<ChildBox>& boxes = m_hit->children;
+    if (const HitGrid* grid = m_hit->grid.get()) {
+        if (grid->over.contains(l)) {
+            std::size_t cell = static_cast<std::size_t>(grid->row(l.y) * grid->cols + grid->col(l.x));
+            for (std::uint32_t k = grid->start[cell]; k < grid->start[cell + 1]; ++k) {
+                std::uint32_t i = grid->items[k];
+                if (boxes[i].holds(l) && m_children[i]->hitPath(p, l, clipRect, path)) return true;
+            }
+        }
+    } else {
+        for (std::size_t i = m_children.size(); i-- > 0;)
+            if (boxes[i].holds(l) && m_children[i]->hitPath(p, l, clipRect, path)) return true;
     }
     if (m_drawing && m_drawing->local.contains(l) && m_drawing->hitAt(l.x, l.y)) return true;
     path.pop_back();

@@ -79,12 +79,12 @@ public:
     [[nodiscard]] const DrawingDef* drawing() const { return m_drawing; }
     void setDrawing(const DrawingDef* d) {
         m_drawing = d;
+        dirtyBounds();
         touch();
     }
     // Shows a picture made at run time (a downloaded promotion picture); the clip keeps it.
     void setPicture(std::shared_ptr<DrawingDef> picture);
     void setActionHost(std::weak_ptr<ActionHost> host) { m_host = std::move(host); }
-    [[nodiscard]] std::shared_ptr<ActionHost> actionHost() const { return m_host.lock(); }
     // Attached to the stage's tree (through any number of ancestors)?
     [[nodiscard]] bool onStageTree() const;
     // Attached and it and every ancestor visible.
@@ -111,7 +111,6 @@ public:
     void setVisible(bool v);
     [[nodiscard]] const std::optional<ColorMatrix>& filter() const { return m_filter; }
     void setFilter(std::optional<ColorMatrix> f);
-    [[nodiscard]] bool codePosed() const { return m_codePosed; }
 
     // --- pointer flags ---------------------------------------------------------------
     [[nodiscard]] bool buttonMode() const { return m_buttonMode; }
@@ -192,7 +191,6 @@ public:
     // passes it on to the instances its timeline builds.
     void setLibrary(std::shared_ptr<const Library> library) { m_library = std::move(library); }
     void advanceFrame(); // one tick of a playing clip
-    [[nodiscard]] std::uint64_t bornTick() const { return m_bornTick; }
     TransitionOverlay& overlay() { return m_overlay; }
     [[nodiscard]] const TransitionOverlay& overlay() const { return m_overlay; }
     [[nodiscard]] bool hasOverlay() const { return m_hasOverlay; }
@@ -214,8 +212,16 @@ private:
     void markCodePose() {
         m_codePosed = true;
         m_matrixDirty = true;
+        if (m_parent) m_parent->dirtyBounds();
         touch();
     }
+    // This clip's subtree box has changed (its drawing, a child, a child's pose or subtree):
+    // it and every ancestor compute theirs again when next asked. A clip whose box is stale
+    // always has stale ancestors, so the walk stops at the first one already marked.
+    void dirtyBounds() {
+        for (Clip* c = this; c && !c->m_boundsDirty; c = c->m_parent) c->m_boundsDirty = true;
+    }
+    void ensureBounds() const;
     void touch();
     void attach(Clip* parent);
     void detach();
@@ -263,10 +269,38 @@ private:
 
     std::vector<int> m_released; // placements whose instance code moved to another parent
     ClipWeak m_mask;
-    bool m_hasMask = false; // spares a weak_ptr lock per clip on every hit test and frame
+    bool m_hasMask = false;            // spares a weak_ptr lock per clip on every hit test and frame
+    mutable bool m_boundsDirty = true; // see m_hit; here, where it takes no room of its own
     int m_isMaskCount = 0;
 
     std::vector<Listener> m_listeners;
+
+    // What hit testing skips by: the box of this clip's drawing and all its descendants in
+    // its own coordinates, and each child's box in them beside m_children (so a tap tests a
+    // row of rectangles and goes down only where one holds the point). Kept in the clip's own
+    // coordinates, a clip that moves leaves its descendants' boxes as they are.
+    struct ChildBox {
+        Rect box;                // the child's subtree in this clip's coordinates (empty: nothing to hit)
+        std::uint64_t cells = 0; // which cells of an 8 x 8 grid over `box` anything of it touches
+        [[nodiscard]] bool holds(Point l) const;
+    };
+    // Many children are filed by where they can be hit: a grid over the children's box, each
+    // cell listing (topmost first) the children something of which touches it.
+    struct HitGrid {
+        Rect over;
+        int cols = 0, rows = 0;
+        std::vector<std::uint32_t> start; // cell k's children are items[start[k]] .. items[start[k + 1]]
+        std::vector<std::uint32_t> items;
+        [[nodiscard]] int col(double x) const;
+        [[nodiscard]] int row(double y) const;
+    };
+    struct HitBoxes {
+        Rect tree;
+        std::vector<ChildBox> children;
+        std::unique_ptr<HitGrid> grid;
+    };
+    // Made the first time the clip is hit tested: most clips never are on their own.
+    mutable std::unique_ptr<HitBoxes> m_hit;
 };
 
 } // namespace dulcora

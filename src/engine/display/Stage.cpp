@@ -152,6 +152,17 @@ bool bubbles(PointerEventType t) { return t != PointerEventType::RollOver && t !
 } // namespace
 
 void Stage::dispatch(PointerEventType type, const ClipPtr& target) {
+    auto listens = [type](const std::vector<Listener>& ls) {
+        return std::any_of(ls.begin(), ls.end(), [type](const Listener& l) { return l.type == type; });
+    };
+    // Most moves reach no handler at all: nothing to keep alive or call then.
+    bool anyone = bubbles(type) && listens(m_listeners);
+    for (const Clip* c = target.get(); c && !anyone; c = bubbles(type) ? c->parent() : nullptr)
+        anyone = listens(c->m_listeners);
+    if (!anyone) {
+        runSafePoint();
+        return;
+    }
     PointerEvent ev{type, target, m_pointer};
     std::vector<ClipPtr> chain;
     for (Clip* c = target.get(); c; c = c->parent()) chain.push_back(c->shared_from_this());

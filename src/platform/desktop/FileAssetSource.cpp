@@ -26,6 +26,8 @@ std::optional<std::string> FileAssetSource::read(const std::string& path) {
 std::optional<Image> FileAssetSource::readImage(const std::string& path) { return readArtSheet(path); }
 
 std::shared_ptr<const SheetCopy> FileAssetSource::readCompact(const std::string& path) {
+    // The build's tiles where they are there; a sheet without them is packed as it is read.
+    if (auto tiles = readPackedTiles(path)) return tiles;
     return readArtSheetPacked(path);
 }
 

@@ -80,6 +80,33 @@ std::shared_ptr<const PackedSheet> readArtSheetPacked(const std::string& path) {
     return r.packed;
 }
 
+std::string packedTilesPath(const std::string& pngPath) {
+    const std::string ext = ".png";
+    if (pngPath.size() > ext.size() && pngPath.compare(pngPath.size() - ext.size(), ext.size(), ext) == 0)
+        return pngPath.substr(0, pngPath.size() - ext.size()) + ".tiles";
+    return pngPath + ".tiles";
+}
+
+std::shared_ptr<const PackedSheet> readPackedTiles(const std::string& pngPath) {
+    const std::string path = packedTilesPath(pngPath);
+    std::error_code e1, e2;
+    auto tilesTime = std::filesystem::last_write_time(path, e1);
+    auto pngTime = std::filesystem::last_write_time(pngPath, e2);
+    // A sheet drawn again after its tiles were written is read from its PNG.
+    if (e1 || e2 || tilesTime < pngTime) return nullptr;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= kMaxSheetFileBytes)
+        bytes.insert(bytes.end(), buf, buf + n);
+    const bool failed = std::ferror(f) != 0 || bytes.size() > kMaxSheetFileBytes;
+    std::fclose(f);
+    if (failed) return nullptr;
+    return PackedSheet::fromBytes(bytes, kMaxSheetSide);
+}
+
 std::optional<Image> readArtSheet(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;

@@ -18,6 +18,13 @@ namespace dulcora {
 // (which cannot be read by rows; readArtSheet takes those).
 [[nodiscard]] std::shared_ptr<const PackedSheet> readArtSheetPacked(const std::string& path);
 
+// The packed sheet the build wrote beside the PNG at `path` (`name.tiles` for `name.png`),
+// so start-up reads tiles instead of decoding and packing; null when there is none, it is
+// older than the PNG, or it is not whole.
+[[nodiscard]] std::shared_ptr<const PackedSheet> readPackedTiles(const std::string& pngPath);
+// Where that file lies.
+[[nodiscard]] std::string packedTilesPath(const std::string& pngPath);
+
 // Writes an RGBA image as a PNG file, atomically (screenshots). False on any failure.
 [[nodiscard]] bool writePngFile(const Image& image, const std::filesystem::path& path);
 

@@ -82,4 +82,51 @@ bool PackedSheet::unpack(int x, int y, int w, int h, std::vector<std::uint8_t>& 
     return true;
 }
 
+namespace {
+constexpr std::uint32_t kTilesVersion = 1;
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint32_t get32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+} // namespace
+
+std::vector<std::uint8_t> PackedSheet::toBytes() const {
+    std::vector<std::uint8_t> out{'D', 'T', 'I', 'L'};
+    put32(out, kTilesVersion);
+    put32(out, static_cast<std::uint32_t>(m_width));
+    put32(out, static_cast<std::uint32_t>(m_height));
+    put32(out, kTile);
+    for (const auto& t : m_tiles) put32(out, static_cast<std::uint32_t>(t.size()));
+    for (const auto& t : m_tiles) out.insert(out.end(), t.begin(), t.end());
+    return out;
+}
+
+std::shared_ptr<PackedSheet> PackedSheet::fromBytes(const std::vector<std::uint8_t>& bytes, int maxSide) {
+    constexpr std::size_t kHead = 20;
+    if (bytes.size() < kHead || std::memcmp(bytes.data(), "DTIL", 4) != 0) return nullptr;
+    const std::uint8_t* p = bytes.data();
+    std::uint32_t version = get32(p + 4), w = get32(p + 8), h = get32(p + 12), tile = get32(p + 16);
+    if (version != kTilesVersion || tile != kTile || w == 0 || h == 0 || w > static_cast<std::uint32_t>(maxSide) ||
+        h > static_cast<std::uint32_t>(maxSide))
+        return nullptr;
+    auto sheet = std::make_shared<PackedSheet>(static_cast<int>(w), static_cast<int>(h));
+    const std::size_t count = sheet->m_tiles.size();
+    if (bytes.size() < kHead + 4 * count) return nullptr;
+    std::size_t at = kHead + 4 * count;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t n = get32(p + kHead + 4 * i);
+        if (n == 0 || n > bytes.size() - at) return nullptr;
+        sheet->m_tiles[i].assign(p + at, p + at + n);
+        at += n;
+    }
+    if (at != bytes.size()) return nullptr;
+    sheet->m_bandsDone = sheet->m_down;
+    return sheet;
+}
+
 } // namespace dulcora

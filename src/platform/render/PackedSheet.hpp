@@ -4,6 +4,7 @@
 // pixels come back by inflating only the tiles its rectangle touches, in a few milliseconds.
 // A sheet keeps this in place of its own pixels (Sheet::keepCopy).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/Image.hpp"
@@ -33,6 +34,14 @@ public:
     [[nodiscard]] std::size_t bytes() const override;
     // False when the rectangle leaves the sheet or a tile does not inflate.
     bool unpack(int x, int y, int w, int h, std::vector<std::uint8_t>& out) const override;
+
+    // The packed sheet as a file (the build writes one beside each sheet, so start-up reads
+    // tiles instead of decoding and packing the PNG): "DTIL", version, width, height, tile
+    // side, each tile's length, then the tiles; numbers are 32-bit little-endian.
+    [[nodiscard]] std::vector<std::uint8_t> toBytes() const;
+    // Null when `bytes` is not such a file of at most `maxSide` pixels a side, whole. A
+    // damaged tile inside shows only when it is unpacked (unpack fails).
+    static std::shared_ptr<PackedSheet> fromBytes(const std::vector<std::uint8_t>& bytes, int maxSide);
 
 private:
     int m_width = 0, m_height = 0;

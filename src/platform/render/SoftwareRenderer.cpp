@@ -419,9 +419,20 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
     for (std::size_t i = 0; i < n; ++i) store(&target.rgba[i * 4], c);
 
     Affine view = Affine{target.width / kStageWidth, 0, 0, target.height / kStageHeight, 0, 0} * extra;
+    m_painted = 0;
     if (std::abs(view.det()) > 1e-12) {
         Affine viewInv = view.inverted();
-        for (const RenderItem& item : list.items) paintItem(item, target, view, viewInv);
+        FramePlan plan = planFrame(
+            list, view, {0, 0, target.width, target.height},
+            [this](const RenderItem& item) { return opaqueOf(*item.drawing); }, m_hiding);
+        for (const PlannedItem& p : plan.items) {
+            if (!p.draw) continue;
+            const RenderItem& item = list.items[p.index];
+            if (p.pieceCount == 0) paintItem(item, target, view, viewInv, p.cover);
+            for (int i = 0; i < p.pieceCount; ++i)
+                paintItem(item, target, view, viewInv, p.pieces[static_cast<std::size_t>(i)]);
+        }
+        m_painted = plan.painted();
     }
     m_held.clear(); // sheets whose pixels were let go drop them again
     dropCuts();
@@ -471,7 +482,23 @@ bool SoftwareRenderer::pixelsFor(const DrawingDef& d, const std::uint8_t*& first
     return true;
 }
 
+PixelArea SoftwareRenderer::opaqueOf(const DrawingDef& d) {
+    auto [it, fresh] = m_opaque.try_emplace({d.sheet->id(), d.sx, d.sy, d.sw, d.sh});
+    Opaque& o = it->second;
+    if (fresh) {
+        o.life = d.sheet->lifetime();
+        const std::uint8_t* first = nullptr;
+        int stride = 0;
+        if (pixelsFor(d, first, stride)) o.texels = opaqueTexels(first, d.sw, d.sh, static_cast<std::size_t>(stride));
+    }
+    o.used = m_renders;
+    return o.texels;
+}
+
 void SoftwareRenderer::dropCuts() {
+    std::erase_if(m_opaque, [this](const auto& e) {
+        return e.second.life.expired() || m_renders - e.second.used > kKeepRenders;
+    });
     auto drop = [this](auto it) {
         m_cutBytes -= it->second.px.size();
         return m_cuts.erase(it);
@@ -490,7 +517,8 @@ void SoftwareRenderer::dropCuts() {
     }
 }
 
-void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv) {
+void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv,
+                                 const PixelArea& within) {
     if (!item.drawing) return;
     const DrawingDef& d = *item.drawing;
     const std::uint8_t* first = nullptr;
@@ -534,30 +562,33 @@ void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Af
     }
 
     int y0 = static_cast<int>(std::ceil(box.y - 0.5)), y1 = static_cast<int>(std::ceil(box.bottom() - 0.5));
-    y0 = std::max(y0, 0);
-    y1 = std::min(y1, target.height);
+    y0 = std::max({y0, 0, within.y0});
+    y1 = std::min({y1, target.height, within.y1});
     for (int y = y0; y < y1; ++y) {
         double py = y + 0.5;
         double lo = box.x, hi = box.right();
         narrowTo(ti, {0, 0, static_cast<double>(d.sw), static_cast<double>(d.sh)}, py, lo, hi);
         if (item.clip) narrowTo(viewInv, *item.clip, py, lo, hi);
         int xs = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
-        int xe = std::min(target.width, static_cast<int>(std::ceil(hi - 0.5)));
-        if (xe <= xs) continue;
+        int xe = std::min({target.width, static_cast<int>(std::ceil(hi - 0.5)), within.x1});
+        // The row starts where it would for the whole item and steps to `within`, so every
+        // pixel samples exactly where it would have.
+        int skip = std::max(0, within.x0 - xs);
+        if (xe <= xs + skip) continue;
         double px = xs + 0.5;
         Row r{};
-        r.dst = target.pixel(xs, y);
-        r.count = xe - xs;
-        r.u = fixed(ti.a * px + ti.c * py + ti.tx - 0.5);
-        r.v = fixed(ti.b * px + ti.d * py + ti.ty - 0.5);
+        r.dst = target.pixel(xs + skip, y);
+        r.count = xe - xs - skip;
         r.du = fixed(ti.a);
         r.dv = fixed(ti.b);
+        r.u = fixed(ti.a * px + ti.c * py + ti.tx - 0.5) + r.du * skip;
+        r.v = fixed(ti.b * px + ti.d * py + ti.ty - 0.5) + r.dv * skip;
         if (j.dissolve) {
             Point s = viewInv.apply({px, py});
-            r.cu = fixed((s.x - j.dissolve->area.x) * cellsX);
-            r.cv = fixed((s.y - j.dissolve->area.y) * cellsY);
             r.dcu = fixed(viewInv.a * cellsX);
             r.dcv = fixed(viewInv.b * cellsY);
+            r.cu = fixed((s.x - j.dissolve->area.x) * cellsX) + r.dcu * skip;
+            r.cv = fixed((s.y - j.dissolve->area.y) * cellsY) + r.dcv * skip;
         }
         fn(j, r);
     }
