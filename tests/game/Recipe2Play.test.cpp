@@ -131,6 +131,7 @@ TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     h.advance(100);
     s = h.state();
     ASSERT_EQ(s["saved"].size(), 1u) << s.dump();
+    EXPECT_GT(t.frameOf("savedMc"), 1) << "the saved tick pops up on the save button";
     const std::filesystem::path saved = s["saved"][0].get<std::string>();
     EXPECT_EQ(saved.filename(), "Rosewater And Raspberry Sponge Cake.jpg");
     Jpeg pic = readJpeg(saved);
