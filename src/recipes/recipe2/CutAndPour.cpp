@@ -57,6 +57,7 @@ private:
             m_later.after(1000, [this] { m_m.show("anicallMc", 2); });
         });
         m_m.onPress([this](const PointerEvent& e) { press(e); });
+        m_m.onRelease([this](const PointerEvent&) { m_swipe.release(); });
         m_m.onMove([this](const PointerEvent&) { move(); });
     }
 
