@@ -29,6 +29,7 @@
 
 #include "BenchGame.hpp"
 #include "app/WindowLoop.hpp"
+#include "platform/sdl/GlCheck.hpp"
 
 using namespace dulcora;
 using Clock = std::chrono::steady_clock;
@@ -139,7 +140,8 @@ private:
     bool m_failed = false;
 };
 
-int g_width = 800, g_height = 600; // the window, in points
+int g_width = 800, g_height = 600;              // the window, in points
+SdlWindow::Path g_path = SdlWindow::Path::Auto; // --renderer
 bool g_vsync = true;
 
 // The way through a recipe: the menu button that opens it, then its screens from the title to
@@ -246,6 +248,7 @@ struct Run {
         GameOptions o = bench::options(dir);
         o.headless = false;
         prepareWindowProcess();
+        if (g_path == SdlWindow::Path::Auto) glcheck::begin(); // as the program does, while the game loads
         auto g = Game::create(o);
         if (!g) {
             std::fprintf(stderr, "window_probe: %s\n", g.error().c_str());
@@ -256,6 +259,7 @@ struct Run {
         loop.window.width = g_width;
         loop.window.height = g_height;
         loop.window.vsync = g_vsync;
+        loop.window.path = g_path;
         driver = std::make_unique<Driver>(*game);
         script.describe = [this] { return driver->handle(R"({"cmd":"state"})").dump(); };
         loop.turn = [this](SdlWindow& w) {
@@ -273,7 +277,7 @@ std::unique_ptr<SdlWindow> floorWindow() {
     SdlWindow::Options o;
     o.width = g_width;
     o.height = g_height;
-    o.path = SdlWindow::Path::Geometry;
+    o.path = g_path == SdlWindow::Path::Software ? SdlWindow::Path::Software : SdlWindow::Path::Geometry;
     o.vsync = true;
     std::string error;
     auto window = SdlWindow::open(o, &error);
@@ -579,6 +583,13 @@ int main(int argc, char** argv) {
             common.push_back(a);
         } else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) {
             common.insert(common.end(), {a, argv[++i]});
+        } else if (a == "--renderer" && i + 1 < argc) {
+            std::string r = argv[++i];
+            if (r == "auto") g_path = SdlWindow::Path::Auto;
+            else if (r == "gl") g_path = SdlWindow::Path::Geometry;
+            else if (r == "software") g_path = SdlWindow::Path::Software;
+            else bad = true;
+            common.insert(common.end(), {a, r});
         } else if (a == "--scenario" && i + 1 < argc) scenario = argv[++i];
         else if (a == "--since" && i + 1 < argc) since = std::atoll(argv[++i]);
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "start" || a == "all") what = a;
@@ -587,7 +598,7 @@ int main(int argc, char** argv) {
     if (bad) {
         std::fprintf(stderr,
                      "usage: window_probe [memory|rhythm|load|start|all] [--recipe 1|2|3] [--seconds N] [--runs N] "
-                     "[--size WxH] [--no-vsync] [--maps]\n");
+                     "[--size WxH] [--no-vsync] [--maps] [--renderer auto|gl|software]\n");
         return 2;
     }
     auto named = [](const char* variable) {

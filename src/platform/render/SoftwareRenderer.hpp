@@ -15,6 +15,7 @@
 // cut out of the copy the first time it is painted and kept while it is in use, so the
 // renderer holds what is on screen rather than every sheet of a module.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -47,6 +48,13 @@ public:
     // for checking exactly that, and for profiling.
     void setVectorised(bool on) { m_vectorised = on; }
 
+    // Paints each frame in up to `count` bands of rows, handed to `run`, which calls its
+    // second argument once for every band number from 0 to its first argument - 1, on any
+    // threads, and returns when all are done (a pool of the desktop's threads; this class
+    // starts none). The pixels are those of painting in one band.
+    using BandRunner = std::function<void(int bands, const std::function<void(int band)>& paint)>;
+    void setBands(int count, BandRunner run);
+
     // Bytes of the drawings cut from sheets' copies and kept for the next renders.
     [[nodiscard]] std::size_t cutBytes() const { return m_cutBytes; }
 
@@ -57,6 +65,8 @@ public:
 
 private:
     bool m_vectorised = true;
+    int m_bands = 1;
+    BandRunner m_runBands;
     // Pixels of the sheets met in one render call, read again where a sheet let them go.
     std::vector<std::pair<const Sheet*, std::shared_ptr<const Image>>> m_held;
     const Image* pixelsOf(const Sheet* sheet);
@@ -73,7 +83,6 @@ private:
     // are none to paint.
     bool pixelsFor(const DrawingDef& d, const std::uint8_t*& first, int& stride);
     void dropCuts();
-    void paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv);
 };
 
 } // namespace dulcora
