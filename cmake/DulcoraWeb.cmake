@@ -74,6 +74,7 @@ add_subdirectory(src/shell)
 add_subdirectory(src/recipe_kit)
 add_subdirectory(src/recipes)
 add_subdirectory(src/platform/web)
+add_subdirectory(src/app)
 
 # The data comes from a desktop build (its tools draw the art and synthesise the sounds).
 set(DULCORA_NATIVE_DATA "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "the data folder of a desktop build")

@@ -1,13 +1,15 @@
 // The page around the game: checks that WebGL is there, shows a loading bar while the shell's
 // data downloads, starts the game, then fetches each recipe's data in the background. Also:
 // the service worker for offline play, the back button, and full screen in landscape on the
-// first tap where the browser allows it.
+// first tap where the browser allows it. After Quit, the end panel, whose button plays again.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
   const driven = params.has('drive');
   const fill = document.getElementById('fill');
   const loading = document.getElementById('loading');
+  const ended = document.getElementById('ended');
+  document.getElementById('again').addEventListener('click', () => Module._dulcora_restart());
 
   function show(text) {
     document.getElementById('message-text').textContent = text;
@@ -60,6 +62,10 @@
         Module.firstFrameMs = Number(detail);
       } else if (what === 'noWebGL') {
         show(noWebGL);
+      } else if (what === 'ended') {
+        ended.hidden = false;
+      } else if (what === 'started') {
+        ended.hidden = true;
       } else if (what === 'error') {
         show('The game could not start: ' + detail);
       }

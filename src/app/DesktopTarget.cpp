@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/Game.hpp"
-#include "app/Target.hpp"
+#include "app/LinuxTarget.hpp"
 #include "platform/desktop/DesktopAdService.hpp"
 #include "platform/desktop/DesktopPrinter.hpp"
 #include "platform/desktop/DesktopSaveDialog.hpp"
@@ -14,16 +14,7 @@ namespace dulcora {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The folder the program lives in: the print dialog's helper is installed beside it.
-fs::path programFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
-
-class DesktopTarget final : public Target {
+class DesktopTarget final : public LinuxTarget {
 public:
     std::unique_ptr<SoundBackend> makeSound() override { return std::make_unique<SdlMixerBackend>(); }
 
@@ -43,6 +34,7 @@ public:
         DesktopPrinter::Options po;
         po.verbose = verbose;
         po.appId = appId;
+        // The print dialog's helper is installed beside the program.
         po.printDialog = (programFolder() / "dulcora-print-dialog").string();
         auto printer = std::make_unique<DesktopPrinter>(po);
         s.setParentWindow = [saver = save.get(), print = printer.get()](const std::string& handle) {

@@ -1,42 +1,20 @@
+// The one game every target runs: what differs between the window, the driver and the browser
+// comes from the target (Target.hpp), never from a copy of this file.
 #include "app/Game.hpp"
-
-#include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <thread>
 
 #include "app/Target.hpp"
-#include "platform/desktop/PngFile.hpp"
-#include "platform/headless/HeadlessPrinter.hpp"
-#include "platform/headless/HeadlessSaveDialog.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "recipes/Modules.hpp"
 #include "shell/Shell.hpp"
 
 namespace dulcora {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-// The folder the program lives in, so a build runs from anywhere.
-fs::path programFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
-
-// The build puts the art in data/ beside bin/; an installed game keeps it in share/dulcora.
-fs::path defaultAssets() {
-    fs::path prefix = programFolder().parent_path();
-    fs::path built = prefix / "data";
-    if (fs::exists(built / "shell" / "shell.json")) return built;
-    return prefix / "share" / "dulcora";
-}
 
 const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
 
@@ -44,6 +22,7 @@ const char* kStoreKeys[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "a
 
 struct Game::Impl {
     GameOptions options;
+    std::unique_ptr<Target> target;
     std::unique_ptr<SoundBackend> sound;
     std::unique_ptr<Stage> stage;
     TargetServices services; // after the stage: the analytics adapter reads its clock
@@ -67,36 +46,46 @@ struct Game::Impl {
         bool wasLoading = shell->loading();
         pollServices();
         shell->pump();
-        // Loading a module leaves megabytes of freed decode buffers behind; hand them back.
-        if (wasLoading && !shell->loading()) malloc_trim(0);
+        if (wasLoading && !shell->loading()) target->loaded();
+    }
+    void writeStore() {
+        if (services.store->flush()) return;
+        const std::string why = services.storeError ? services.storeError() : std::string();
+        platform.log("the local store could not be written" + (why.empty() ? "" : ": " + why));
+    }
+    // Quit, or the game's end: the store is written at once, as every target needs.
+    void end() {
+        if (ended) return;
+        ended = true;
+        quit = true;
+        writeStore();
+        stage->sound().stopAll();
+        target->quit();
     }
 };
 
-Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) {
-    // The one place the target is chosen; each builds its own services.
-    return create(o, o.headless ? *headlessTarget() : *desktopTarget());
-}
+Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o) { return create(o, targetFor(o)); }
 
-Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o, Target& target) {
+Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o, std::unique_ptr<Target> target) {
     using Result = Expected<std::unique_ptr<Game>>;
     auto m = std::make_unique<Impl>();
     m->options = o;
+    m->target = std::move(target);
     const bool verbose = o.verbose;
-    fs::path assets = o.assetsDir.empty() ? defaultAssets() : fs::path(o.assetsDir);
-    if (!fs::exists(assets / "shell" / "shell.json"))
-        return Result::failure(assets.string() + ": the game's art is not there (build it, or pass --assets)");
+    auto assets = m->target->assetsFolder(o);
+    if (!assets) return Result::failure(assets.error());
 
-    fs::path settingsPath = o.settingsFile.empty() ? assets / "settings.json" : fs::path(o.settingsFile);
-    auto settings = loadSettings(settingsPath);
+    const std::string settingsPath = o.settingsFile.empty() ? assets.value() + "/settings.json" : o.settingsFile;
+    auto settings = m->target->readSettings(settingsPath);
     if (auto* err = std::get_if<SettingsError>(&settings)) return Result::failure(err->message);
     m->platform.settings = std::get<Settings>(settings);
-    m->platform.dataDir = assets.string();
+    m->platform.dataDir = assets.value();
 
-    m->sound = target.makeSound();
+    m->sound = m->target->makeSound();
     std::uint64_t seed = o.seed;
     if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
     m->stage = std::make_unique<Stage>(m->sound.get(), seed);
-    m->services = target.makeServices({m->platform.settings, m->options, *m->stage, seed});
+    m->services = m->target->makeServices({m->platform.settings, m->options, *m->stage, seed});
 
     Impl* impl = m.get();
     Platform& p = m->platform;
@@ -116,7 +105,7 @@ Expected<std::unique_ptr<Game>> Game::create(const GameOptions& o, Target& targe
         // A renderer of its own: a one-off picture keeps none of its drawings afterwards.
         return SoftwareRenderer().renderToImage(list);
     };
-    p.quit = [impl] { impl->quit = true; };
+    p.quit = [impl] { impl->end(); };
     if (verbose) p.log = [](const std::string& s) { std::fprintf(stderr, "dulcora: %s\n", s.c_str()); };
 
     registerRecipeModules(m->modules);
@@ -158,8 +147,7 @@ int Game::settle(long timeoutMs) {
     for (;;) {
         pump();
         int open = static_cast<int>(m->services.web->pending()) + (m->shell->loading() ? 1 : 0);
-        if (open == 0 || std::chrono::steady_clock::now() >= until) return open;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (open == 0 || std::chrono::steady_clock::now() >= until || !m->target->wait(2)) return open;
     }
 }
 
@@ -178,6 +166,7 @@ void Game::lifecycle(bool foreground) {
     if (foreground) m->shell->handleActivate();
     else m->shell->handleDeactivate();
     m->stage->runSafePoint();
+    if (!foreground) m->writeStore();
 }
 
 bool Game::dismissInterstitial() {
@@ -195,18 +184,9 @@ Image Game::renderStage() {
     return img;
 }
 
-bool Game::screenshot(const std::string& pngPath) { return writePngFile(renderStage(), pngPath); }
+bool Game::screenshot(const std::string& pngPath) { return m->target->writePicture(renderStage(), pngPath); }
 
-void Game::quit() {
-    if (m->ended) return;
-    m->ended = true;
-    m->quit = true;
-    // A normal end writes the store.
-    if (!m->services.store->flush()) {
-        const std::string why = m->services.storeError ? m->services.storeError() : std::string();
-        m->platform.log("the local store could not be written" + (why.empty() ? "" : ": " + why));
-    }
-}
+void Game::quit() { m->end(); }
 
 bool Game::quitRequested() const { return m->quit; }
 
@@ -253,16 +233,10 @@ json Game::stateJson() const {
     for (const auto& r : m->services.web->records())
         web.push_back({{"method", r.method}, {"url", r.url}, {"status", r.done ? json(r.status) : json(nullptr)}});
     out["web"] = web;
-    out["links"] = m->services.recordingLinks ? json(m->services.recordingLinks->opened()) : json::array();
-    json saved = json::array();
-    if (m->services.headlessSave)
-        for (const auto& p : m->services.headlessSave->written()) saved.push_back(p.string());
-    out["saved"] = saved;
-    json prints = json::array();
-    if (m->services.headlessPrinter)
-        for (const auto& j : m->services.headlessPrinter->jobs())
-            prints.push_back({{"pages", j.pages.size()}, {"pageWidth", j.pageWidth}, {"pageHeight", j.pageHeight}});
-    out["prints"] = prints;
+    out["links"] = json::array();
+    out["saved"] = json::array();
+    out["prints"] = json::array();
+    if (m->services.report) m->services.report(out);
     out["pointerVisible"] = st.pointerVisible();
     return out;
 }

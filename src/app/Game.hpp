@@ -34,10 +34,10 @@ struct GameOptions {
 
 class Game {
 public:
-    // Builds everything for `target` and starts the shell; a bad settings or art file is an
-    // error naming it.
-    static Expected<std::unique_ptr<Game>> create(const GameOptions& options, Target& target);
-    // The same for the target the options name (headless or the desktop window).
+    // Builds everything for `target`, which the game keeps, and starts the shell; a bad
+    // settings or art file is an error naming it.
+    static Expected<std::unique_ptr<Game>> create(const GameOptions& options, std::unique_ptr<Target> target);
+    // The same for the target the options choose (targetFor in Target.hpp).
     static Expected<std::unique_ptr<Game>> create(const GameOptions& options);
     ~Game();
 
@@ -62,6 +62,9 @@ public:
     void pointerMove(double x, double y);
     // Returns whether the platform's default action is suppressed.
     bool key(const std::string& which);
+    // The game goes to the background (the window hidden, the page hidden) or comes back. Going
+    // away writes the store: a phone's browser or a desktop session may end the process
+    // without a normal quit.
     void lifecycle(bool foreground);
     // Headless: the player closes the interstitial on show. False when none is showing.
     bool dismissInterstitial();
@@ -70,6 +73,8 @@ public:
     [[nodiscard]] Image renderStage();
     bool screenshot(const std::string& pngPath);
 
+    // The end of play, once: writes the store, stops every sound and tells the target (which
+    // ends the browser's page; elsewhere the loop sees quitRequested() and returns).
     void quit();
     [[nodiscard]] bool quitRequested() const;
     // The game's window ("x11:<hex id>"): the desktop's dialogs are put above it.

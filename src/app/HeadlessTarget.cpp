@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/Game.hpp"
-#include "app/Target.hpp"
+#include "app/LinuxTarget.hpp"
 #include "engine/sound/RecordingSoundBackend.hpp"
 #include "platform/desktop/FileAssetSource.hpp"
 #include "platform/headless/HeadlessPrinter.hpp"
@@ -16,7 +16,7 @@ namespace dulcora {
 
 namespace {
 
-class HeadlessTarget final : public Target {
+class HeadlessTarget final : public LinuxTarget {
 public:
     // Sound lengths come from the files, as the real mixer would play them.
     std::unique_ptr<SoundBackend> makeSound() override {
@@ -41,14 +41,18 @@ public:
 
         auto save = std::make_unique<HeadlessSaveDialog>(
             o.saveDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(o.saveDir));
-        s.headlessSave = save.get();
-        s.save = std::move(save);
         auto printer = o.printPage ? std::make_unique<HeadlessPrinter>(o.printPage->first, o.printPage->second)
                                    : std::make_unique<HeadlessPrinter>(HeadlessPrinter::cancelling());
-        s.headlessPrinter = printer.get();
-        s.printer = std::move(printer);
         auto links = std::make_unique<RecordingStoreLinks>();
-        s.recordingLinks = links.get();
+        s.report = [saver = save.get(), print = printer.get(), opened = links.get()](nlohmann::json& out) {
+            for (const auto& p : saver->written()) out["saved"].push_back(p.string());
+            for (const auto& j : print->jobs())
+                out["prints"].push_back(
+                    {{"pages", j.pages.size()}, {"pageWidth", j.pageWidth}, {"pageHeight", j.pageHeight}});
+            out["links"] = opened->opened();
+        };
+        s.save = std::move(save);
+        s.printer = std::move(printer);
         s.links = std::move(links);
         return s;
     }

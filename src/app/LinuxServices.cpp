@@ -1,19 +1,62 @@
 // What the desktop window and the headless driver share on Linux.
+#include <malloc.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <thread>
 
 #include "app/Game.hpp"
-#include "app/Target.hpp"
+#include "app/LinuxTarget.hpp"
 #include "platform/desktop/CurlWeb.hpp"
 #include "platform/desktop/FileAssetSource.hpp"
 #include "platform/desktop/FileStore.hpp"
+#include "platform/desktop/PngFile.hpp"
 #include "platform/desktop/ThreadTaskRunner.hpp"
-#include "platform/services/MatomoAnalytics.hpp"
 
 namespace dulcora {
 
 namespace fs = std::filesystem;
+
+fs::path programFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+namespace {
+
+// The build puts the art in data/ beside bin/; an installed game keeps it in share/dulcora.
+fs::path defaultAssets() {
+    fs::path prefix = programFolder().parent_path();
+    fs::path built = prefix / "data";
+    if (fs::exists(built / "shell" / "shell.json")) return built;
+    return prefix / "share" / "dulcora";
+}
+
+} // namespace
+
+std::unique_ptr<Target> targetFor(const GameOptions& o) { return o.headless ? headlessTarget() : desktopTarget(); }
+
+Expected<std::string> LinuxTarget::assetsFolder(const GameOptions& o) {
+    fs::path assets = o.assetsDir.empty() ? defaultAssets() : fs::path(o.assetsDir);
+    if (!fs::exists(assets / "shell" / "shell.json"))
+        return Expected<std::string>::failure(assets.string() +
+                                              ": the game's art is not there (build it, or pass --assets)");
+    return assets.string();
+}
+
+SettingsResult LinuxTarget::readSettings(const std::string& path) { return loadSettings(path); }
+
+bool LinuxTarget::wait(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return true;
+}
+
+// Loading a module leaves megabytes of freed decode buffers behind; hand them back.
+void LinuxTarget::loaded() { malloc_trim(0); }
+
+bool LinuxTarget::writePicture(const Image& image, const std::string& path) { return writePngFile(image, path); }
 
 std::unique_ptr<Analytics> addLinuxServices(TargetServices& s, const TargetSetup& setup) {
     const GameOptions& o = setup.options;
@@ -33,18 +76,7 @@ std::unique_ptr<Analytics> addLinuxServices(TargetServices& s, const TargetSetup
     s.assets = std::make_unique<FileAssetSource>();
     s.tasks = std::make_unique<ThreadTaskRunner>();
 
-    const Settings& settings = setup.settings;
-    if (!settings.analyticsEnabled) return nullptr;
-    MatomoAnalytics::Options ao;
-    ao.server = settings.analyticsServer;
-    ao.gameId = settings.gameId;
-    Stage* stage = &setup.stage;
-    ao.now = [stage] { return stage->now(); };
-    // Its own generator: the game's random numbers must not depend on what is reported.
-    auto rng = std::make_shared<std::minstd_rand>(static_cast<std::uint32_t>(setup.seed));
-    ao.random = [rng] { return static_cast<std::uint32_t>((*rng)()); };
-    if (verbose) ao.log = [](const std::string& m) { std::fprintf(stderr, "dulcora: %s\n", m.c_str()); };
-    return std::make_unique<MatomoAnalytics>(*s.web, ao);
+    return matomoAnalytics(setup, *s.web);
 }
 
 } // namespace dulcora

@@ -15,8 +15,8 @@
 
 #include "engine/art/Library.hpp"
 #include "engine/display/Stage.hpp"
-#include "platform/services/AssetSource.hpp"
-#include "platform/services/TaskRunner.hpp"
+#include "engine/io/AssetSource.hpp"
+#include "engine/io/TaskRunner.hpp"
 
 using namespace dulcora;
 

@@ -116,6 +116,37 @@ TEST(Driver, QuitWritesTheStoreAndStopsReading) {
     EXPECT_EQ(disk["agree_privacy"], 1);
 }
 
+// A phone's browser or a desktop session may end the process while the game is away, without
+// a normal quit, so going to the background writes what the store holds in memory.
+TEST(Driver, GoingToTheBackgroundWritesTheStore) {
+    GameHarness h;
+    h.advance(100);
+    ASSERT_EQ(h.state()["storeFile"], nullptr) << "a first start keeps its flags in memory";
+    EXPECT_EQ(h.cmd({{"cmd", "lifecycle"}, {"event", "background"}})["ok"], true);
+    json disk = h.state()["storeFile"];
+    ASSERT_TRUE(disk.is_object());
+    for (const char* key : {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5"}) EXPECT_EQ(disk[key], 0) << key;
+}
+
+// The pause dialog's Quit writes the store and silences the game at once, on every target;
+// the window and the driver then end, and a browser page shows its end panel.
+TEST(Driver, QuitFromThePauseDialogWritesTheStoreAndStopsEverySound) {
+    GameHarness h;
+    h.toMenu();
+    ASSERT_FALSE(h.state()["sounds"].empty()) << "the menu plays its music";
+    EXPECT_EQ(h.cmd({{"cmd", "key"}, {"key", "back"}})["ok"], true);
+    h.advance(800);
+    // The consent wrote the store; without its file a write at Quit is plain to see.
+    std::filesystem::remove(h.store.path / "store" / "dulcora.json");
+    ASSERT_EQ(h.state()["storeFile"], nullptr);
+    ASSERT_EQ(h.tap("mv_exit.btn3")["ok"], true);
+    EXPECT_TRUE(h.game->quitRequested());
+    json s = h.state();
+    EXPECT_EQ(s["sounds"], json::array());
+    EXPECT_EQ(s["storeFile"]["agree_privacy"], 1);
+    EXPECT_EQ(s["storeFile"]["jucat3"], 0);
+}
+
 TEST(DriverProcess, AnswersOneLinePerCommandOnStandardOutputOnly) {
     TempDir dir;
     std::string cmds = R"({"cmd":"advance","ms":40})"

@@ -9,10 +9,10 @@
 #include <SDL.h>
 
 #include "TestImages.hpp"
+#include "engine/io/TaskRunner.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 #include "platform/sdl/GlCheck.hpp"
 #include "platform/sdl/SdlWindow.hpp"
-#include "platform/services/TaskRunner.hpp"
 
 using namespace dulcora;
 using namespace dulcora::test;

@@ -13,10 +13,10 @@
 #include "engine/art/Expected.hpp"
 #include "engine/art/Symbol.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/io/AssetSource.hpp"
+#include "engine/io/TaskRunner.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Sheet.hpp"
-#include "platform/services/AssetSource.hpp"
-#include "platform/services/TaskRunner.hpp"
 
 namespace dulcora {
 

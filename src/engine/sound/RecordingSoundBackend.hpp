@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/AssetSource.hpp"
 #include "engine/sound/SoundBackend.hpp"
-#include "platform/services/AssetSource.hpp"
 
 namespace dulcora {
 

@@ -3,7 +3,7 @@
 // the caps of built art and kept packed (PackedSheet: a 16 MB sheet in well under 1 MB), read
 // a band of rows at a time, so a module's art costs memory for what is on screen rather than
 // for every sheet it has, even while it loads.
-#include "platform/services/AssetSource.hpp"
+#include "engine/io/AssetSource.hpp"
 
 namespace dulcora {
 

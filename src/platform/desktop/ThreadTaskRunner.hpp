@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/TaskRunner.hpp"
+#include "engine/io/TaskRunner.hpp"
 
 namespace dulcora {
 

@@ -29,11 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/TaskRunner.hpp"
 #include "engine/render/RenderList.hpp"
 #include "platform/render/PackedSheet.hpp"
 #include "platform/render/TextureCache.hpp"
 #include "platform/sdl/ArtHeld.hpp"
-#include "platform/services/TaskRunner.hpp"
 
 namespace dulcora {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The game's own files as the page holds them: the data packages are unpacked into the page's
 // file system under the data folder before anything asks for them (see page.js).
+#include "engine/io/AssetSource.hpp"
 #include "platform/services/AdService.hpp"
-#include "platform/services/AssetSource.hpp"
 
 namespace dulcora {
 

@@ -1,7 +1,8 @@
 // The browser's program: one game on the page's canvas, stepped by the browser's animation
 // frames. Each frame: input that arrived, the game moved on by the real time passed (or, when
 // the page is driven, only by the driver's commands), and a fresh picture only when the stage
-// changed or the canvas did.
+// changed or the canvas did. Quit ends play (WebTarget.cpp); the page's end panel can start a
+// new game without reloading.
 #include <emscripten.h>
 #include <emscripten/heap.h>
 #include <emscripten/html5.h>
@@ -17,6 +18,7 @@
 #include "app/Driver.hpp"
 #include "app/Game.hpp"
 #include "engine/display/Stage.hpp"
+#include "platform/web/Page.hpp"
 #include "platform/web/WebAudioBackend.hpp"
 #include "platform/web/WebGLRenderer.hpp"
 
@@ -56,9 +58,8 @@ Page* g_page = nullptr;
 
 // The JavaScript in EM_JS and EM_ASM blocks is not C++: the formatter must leave it as written.
 // clang-format off
-EM_JS(void, dulcora_page_event, (const char* what, const char* detail), {
-    if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(what), UTF8ToString(detail));
-});
+// Input goes to a game still in play; after Quit the page shows its end panel over the canvas.
+bool playing(const Page& p) { return p.game && !p.game->quitRequested(); }
 
 void fitCanvas(Page& p) {
     double cssW = 0, cssH = 0;
@@ -94,6 +95,7 @@ std::pair<double, double> toStage(const Page& p, double clientX, double clientY)
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     Page& p = *g_page;
+    if (!playing(p)) return EM_FALSE;
     WebAudioBackend::unlock();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
@@ -117,7 +119,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     Page& p = *g_page;
-    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+    if (!playing(p) || (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0)) return EM_FALSE;
     auto [x, y] = toStage(p, e->clientX, e->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         WebAudioBackend::unlock();
@@ -131,7 +133,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
 }
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
-    if (e->repeat) return EM_FALSE; // a held key is one press
+    if (!playing(*g_page) || e->repeat) return EM_FALSE; // a held key is one press
     std::string k = e->key;
     if (k == "Escape" || k == "Backspace" || k == "GoBack") return g_page->game->key("back") ? EM_TRUE : EM_FALSE;
     if (k == "F10" || k == "ContextMenu") return g_page->game->key("menu") ? EM_TRUE : EM_FALSE;
@@ -139,6 +141,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (!playing(*g_page)) return EM_FALSE;
     g_page->game->lifecycle(!e->hidden);
     g_page->last = emscripten_get_now(); // time hidden is not game time
     return EM_FALSE;
@@ -174,12 +177,28 @@ void tick() {
         if (!p.shown) {
             p.shown = true;
             p.firstPresentMs = now;
-            dulcora_page_event("firstFrame", std::to_string(now).c_str());
+            pageEvent("firstFrame", std::to_string(now));
         }
     }
     double busy = emscripten_get_now() - now;
     p.busyMs += busy;
     p.worstBusyMs = std::max(p.worstBusyMs, busy);
+}
+
+// The one Game, on the page's target (WebTarget.cpp), with the driver beside it.
+bool startGame(Page& p) {
+    GameOptions options;
+    options.assetsDir = "/data";
+    options.seed = p.driven ? 1 : static_cast<std::uint64_t>(emscripten_get_now() * 1000) | 1;
+    auto made = Game::create(options);
+    if (!made) {
+        pageEvent("error", made.error());
+        return false;
+    }
+    p.game = std::move(made.value());
+    p.driver = std::make_unique<Driver>(*p.game);
+    p.last = emscripten_get_now();
+    return true;
 }
 
 } // namespace
@@ -197,7 +216,7 @@ EMSCRIPTEN_KEEPALIVE const char* dulcora_drive(const char* line) {
 }
 
 // The browser's back button (the page turns history steps into this).
-EMSCRIPTEN_KEEPALIVE int dulcora_back() { return g_page && g_page->game->key("back") ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int dulcora_back() { return g_page && playing(*g_page) && g_page->game->key("back") ? 1 : 0; }
 
 // Pacing figures for the benchmarks, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
@@ -235,25 +254,16 @@ EMSCRIPTEN_KEEPALIVE void dulcora_start(int driven) {
     attrs.majorVersion = 1;
     page->gl = emscripten_webgl_create_context("#canvas", &attrs);
     if (page->gl <= 0 || emscripten_webgl_make_context_current(page->gl) != EMSCRIPTEN_RESULT_SUCCESS) {
-        dulcora_page_event("noWebGL", "");
+        pageEvent("noWebGL");
         return;
     }
     page->renderer = std::make_unique<WebGLRenderer>();
     if (!page->renderer->ready()) {
-        dulcora_page_event("noWebGL", "");
+        pageEvent("noWebGL");
         return;
     }
 
-    GameOptions options;
-    options.assetsDir = "/data";
-    options.seed = driven ? 1 : static_cast<std::uint64_t>(emscripten_get_now() * 1000) | 1;
-    auto made = Game::create(options);
-    if (!made) {
-        dulcora_page_event("error", made.error().c_str());
-        return;
-    }
-    page->game = std::move(made.value());
-    page->driver = std::make_unique<Driver>(*page->game);
+    if (!startGame(*page)) return;
 
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, onTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, onTouch);
@@ -265,8 +275,25 @@ EMSCRIPTEN_KEEPALIVE void dulcora_start(int driven) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
 
-    page->last = emscripten_get_now();
-    dulcora_page_event("started", "");
+    pageEvent("started");
+    emscripten_set_main_loop(tick, 0, EM_FALSE);
+}
+
+// The end panel's button, after Quit: a new game in the same page, from the store Quit wrote.
+EMSCRIPTEN_KEEPALIVE void dulcora_restart() {
+    if (!g_page || playing(*g_page)) return;
+    Page& p = *g_page;
+    WebAudioBackend::unlock(); // the button's tap lets sound play
+    // The old game's drawings and sounds go before the new game loads its own.
+    p.driver.reset();
+    p.game.reset();
+    p.renderer->release();
+    p.shownModule.reset();
+    p.shownModuleAt = nullptr;
+    p.finger.reset();
+    p.redraw = true;
+    if (!startGame(p)) return;
+    pageEvent("started");
     emscripten_set_main_loop(tick, 0, EM_FALSE);
 }
 
