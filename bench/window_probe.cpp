@@ -14,6 +14,7 @@
 // Figures are printed one per line as "name value".
 #include <SDL.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,13 @@ void printMaps(const std::string& name) {
     std::sort(sums.begin(), sums.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (std::size_t i = 0; i < sums.size() && i < 12; ++i)
         std::printf("#   %s %7.2f MB %s\n", name.c_str(), sums[i].second / 1024.0, sums[i].first.c_str());
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -382,14 +390,20 @@ int rhythmScenario(double seconds) {
     bool recording = false;
     int held = 0;
     r.toMenu();
+    double cpuFrom = 0;
+    Clock::time_point from;
     r.script.then([&] {
         std::printf("# %s\n", r.window ? r.window->describe().c_str() : "?");
         recording = true;
+        cpuFrom = cpuSeconds();
+        from = Clock::now();
         return true;
     });
     r.script.wait(seconds * 1000);
     r.script.then([&] {
         recording = false;
+        // The program's CPU (all its threads) over the wall time: cores it keeps busy.
+        figure("menu_cpu_cores", (cpuSeconds() - cpuFrom) / (ms(from, Clock::now()) / 1000));
         intervals("menu", presents, 1000.0 / 30, held);
         return true;
     });
