@@ -362,7 +362,7 @@ TEST(Raster, BandsPaintTheBytesOfOneBand) {
                      {SoftwareRenderer::BandRunner(backwards), SoftwareRenderer::BandRunner(threaded)}) {
                     Image banded(w, h);
                     SoftwareRenderer r;
-                    r.setBands(count, run);
+                    r.setBands(count, run, 1);
                     r.render(scene.list, banded, clear);
                     r.render(scene.list, banded, clear); // the cuts kept from the first
                     ASSERT_EQ(banded.rgba, one.rgba) << w << "x" << h << " in " << count << " bands";

@@ -540,8 +540,11 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
             for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>(std::min(255, (q[k] * 255 + q[3] / 2) / q[3]));
         }
     };
-    // Bands of at least 32 rows: thinner ones cost more in hand-overs than they save.
-    const int bands = m_runBands ? std::clamp(target.height / 32, 1, m_bands) : 1;
+    const int bands =
+        m_runBands
+            ? std::clamp(std::min(target.height / 32, static_cast<int>(n / std::max<std::size_t>(1, m_pixelsPerBand))),
+                         1, m_bands)
+            : 1;
     if (bands <= 1) {
         paintBand(0, target.height);
     } else {
@@ -551,8 +554,9 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
     dropCuts();
 }
 
-void SoftwareRenderer::setBands(int count, BandRunner run) {
+void SoftwareRenderer::setBands(int count, BandRunner run, std::size_t pixelsPerBand) {
     m_bands = std::max(1, count);
+    m_pixelsPerBand = pixelsPerBand;
     m_runBands = std::move(run);
 }
 

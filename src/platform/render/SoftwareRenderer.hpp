@@ -51,9 +51,11 @@ public:
     // Paints each frame in up to `count` bands of rows, handed to `run`, which calls its
     // second argument once for every band number from 0 to its first argument - 1, on any
     // threads, and returns when all are done (a pool of the desktop's threads; this class
-    // starts none). The pixels are those of painting in one band.
+    // starts none). The pixels are those of painting in one band. A band has at least 32
+    // rows and `pixelsPerBand` pixels: waking threads for a small frame costs more CPU than
+    // it saves time.
     using BandRunner = std::function<void(int bands, const std::function<void(int band)>& paint)>;
-    void setBands(int count, BandRunner run);
+    void setBands(int count, BandRunner run, std::size_t pixelsPerBand = 400000);
 
     // Bytes of the drawings cut from sheets' copies and kept for the next renders.
     [[nodiscard]] std::size_t cutBytes() const { return m_cutBytes; }
@@ -66,6 +68,7 @@ public:
 private:
     bool m_vectorised = true;
     int m_bands = 1;
+    std::size_t m_pixelsPerBand = 400000;
     BandRunner m_runBands;
     // Pixels of the sheets met in one render call, read again where a sheet let them go.
     std::vector<std::pair<const Sheet*, std::shared_ptr<const Image>>> m_held;
