@@ -88,6 +88,12 @@ def store():
     write("store", "foreign", json.dumps({"jucat1": True, "jucat2": "1", "other": [1, {"a": None}]}))
     write("store", "empty", "")
     write("store", "torn", "{\n  \"agree_privacy\": 1,\n  \"jucat1\": ")
+    # Stores the game could once not read back: nested past any stack, and padded past the
+    # size limit. Each holds the flags a child would lose.
+    flags = '{"agree_privacy": 1, %s, "jucat1": 1, "jucat2": 1}'
+    for levels in (5000, 50000, 200000):
+        write("store", "deep-%d" % levels, flags % ('"deep": ' + "[" * levels + "]" * levels))
+    write("store", "padded-2mb", flags % '"x": 0' + " " * (2 * 1024 * 1024))
 
 
 def png_decode(path):

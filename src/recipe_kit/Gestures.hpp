@@ -1,10 +1,16 @@
 #pragma once
 // Two gestures a screen's stage handlers feed with the pointer.
 //
-// SwipeGesture: a stroke over invisible checkpoints (`lineMc.h01`, `h02`, `h03`) in their
-// order, within one press. Its progress is a plain field of the module (0: none, 1: pressed,
-// k + 1: past checkpoint k, checkpoints + 1: done), so the driver and the tests read it; one
-// move passes at most one checkpoint.
+// SwipeGesture: a stroke over invisible checkpoints in their order, after a press. Its state
+// is the module's own plain fields (so the driver and the tests read them): whether a press
+// armed it and how many checkpoints it has passed, stored the way the module keeps them
+// (`Store`). What differs between modules is a rule (`Rules`):
+//   - one checkpoint a move, or several in one move (each clip once a move: a stroke over
+//     "start, end, end again" needs one more move over the end);
+//   - a press starts a new stroke, or only arms it (what was passed stays);
+//   - a release loses the whole stroke, only the checkpoints passed, or nothing (the flags
+//     stay until the cut).
+// The checkpoints are named by paths, or looked up at each move (the pack being cut now).
 //
 //     SwipeGesture m_swipe{m, {"lineMc.h01", "lineMc.h02", "lineMc.h03"}, m.starthit1};
 //     down: if (!m_swipe.done() && swipeTool()) m_swipe.press();
@@ -16,35 +22,63 @@
 //
 //     RubGesture m_rub{m, "plateMc01", {100, 240}};
 //     move: if (tool() == kToolCream) m_rub.move(*hitMc);
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/display/Stage.hpp"
+
 namespace dulcora {
 
-class Clip;
 class ModuleBase;
 
 class SwipeGesture {
 public:
-    // `progress` is the module's field; it must outlive the gesture, as a module field does.
-    SwipeGesture(ModuleBase& module, std::vector<std::string> checkpoints, double& progress)
-        : m_module(module), m_checkpoints(std::move(checkpoints)), m_progress(progress) {}
+    enum class OnRelease { LosesAll, LosesCheckpoints, KeepsAll };
+    struct Rules {
+        bool severalPerMove = false;
+        bool pressRestarts = true; // false: a press only arms, the checkpoints passed stay
+        OnRelease release = OnRelease::LosesAll;
+    };
+    // Where the stroke's state lives: the module's fields, read and written through these.
+    // The fields must outlive the gesture, as a module's fields do.
+    struct Store {
+        std::function<bool()> armed;
+        std::function<void(bool)> setArmed;
+        std::function<int()> passed;
+        std::function<void(int)> setPassed;
+        // One number: 0 none, 1 armed, k + 1 armed and past checkpoint k.
+        static Store progress(double& field);
+        // An armed flag and one flag per checkpoint but the last (1 once it is passed).
+        static Store flags(double& armed, std::vector<double*> passed);
+        // An armed flag and the number of checkpoints passed.
+        static Store count(bool& armed, int& passed);
+    };
+    using Lookup = std::function<std::vector<ClipPtr>()>;
 
-    [[nodiscard]] bool done() const { return m_progress == doneValue(); }
-    // A press starts a stroke (from any state: the caller checks done()).
-    void press() { m_progress = 1; }
-    // A release (or a new request) loses the stroke so far.
-    void release() { m_progress = 0; }
-    void reset() { m_progress = 0; }
-    // A move with the hot spot `hot`: passes the next checkpoint if `hot` overlaps it. True
-    // when this move passed the last one.
+    // Checkpoints by path, the state as one progress field, the first rules.
+    SwipeGesture(ModuleBase& module, std::vector<std::string> checkpoints, double& progress);
+    // `checkpoints` of them, looked up at each move (null or fewer: not passable now).
+    SwipeGesture(int checkpoints, Lookup lookup, Store store, Rules rules)
+        : m_count(checkpoints), m_lookup(std::move(lookup)), m_store(std::move(store)), m_rules(rules) {}
+
+    [[nodiscard]] bool armed() const { return m_store.armed(); }
+    [[nodiscard]] int passed() const { return m_store.passed(); }
+    [[nodiscard]] bool done() const { return armed() && passed() >= m_count; }
+    // A press (the caller checks what is in hand and done()).
+    void press();
+    void release();
+    // Nothing armed, nothing passed.
+    void reset();
+    // A move with the hot spot `hot`: passes the next checkpoint(s) it overlaps. True when
+    // this move passed the last one.
     bool move(const Clip& hot);
 
 private:
-    [[nodiscard]] double doneValue() const { return static_cast<double>(m_checkpoints.size()) + 1; }
-    ModuleBase& m_module;
-    std::vector<std::string> m_checkpoints;
-    double& m_progress;
+    int m_count;
+    Lookup m_lookup;
+    Store m_store;
+    Rules m_rules;
 };
 
 class RubGesture {

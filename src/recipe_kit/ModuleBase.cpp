@@ -13,6 +13,50 @@ void ModuleBase::addOp(const std::string& name, std::function<void(Clip&)> fn) {
 
 void ModuleBase::addSoundPlayer(const std::string& name, std::function<void()> fn) { m_players[name] = std::move(fn); }
 
+void ModuleBase::needClips(const std::string& label, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) m_needed.emplace_back(label, path);
+}
+
+namespace {
+
+// The placement called `name` in `symbol`: on `frame`, spanning every frame (0), or on any
+// frame (-1).
+const Placement* placementNamed(const Symbol& symbol, const std::string& name, int frame) {
+    for (const Placement& p : symbol.placements) {
+        if (p.name != name) continue;
+        if (frame < 0 || (frame == 0 ? p.from == 1 && p.to == symbol.frames : p.spans(frame))) return &p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string ModuleBase::checkArt(const Library& library) const {
+    const Symbol* main = library.symbol(library.rootName());
+    if (!main) return "the library has no main clip '" + library.rootName() + "'";
+    for (const auto& [label, path] : m_needed) {
+        int frame = 0;
+        if (!label.empty()) {
+            const auto f = main->frameOfLabel(label);
+            if (!f) return "the main clip has no frame labelled '" + label + "'";
+            frame = *f;
+        }
+        const std::string where = label.empty() ? "on every frame of the main clip" : "on its frame '" + label + "'";
+        const Symbol* in = main;
+        std::size_t start = 0;
+        for (bool first = true;; first = false) {
+            const std::size_t dot = path.find('.', start);
+            const std::string name = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+            const Placement* p = in ? placementNamed(*in, name, first ? frame : -1) : nullptr;
+            if (!p) return "the clip '" + path + "' that the screen needs is missing " + where;
+            if (dot == std::string::npos) break;
+            in = p->symbol;
+            start = dot + 1;
+        }
+    }
+    return {};
+}
+
 void ModuleBase::callOperation(const std::string& op, Clip& caller) {
     auto it = m_ops.find(op);
     if (it == m_ops.end()) return;

@@ -47,6 +47,13 @@ public:
 
     void addPart(std::unique_ptr<ScreenPart> part) { m_parts.push_back(std::move(part)); }
 
+    // --- the art its screens need ---------------------------------------------------------
+    // Clips (instance names, or dotted paths below one) that the screen on frame `label` of
+    // the main clip uses; an empty label means one placement spanning every frame.
+    void needClips(const std::string& label, const std::vector<std::string>& paths);
+    // The first needed clip the library lacks, named; empty when every one is there.
+    [[nodiscard]] std::string checkArt(const Library& library) const override;
+
     // --- while running -------------------------------------------------------------------
     [[nodiscard]] Stage& stage() const { return *m_stage; }
     [[nodiscard]] OwnerId owner() const { return m_owner; }
@@ -60,7 +67,6 @@ public:
 
     void setTimeout(double ms, std::function<void()> fn);
     Timers::Id setInterval(double ms, std::function<void()> fn);
-    void clearInterval(Timers::Id id) { m_stage->timers().clear(id); }
     Tweens::Id tweenTo(const ClipPtr& c, const std::vector<std::pair<TweenProp, double>>& to, double seconds, Easing e,
                        std::function<void()> done = {});
     void transition(const ClipPtr& c, TransitionParams p, std::function<void()> done = {});
@@ -90,6 +96,7 @@ private:
     std::map<std::string, std::function<void(Clip&)>> m_ops;
     std::map<std::string, std::function<void()>> m_players;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
+    std::vector<std::pair<std::string, std::string>> m_needed; // label, path
     Stage* m_stage = nullptr;
     OwnerId m_owner = 0;
     HostInterface* m_host = nullptr;

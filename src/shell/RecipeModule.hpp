@@ -36,6 +36,9 @@ public:
     // screen's entry action runs inside, after the clip is in the holder
     // (Library::instantiate's beforeFirstFrame hook is the place to add it).
     virtual void start(ModuleContext& ctx, const ClipPtr& holder) = 0;
+    // Why the loaded library cannot carry this module's screens (a clip one of them needs is
+    // missing); empty when it can. Checked before start: a failure is a failed load.
+    [[nodiscard]] virtual std::string checkArt(const Library& /*library*/) const { return {}; }
     [[nodiscard]] virtual ClipPtr mainClip() const = 0;
     // The module's plain fields by their names, for the automation driver.
     [[nodiscard]] virtual nlohmann::json fields() const = 0;

@@ -173,6 +173,11 @@ void Shell::handleActivate() {
 }
 
 bool Shell::checkKeypress(Key key) {
+    // With the grown-up check up, back and menu only cancel it.
+    if (m_gateOpen && key != Key::Other) {
+        cancelGate();
+        return key == Key::Back;
+    }
     switch (key) {
     case Key::Back: loadMenu(); return true; // the back key would leave the app
     case Key::Menu: loadMenu(); return false;
@@ -219,6 +224,7 @@ nlohmann::json Shell::fields() const {
             {"gImgLoaded", m_gImgLoaded},
             {"mvImgLoaded", m_mvImgLoaded},
             {"waitSec", m_waitSec},
+            {"gate", m_gateOpen ? nlohmann::json{{"link", m_gateLink}, {"segments", m_gateSegments}} : nullptr},
             {"queue", queue}};
 }
 

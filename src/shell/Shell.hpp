@@ -30,6 +30,10 @@ public:
     enum class Key { Back, Menu, Other };
     // How long the card saying a recipe cannot be opened stays before the menu comes back.
     static constexpr double kLoadFailedMs = 4000;
+    // The grown-up check: how long the lock is held to pass it, and how long the panel waits
+    // with no hold going on before it cancels itself.
+    static constexpr double kGateHoldMs = 3000;
+    static constexpr double kGateTimeoutMs = 10000;
 
     Shell(Stage& stage, Platform& platform, const ModuleRegistry& modules);
     Shell(Stage&, Platform&, ModuleRegistry&&) = delete; // the registry is kept by reference
@@ -93,6 +97,10 @@ public:
     void closeExit();
     // The dialog's home button: closes it on the menu, ends the recipe otherwise.
     void goHomeGame();
+
+    // --- links out of the game -----------------------------------------------------------
+    // Opens a store link, behind the grown-up check when the settings ask for it.
+    void openLink(const std::string& link);
 
     // --- inspection ----------------------------------------------------------------------
     // The Shell's plain fields by their names (for the automation driver and the tests).
@@ -161,6 +169,15 @@ private:
     void showPromoBut(Clip& slot);
     void showPromoMenu(Clip& slot);
     void goG();
+    // the grown-up check
+    void openGate(const std::string& link);
+    void armGateTimeout();
+    void startGateHold();
+    void stopGateHold();
+    void showGateRing(int segments);
+    void passGate();
+    void cancelGate();
+    void closeGate();
     // consent panel
     void privacyCheck(Clip& panel);
     void noticeReady(Clip& panel);
@@ -200,6 +217,11 @@ private:
     bool m_gImgLoaded = false, m_mvImgLoaded = false;
     double m_waitSec = 0;
     Timers::Id m_myInterval = 0;
+    // The grown-up check: the link waiting on it, its hold and time-out timers, the ring.
+    bool m_gateOpen = false;
+    std::string m_gateLink;
+    Timers::Id m_gateHold = 0, m_gateTimeout = 0;
+    int m_gateSegments = 0;
     // Recipe host
     std::shared_ptr<Queue> m_queue;
     std::vector<std::shared_ptr<Queue>> m_retired; // unloaded, released at the next pump

@@ -58,6 +58,11 @@ void Shell::finishLoad(const std::shared_ptr<Queue>& queue, Expected<std::shared
         moduleFailed(*queue);
         return;
     }
+    if (const std::string why = queue->module->checkArt(*result.value()); !why.empty()) {
+        m_platform.log("recipe module '" + queue->moduleId + "' failed to load: " + why);
+        moduleFailed(*queue);
+        return;
+    }
     queue->library = result.value();
     startModule(*queue);
 }

@@ -79,9 +79,11 @@ void Shell::loadPromoPicture(const std::string& url, bool forButton) {
 }
 
 // Every 500 ms. The test comes before the addition: the splash ends at 3500 ms at the
-// earliest (with the button's picture there) and at 10500 ms at the latest.
+// earliest (with the button's picture there) and at 10500 ms at the latest. Without a
+// promotion server no picture can come, so it ends at the earliest.
 void Shell::goSplash() {
-    if (m_waitSec >= 3000 && (m_gImgLoaded || m_waitSec >= 10000)) {
+    const bool noServer = m_platform.settings.promoServer.empty();
+    if (m_waitSec >= 3000 && (m_gImgLoaded || noServer || m_waitSec >= 10000)) {
         functiongo();
         m_stage.timers().clear(m_myInterval);
     }
@@ -115,7 +117,7 @@ void Shell::showPromoMenu(Clip& slot) {
 }
 
 void Shell::goG() {
-    if (m_platform.links && !m_gId.empty()) m_platform.links->open(storeLinkFor(m_gId));
+    if (!m_gId.empty()) openLink(storeLinkFor(m_gId));
 }
 
 } // namespace dulcora

@@ -137,7 +137,8 @@ void ModuleTrace::note(const std::string& what) {
     m_lines.push_back(t + what);
 }
 
-// What cannot announce itself is read once a frame: the screen and the plain fields.
+// What cannot announce itself is read once a frame and after each pointer act: the screen,
+// the plain fields and the named clips.
 void ModuleTrace::sample() {
     const std::string l = label();
     if (l != m_label) {
@@ -148,6 +149,56 @@ void ModuleTrace::sample() {
     for (const auto& [key, value] : now.items())
         if (!m_fields.contains(key) || m_fields[key] != value) note("field " + key + " = " + value.dump());
     m_fields = std::move(now);
+    sampleClips();
+}
+
+// Every named clip below the main clip, in display order. A clip first seen says only what
+// differs from a fresh placement (stopped away from frame 1, hidden, deaf, a button); after
+// that each change is a line. A playing clip's frames go by without a line; its start, its
+// stop and a jump (anything but the next frame or the wrap to frame 1) are lines.
+void ModuleTrace::sampleClips() {
+    ++m_tick;
+    auto main = module->main();
+    if (!main) return;
+    std::vector<std::pair<const Clip*, std::string>> todo;
+    for (const auto& c : main->children()) todo.emplace_back(c.get(), std::string());
+    while (!todo.empty()) {
+        auto [c, parentPath] = todo.back();
+        todo.pop_back();
+        std::string path = parentPath;
+        if (!c->name().empty()) {
+            path = parentPath.empty() ? c->name() : parentPath + "." + c->name();
+            sampleClip(*c, path);
+        }
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.emplace_back(it->get(), path);
+    }
+    for (auto it = m_seen.begin(); it != m_seen.end();)
+        it = it->second.tick == m_tick ? std::next(it) : m_seen.erase(it);
+}
+
+void ModuleTrace::sampleClip(const Clip& c, const std::string& path) {
+    Seen now{c.currentFrame(), c.playing(), c.visible(), c.mouseEnabled(), c.buttonMode(), m_tick};
+    auto [it, fresh] = m_seen.try_emplace(c.id(), now);
+    Seen& was = it->second;
+    const auto frameLine = [&] {
+        note("frame " + path + " " + std::to_string(now.frame) + (now.playing ? " play" : " stop"));
+    };
+    if (fresh) {
+        if (!now.playing && now.frame != 1) frameLine();
+        if (!now.visible) note("hide " + path);
+        if (!now.mouseEnabled) note("pointer " + path + " off");
+        if (now.buttonMode) note("button " + path + " on");
+        return;
+    }
+    const int total = c.totalFrames();
+    const bool advanced = now.frame == was.frame + 1 || (now.frame == 1 && was.frame == total);
+    const bool stillPlaying = now.playing && was.playing && (now.frame == was.frame || advanced);
+    if (now.playing != was.playing ? true : (!now.playing ? now.frame != was.frame : !stillPlaying)) frameLine();
+    if (now.visible != was.visible) note((now.visible ? "show " : "hide ") + path);
+    if (now.mouseEnabled != was.mouseEnabled) note("pointer " + path + (now.mouseEnabled ? " on" : " off"));
+    if (now.buttonMode != was.buttonMode) note("button " + path + (now.buttonMode ? " on" : " off"));
+    was = now;
 }
 
 void ModuleTrace::runFrames(int n) {
@@ -196,16 +247,19 @@ Point ModuleTrace::centre(const std::string& path) const {
 void ModuleTrace::down(Point p) {
     m_pointer = p;
     stage.pointerDown(p.x, p.y);
+    sample();
 }
 
 void ModuleTrace::move(Point p) {
     m_pointer = p;
     stage.pointerMove(p.x, p.y);
+    sample();
 }
 
 void ModuleTrace::up(Point p) {
     m_pointer = p;
     stage.pointerUp(p.x, p.y);
+    sample();
 }
 
 bool ModuleTrace::tap(const std::string& path) {

@@ -4,7 +4,9 @@
 // pointer like a child would; everything it does that a player could notice is written down
 // with its game time: the screen (main clip label), each change of its plain fields (step
 // counters, flags), every sound started and stopped, every tween with its clip, start and end
-// values, every transition, and every call to the shell. The test compares the trace with
+// values, every transition, every call to the shell, and what a child sees of each named
+// clip: the frame it stands on (a playing clip only when it starts, stops or jumps), whether
+// it is shown, and whether it takes the pointer. The test compares the trace with
 // the one kept in tests/game/traces/<id>.trace, so a change in a step table, a delay or a
 // position shows up as a changed line.
 //
@@ -102,7 +104,19 @@ public:
 private:
     void note(const std::string& what);
     void sample();
+    void sampleClips();
+    void sampleClip(const Clip& c, const std::string& path);
     [[nodiscard]] std::string pathOf(const Clip& c) const;
+
+    // What was seen of a named clip last time, by its identity (a clip rebuilt by a new
+    // placement is a new clip, seen anew).
+    struct Seen {
+        int frame = 1;
+        bool playing = false, visible = true, mouseEnabled = true, buttonMode = false;
+        std::uint64_t tick = 0; // the sample it was last seen in
+    };
+    std::map<ClipId, Seen> m_seen;
+    std::uint64_t m_tick = 0;
 
     std::string m_id;
     OwnerId m_owner = 7;

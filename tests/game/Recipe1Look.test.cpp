@@ -172,6 +172,15 @@ struct Look {
                 h.advance(300);
                 shot(s + "-hint");
             }
+            if (nth == 0 && a.step == 46) {
+                // After the oven has gone: the cook's wave as the arm goes up and comes down
+                // again, where it passes the worktop's edge.
+                auto chefAt = [&](int frame) { return h.query("@module.mod2")["frame"] == frame; };
+                ASSERT_TRUE(waitFor([&] { return chefAt(152); }, 9000));
+                shot("cook-wave-rising");
+                ASSERT_TRUE(waitFor([&] { return chefAt(214); }, 9000));
+                shot("cook-wave-falling");
+            }
             switch (a.kind) {
             case Act::Swipe: swipe(); break;
             case Act::Press: ASSERT_EQ(h.tap("@module." + a.from)["ok"], true) << a.from; break;
@@ -198,6 +207,7 @@ struct Look {
         ASSERT_TRUE(waitFor([&] { return step() == cook::kSteps; }, 30000));
         h.advance(1500);
         shot("cook-s63-next");
+
         ASSERT_TRUE(waitFor([&] { return pressable("@module.nextBtn"); }, 8000));
         h.tap("@module.nextBtn");
         toLabel("Levelselect", 3000);
@@ -247,4 +257,9 @@ TEST(Recipe1Look, PicturesOfTheMomentsAChildLooksAt) {
     look.shop();
     look.cookLevel();
     look.decorate();
+    // The saved picture itself, to look at beside the screen.
+    for (const auto& f : std::filesystem::directory_iterator(saved.path))
+        if (f.path().extension() == ".jpg")
+            std::filesystem::copy_file(f.path(), look.dir / "final-saved-picture.jpg",
+                                       std::filesystem::copy_options::overwrite_existing);
 }

@@ -197,3 +197,25 @@ TEST(Recipe1Art, EveryPlayersAssetHasItsSoundFile) {
 }
 
 } // namespace dulcora::test
+
+namespace dulcora::test {
+
+// Every ingredient set of the cooking level stands wholly on the stage, clear of its edges.
+TEST(Recipe1Art, EveryIngredientSetStandsClearOfTheStageEdges) {
+    Recipe1Harness h;
+    h.start();
+    h.module->main()->gotoAndStop("Level2");
+    ClipPtr items = h.mc("itemsMc");
+    ASSERT_TRUE(items);
+    for (int set = 1; set <= 15; ++set) {
+        items->gotoAndStop(set);
+        for (const ClipPtr& item : items->children()) {
+            const Rect b = item->stageBounds();
+            if (b.x + b.w <= 0 || b.x >= 800) continue; // parked off the stage until it slides in
+            EXPECT_GE(b.x, 10) << "set " << set << " " << item->name();
+            EXPECT_LE(b.x + b.w, 790) << "set " << set << " " << item->name();
+        }
+    }
+}
+
+} // namespace dulcora::test

@@ -105,13 +105,15 @@ TEST_F(Recipe2Shop, WrongItemsAndMissedDropsGoBackAndTheBoughtItemStaysInTheBag)
     t.run(9000);
     ASSERT_TRUE(t.tap("bgClip.glassMc10"));
     ASSERT_TRUE(t.tap("bgClip.glassMc1"));
+    ASSERT_TRUE(t.tap("bgClip.glassMc16"));
     t.run(700);
     ASSERT_TRUE(t.drag("bgClip.wrongItem1", "bgClip.bagMc.hitMc", 4));
     t.run(200);
     EXPECT_GT(t.frameOf("wrongAnim"), 1);
     EXPECT_EQ(t.frameOf("bgClip.wrongItem1"), 1);
     EXPECT_EQ(field(t, "purchaseCount"), 0);
-    EXPECT_GT(t.frameOf("bgClip.glassMc1"), 15) << "every open door closes";
+    for (const char* door : {"bgClip.glassMc1", "bgClip.glassMc10", "bgClip.glassMc16"})
+        EXPECT_GT(t.frameOf(door), 15) << door << ": every open door closes";
     EXPECT_EQ(count(t, "sound+ wrong loops=0 volume=1"), 1);
 
     t.run(1200);

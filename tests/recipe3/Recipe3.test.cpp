@@ -169,6 +169,45 @@ TEST(Recipe3Steps, LeavingDuringTheCheerSilencesItsTimeout) {
     EXPECT_EQ(r.label(), kR3Hub);
 }
 
+// The hub cover takes a while to close; a step's timeout due before it has closed must not act.
+TEST(Recipe3Steps, LeavingForTheHubVoidsATurnDueBeforeTheCoverCloses) {
+    Stage3Rig r;
+    r.start();
+    r.show("level6");
+    ASSERT_TRUE(r.until([&] { return offered(r, "paintMc1"); }));
+    ASSERT_TRUE(r.drag("paintMc1", "bowlMc"));
+    r.clearSounds();
+    ASSERT_TRUE(r.until([&] { return r.sounded("effect2"); })); // the bowl flies out; the next turn is 1 s away
+    ASSERT_TRUE(r.tap("menuBut"));
+    r.clearSounds();
+    r.frames(36);
+    EXPECT_EQ(r.label(), "level6") << "the cover is still closing";
+    EXPECT_FALSE(r.sounded("clap1"));
+    EXPECT_NE(r.frame("paintMc2"), 4) << "the next colour is not offered";
+    r.frames(60);
+    EXPECT_EQ(r.label(), kR3Hub);
+}
+
+// The box holds three eggs: with the third in hand, another press on it gives nothing.
+TEST(Recipe3Eggs, TheEggBoxGivesThreeEggsAndNoMore) {
+    Stage3Rig r;
+    r.start();
+    r.show("level3");
+    for (int egg = 1; egg <= 2; ++egg) {
+        ASSERT_TRUE(r.until([&] { return r.frame("foodMc1") == egg && r.pressable("foodMc1"); }, 9000)) << egg;
+        ASSERT_TRUE(r.drag("foodMc1", "mainItem2"));
+    }
+    ASSERT_TRUE(r.until([&] { return r.frame("foodMc1") == 3 && r.pressable("foodMc1"); }, 9000));
+    auto box = r.pointFor("foodMc1");
+    r.down(*box);
+    ASSERT_EQ(r.frame("dragMc"), 38) << "the third egg";
+    ASSERT_EQ(r.frame("foodMc1"), 4);
+    r.down(*box);
+    EXPECT_EQ(r.frame("foodMc1"), 4);
+    EXPECT_EQ(r.frame("dragMc"), 38) << "nothing more comes out of the empty box";
+    r.releaseOver("mainItem2");
+}
+
 TEST(Recipe3Baking, SkippingMidBakeStopsTheTickingAndABakedPanIsTakenOnce) {
     Stage3Rig r;
     r.start();
@@ -292,6 +331,19 @@ TEST(Recipe3Decorating, ADecorationReplacesItsSetsChoiceAndClearEmptiesOnlyTheSe
     r.frames(35);
     EXPECT_DOUBLE_EQ(r.mc("panneldecoMc.decoslideMc")->y(), -235);
     EXPECT_TRUE(r.mc("panneldecoMc.arrowClip1")->visible());
+}
+
+TEST(Recipe3Decorating, EveryDecorationOfTheLastSetGoesOnTheCake) {
+    Stage3Rig r;
+    r.start();
+    r.show(kR3Deco, 80);
+    ASSERT_TRUE(r.tap("clickObj5"));
+    r.frames(35);
+    for (int k = 1; k <= 6; ++k) {
+        ASSERT_TRUE(r.drag("panneldecoMc.decoMc" + std::to_string(k), "bgMc.mainCake")) << k;
+        EXPECT_EQ(r.frame("bgMc.mainCake.decoClip5"), k);
+        EXPECT_EQ(r.frame("dragMc"), 1);
+    }
 }
 
 TEST(Recipe3Art, EveryPlayerHasASoundOfItsOwnAndEveryToolFrameShowsATool) {

@@ -56,6 +56,115 @@ TEST(Swipe, ThereIsNoStrokeWithoutAPressAndAReleaseLosesIt) {
     EXPECT_EQ(w.module->progress, 0);
 }
 
+// The rules the recipes differ by, on checkpoints that overlap: "a" and "b" lie under one
+// spot, "c" under another; "b" is also a recipe's "end" met twice.
+struct RuleCase {
+    std::string name;
+    std::vector<std::string> checkpoints;
+    SwipeGesture::Rules rules;
+    std::vector<Spot> moves;
+    int passed;     // after the moves
+    int finishedOn; // the move (1-based) that finished it, 0: none
+};
+
+class SwipeRules : public ::testing::TestWithParam<RuleCase> {};
+
+const Spot kAB{105, 105}, kC{305, 105};
+
+TEST_P(SwipeRules, PassCheckpointsAsTheRulesSay) {
+    const auto& c = GetParam();
+    PieceWorld w(json::array({boxAt("a", 100, 100), boxAt("b", 100, 100), boxAt("c", 300, 100)}));
+    bool armed = false;
+    int passed = 0;
+    SwipeGesture swipe(
+        static_cast<int>(c.checkpoints.size()),
+        [&] {
+            std::vector<ClipPtr> clips;
+            for (const auto& n : c.checkpoints) clips.push_back(w.mc(n));
+            return clips;
+        },
+        SwipeGesture::Store::count(armed, passed), c.rules);
+    swipe.press();
+    int finished = 0;
+    for (std::size_t i = 0; i < c.moves.size(); ++i) {
+        w.pointTo(c.moves[i]);
+        if (swipe.move(*w.mc("dragMc.hitMc"))) finished = static_cast<int>(i) + 1;
+    }
+    EXPECT_EQ(passed, c.passed);
+    EXPECT_EQ(finished, c.finishedOn);
+}
+
+const SwipeGesture::Rules kOneAMove{}, kSeveral{true, false, SwipeGesture::OnRelease::KeepsAll};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SwipeRules,
+    ::testing::Values(RuleCase{"OneAMoveEvenWhereTwoOverlap", {"a", "b", "c"}, kOneAMove, {kAB, kC}, 1, 0},
+                      RuleCase{"SeveralInOneMove", {"a", "b", "c"}, kSeveral, {kAB, kC}, 3, 2},
+                      RuleCase{"AllInOneMove", {"a", "b"}, kSeveral, {kAB}, 2, 1},
+                      RuleCase{"TheSameClipOnceAMove", {"a", "b", "b"}, kSeveral, {kAB, kAB}, 3, 2},
+                      RuleCase{"InOrderOnly", {"c", "a"}, kSeveral, {kAB, kC, kAB}, 2, 3}),
+    [](const auto& i) { return i.param.name; });
+
+TEST(Swipe, APressArmsOrRestartsAndAReleaseLosesWhatItsRuleSays) {
+    PieceWorld w(json::array({boxAt("a", 100, 100), boxAt("c", 300, 100)}));
+    struct Case {
+        SwipeGesture::Rules rules;
+        bool armedAfterRelease;
+        int passedAfterRelease;
+        int passedAfterPress; // a press after one checkpoint, before the release
+    };
+    using R = SwipeGesture::OnRelease;
+    for (const auto& c :
+         {Case{{false, true, R::LosesAll}, false, 0, 0}, Case{{false, false, R::LosesCheckpoints}, true, 0, 1},
+          Case{{false, false, R::KeepsAll}, true, 1, 1}}) {
+        bool armed = false;
+        int passed = 0;
+        SwipeGesture swipe(
+            2,
+            [&] {
+                return std::vector<ClipPtr>{w.mc("a"), w.mc("c")};
+            },
+            SwipeGesture::Store::count(armed, passed), c.rules);
+        w.pointTo(kAB);
+        EXPECT_FALSE(swipe.move(*w.mc("dragMc.hitMc"))) << "nothing without a press";
+        EXPECT_EQ(passed, 0);
+        swipe.press();
+        swipe.move(*w.mc("dragMc.hitMc"));
+        swipe.press();
+        EXPECT_EQ(passed, c.passedAfterPress);
+        swipe.move(*w.mc("dragMc.hitMc"));
+        swipe.release();
+        EXPECT_EQ(armed, c.armedAfterRelease);
+        EXPECT_EQ(passed, c.passedAfterRelease);
+        swipe.reset();
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(passed, 0);
+    }
+}
+
+TEST(Swipe, CheckpointsAreLookedUpAtEachMoveAndFlagsKeepTheStroke) {
+    PieceWorld w(json::array({boxAt("a", 100, 100), boxAt("c", 300, 100)}));
+    double armed = 0, past1 = 0, past2 = 0;
+    std::string first = "c"; // which clip is the first checkpoint changes between moves
+    SwipeGesture swipe(
+        2,
+        [&] {
+            return std::vector<ClipPtr>{w.mc(first), w.mc("a")};
+        },
+        SwipeGesture::Store::flags(armed, {&past1, &past2}), kSeveral);
+    swipe.press();
+    EXPECT_EQ(armed, 1);
+    w.pointTo(kAB);
+    EXPECT_FALSE(swipe.move(*w.mc("dragMc.hitMc")));
+    first = "a";
+    EXPECT_FALSE(swipe.move(*w.mc("dragMc.hitMc"))) << "one clip counts once a move";
+    EXPECT_EQ(past1, 1);
+    EXPECT_EQ(past2, 0);
+    EXPECT_TRUE(swipe.move(*w.mc("dragMc.hitMc")));
+    swipe.reset();
+    EXPECT_EQ(armed + past1 + past2, 0);
+}
+
 TEST(Rub, OneFrameAMoveOverTheTargetRestingOnItsRestFrames) {
     json symbols{{"coat", symbolWith(10, json::array({place("box", "", key(0, 0, 4, 4), 10)}))}};
     PieceWorld w(json::array({place("coat", "plate", key(100, 100), 2)}), symbols);

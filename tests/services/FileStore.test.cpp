@@ -59,7 +59,7 @@ TEST_F(FileStoreTest, FlushedValuesSurviveARestartWithTheirTypes) {
     EXPECT_EQ(again.get("name"), StoreValue("Ana"));
     EXPECT_EQ(again.get("flag"), StoreValue(true));
     EXPECT_EQ(again.get("half"), StoreValue(0.5));
-    EXPECT_NE(readText(m_file).find("\"jucat2\": 1"), std::string::npos) << "whole numbers stay integers";
+    EXPECT_NE(readText(m_file).find("\"jucat2\":1"), std::string::npos) << "whole numbers stay integers";
 }
 
 struct Absence {
@@ -126,17 +126,69 @@ TEST_P(UnusableStoreTest, IsKeptAsideByteForByteBeforeAFreshStoreIsWritten) {
     EXPECT_EQ(readText(m_folder / "dulcora.json.kept"), original);
 }
 
-std::string oversizedStore() {
-    // Valid, with the flags a family cares about, but far past the size limit.
-    return "{\"agree_privacy\": 1, \"jucat1\": 1, \"padding\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}";
-}
-
 INSTANTIATE_TEST_SUITE_P(Stores, UnusableStoreTest,
                          testing::Values(UnusableStore{"CorruptJson", "{\"agree_privacy\": 1, \"jucat1\": "},
                                          UnusableStore{"NotAnObject", "[1,2]"},
                                          UnusableStore{"NotJsonAtAll", "\x89PNG"},
-                                         UnusableStore{"TwoMegabytes", oversizedStore()}),
+                                         UnusableStore{"DeepButBroken", std::string(60000, '[') + "1"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Valid stores the game can keep only in part: its flags are read, what is too deep or too big
+// is left out, and the whole file is kept aside byte for byte before the first write.
+std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+std::string flagsAnd(const std::string& entry) {
+    return "{\"agree_privacy\": 1, " + entry + ", \"jucat1\": 1, \"jucat2\": 1}";
+}
+
+struct PartialStore {
+    const char* name;
+    std::string text;
+    const char* dropped; // what the log names as left out
+};
+
+class PartialStoreTest : public FileStoreTest, public testing::WithParamInterface<PartialStore> {};
+
+TEST_P(PartialStoreTest, KeepsItsFlagsAndKeepsTheFileAsideBeforeAWriteOfLinearSize) {
+    const std::string& original = GetParam().text;
+    writeStore(original);
+    {
+        std::string heard;
+        FileStore store(m_folder, [&](const std::string& s) { heard += s + "\n"; });
+        for (const char* key : {"agree_privacy", "jucat1", "jucat2"}) EXPECT_TRUE(store.has(key)) << key;
+        EXPECT_FALSE(store.has("jucat3"));
+        EXPECT_NE(heard.find(GetParam().dropped), std::string::npos) << heard;
+        EXPECT_EQ(store.onDisk()["jucat2"], 1);
+        store.set("jucat3", 1);
+        ASSERT_TRUE(store.flush()) << store.lastError();
+        EXPECT_EQ(readText(m_folder / "dulcora.json.kept"), original);
+    }
+    EXPECT_LT(std::filesystem::file_size(m_file), 200u) << readText(m_file).substr(0, 200);
+    FileStore again(m_folder);
+    EXPECT_TRUE(again.lastError().empty()) << again.lastError();
+    for (const char* key : {"agree_privacy", "jucat1", "jucat2", "jucat3"}) EXPECT_TRUE(again.has(key)) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PartialStoreTest,
+    testing::Values(
+        // 400 kB, under the size limit, nested far past any stack.
+        PartialStore{"TwoHundredThousandLevels", flagsAnd("\"deep\": " + nested(200000)), "'deep': nested"},
+        PartialStore{"FiveThousandLevels", flagsAnd("\"deep\": " + nested(5000)), "'deep': nested"},
+        PartialStore{"FiftyThousandLevels", flagsAnd("\"deep\": " + nested(50000)), "'deep': nested"},
+        PartialStore{"PaddedToTwoMegabytes", flagsAnd("\"x\": 0") + std::string(2 * 1024 * 1024, ' '), "too large"},
+        PartialStore{"LongTextPastTheLimit", flagsAnd("\"padding\": \"" + std::string(2 * 1024 * 1024, 'x') + "\""),
+                     "'padding': too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileStoreTest, ShallowNestedEntriesAreKeptAndTheStoreIsWrittenCompactly) {
+    const std::string shallow = nested(16);
+    writeStore("{\n  \"jucat1\": 1,\n  \"deepish\": " + shallow + ",\n  \"list\": [1, {\"a\": \"b\"}]\n}\n");
+    FileStore store(m_folder);
+    EXPECT_TRUE(store.lastError().empty()) << store.lastError();
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readText(m_file), "{\"deepish\":" + shallow + ",\"jucat1\":1,\"list\":[1,{\"a\":\"b\"}]}\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "dulcora.json.kept"));
+}
 
 TEST_F(FileStoreTest, EmptyStoreIsAFirstLaunchWithNothingToKeep) {
     writeStore("");

@@ -139,12 +139,32 @@ TEST_F(DesktopSaveDialogTest, ZenityGetsAnArgumentVectorAndItsChoiceIsWritten) {
     test::ScopedEnv display("DISPLAY", ":99");
     const std::filesystem::path chosen = m_scratch / "chosen name; rm -rf x.jpg";
     DesktopSaveDialog dialog(options(fakeZenity(chosen.string(), 0)));
+    ASSERT_FALSE(std::filesystem::exists(m_pictures));
     save(dialog, "Black Forest Cake.jpg");
     EXPECT_EQ(m_saved, true);
     EXPECT_EQ(readText(chosen), text(jpegBytes));
     EXPECT_EQ(readText(m_zenityArgs),
               "--file-selection\n--save\n--confirm-overwrite\n--title=Save the cake picture\n--filename=" +
                   (m_pictures / "Black Forest Cake.jpg").string() + "\n");
+    EXPECT_TRUE(std::filesystem::is_directory(m_pictures)) << "the folder offered exists, or zenity opens on home";
+}
+
+// Over a full-screen game, zenity's dialog must stay above the game's window.
+TEST_F(DesktopSaveDialogTest, ZenityIsAttachedToTheGamesWindowAndModal) {
+    test::ScopedEnv display("DISPLAY", ":99");
+    const std::filesystem::path chosen = m_scratch / "chosen.jpg";
+    DesktopSaveDialog dialog(options(fakeZenity(chosen.string(), 0)));
+    dialog.setParentWindow("x11:4a0000b");
+    save(dialog, "Rainbow Cake.jpg");
+    EXPECT_EQ(m_saved, true);
+    EXPECT_EQ(readText(m_zenityArgs), "--file-selection\n--save\n--confirm-overwrite\n--modal\n--attach=77594635\n"
+                                      "--title=Save the cake picture\n--filename=" +
+                                          (m_pictures / "Rainbow Cake.jpg").string() + "\n");
+    for (const char* handle : {"wayland:abc", "x11:", "x11:zz", "x11:123456789"}) {
+        dialog.setParentWindow(handle);
+        save(dialog, "Rainbow Cake.jpg");
+        EXPECT_EQ(readText(m_zenityArgs).find("--attach"), std::string::npos) << handle;
+    }
 }
 
 TEST_F(DesktopSaveDialogTest, CancelInZenityWritesNothingAnywhere) {
@@ -233,6 +253,7 @@ TEST_F(PortalSaveTest, TheDesktopsChooserPicksTheFile) {
     EXPECT_EQ(portal.seen().registered, std::vector<std::string>{"com.dulcora.cakes"});
     EXPECT_EQ(portal.seen().currentName, "-Rainbow Cake.jpg");
     EXPECT_EQ(portal.seen().currentFolder, m_pictures.string());
+    EXPECT_TRUE(std::filesystem::is_directory(m_pictures)) << "the folder offered exists, or the chooser opens on home";
     EXPECT_FALSE(std::filesystem::exists(m_zenityArgs));
 }
 

@@ -13,14 +13,28 @@ const char* const validSettings = R"({
   "trackingId": "t", "promoServer": "https://promo.example.org/base/"
 })";
 
-TEST(Settings, RepositoryDefaultsLoadWithAdvertsAndAnalyticsOff) {
+TEST(Settings, RepositoryDefaultsLoadWithAdvertsAnalyticsPromotionAndTheGateOff) {
     const auto result = loadSettings(std::filesystem::path(DULCORA_SOURCE_DIR) / "config" / "settings.json");
     ASSERT_TRUE(std::holds_alternative<Settings>(result)) << std::get<SettingsError>(result).message;
     const auto& s = std::get<Settings>(result);
     EXPECT_EQ(s.gameId, "com.dulcora.cakes");
-    EXPECT_EQ(s.link, "https://promo.dulcora.invalid/mobile/g.php?game=com.dulcora.cakes");
+    EXPECT_EQ(s.promoServer, "") << "the studio sets its own server";
+    EXPECT_EQ(s.link, "") << "no launch ping without a server";
     EXPECT_FALSE(s.adsEnabled);
     EXPECT_FALSE(s.analyticsEnabled);
+    EXPECT_FALSE(s.parentalGate);
+}
+
+TEST(Settings, NoPromotionServerWhenAbsentOrEmpty) {
+    nlohmann::json json = nlohmann::json::parse(validSettings);
+    for (const bool absent : {true, false}) {
+        if (absent) json.erase("promoServer");
+        else json["promoServer"] = "";
+        const auto result = parseSettings(json.dump(), "s.json");
+        ASSERT_TRUE(std::holds_alternative<Settings>(result)) << std::get<SettingsError>(result).message;
+        EXPECT_EQ(std::get<Settings>(result).promoServer, "");
+        EXPECT_EQ(std::get<Settings>(result).link, "");
+    }
 }
 
 TEST(Settings, LinkIsServerThenPingPathThenGameId) {
@@ -76,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSettings{"QueryInServer", "promoServer", "\"https://p.example.org/?a=/\"", "http"},
                     BadSettings{"PasswordInServer", "promoServer", "\"https://u:pw@p.example.org/\"", "http"},
                     BadSettings{"SpaceInServer", "promoServer", "\"https://p.example.org/a b/\"", "http"},
+                    BadSettings{"NumberServer", "promoServer", "1", "text"},
                     BadSettings{"TextFlag", "adsEnabled", "\"yes\"", "true or false"},
+                    BadSettings{"TextGate", "parentalGate", "\"on\"", "true or false"},
                     BadSettings{"FtpAnalyticsServer", "analyticsServer", "\"ftp://stats.example.org/\"", "http"},
                     BadSettings{"AnalyticsServerWithQuery", "analyticsServer", "\"https://s.example.org/?a=/\"",
                                 "http"},
@@ -98,9 +114,11 @@ TEST(Settings, MalformedJsonAndNonObjectsAreRefusedWithTheFileName) {
 TEST(Settings, FlagsAreReadWhenGiven) {
     nlohmann::json json = nlohmann::json::parse(validSettings);
     json["adsEnabled"] = true;
+    json["parentalGate"] = true;
     const auto result = parseSettings(json.dump(), "s.json");
     ASSERT_TRUE(std::holds_alternative<Settings>(result));
     EXPECT_TRUE(std::get<Settings>(result).adsEnabled);
+    EXPECT_TRUE(std::get<Settings>(result).parentalGate);
     EXPECT_FALSE(std::get<Settings>(result).analyticsEnabled);
 }
 

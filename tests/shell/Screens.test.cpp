@@ -12,17 +12,19 @@
 namespace dulcora::test {
 namespace {
 
+Image shootStage(ShellHarness& h, const std::string& name) {
+    RenderList list;
+    h.stage.buildRenderList(list);
+    Image image = SoftwareRenderer().renderToImage(list);
+    const auto dir = std::filesystem::path(DULCORA_TEST_OUTPUT_DIR) / "shell";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(writePngFile(image, dir / (name + ".png")));
+    return image;
+}
+
 class ShellScreens : public testing::Test {
 protected:
-    Image shoot(const std::string& name) {
-        RenderList list;
-        h.stage.buildRenderList(list);
-        Image image = SoftwareRenderer().renderToImage(list);
-        const auto dir = std::filesystem::path(DULCORA_TEST_OUTPUT_DIR) / "shell";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(writePngFile(image, dir / (name + ".png")));
-        return image;
-    }
+    Image shoot(const std::string& name) { return shootStage(h, name); }
 
     // Pixels of the fixture module's green backdrop, on a grid over the stage.
     static int moduleGreen(const Image& image) {
@@ -79,6 +81,30 @@ TEST_F(ShellScreens, EveryScreenRendered) {
     h.shell->openExit();
     h.run(800);
     shoot("10-dialog-recipe");
+}
+
+TEST(ShellScreensGate, GrownUpCheckOverTheDialog) {
+    ShellHarness h({.parentalGate = true});
+    const std::string server = h.platform.settings.promoServer;
+    h.fakeWeb.answer(server + "mobile/dulcora.xml", {200, "<p><gTitle>choco</gTitle><gId>com.other.game</gId></p>"});
+    h.fakeWeb.answerImage(server + "mobile/promo/choco.png", gradient(120, 120));
+    h.start();
+    h.runUntil([&] { return h.frame() == 30; }, 15000);
+    h.shell->loadMenu();
+    h.run(800);
+    h.tap("mv_exit._g");
+    h.run(100);
+    shootStage(h, "11-gate");
+    h.press(h.clip("mv_gate.gateHold"));
+    h.run(2000);
+    const Image held = shootStage(h, "12-gate-held-2s");
+    // Two thirds of the ring are gold: the segment at twelve o'clock is, nine o'clock is not.
+    const ClipPtr hold = h.clip("mv_gate.gateHold");
+    const Point c = centreOf(*hold);
+    const auto* top = held.pixel(static_cast<int>(c.x), static_cast<int>(c.y - 2 - 76));
+    EXPECT_GT(top[0], 200);
+    EXPECT_LT(top[2], 80) << "gold at the top";
+    h.release(hold);
 }
 
 } // namespace

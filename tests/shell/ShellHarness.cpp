@@ -108,14 +108,15 @@ std::optional<Image> readPng(const std::string& path) {
     return it->second;
 }
 
-Settings testSettings(const std::string& promoServer) {
+Settings testSettings(const std::string& promoServer, bool parentalGate) {
     Settings s;
     s.bannerCode = "banner-unit";
     s.interCode = "inter-unit";
     s.gameId = "com.dulcora.cakes";
     s.trackingId = "UA-TEST-1";
     s.promoServer = promoServer;
-    s.link = launchPingAddress(promoServer, s.gameId);
+    if (!promoServer.empty()) s.link = launchPingAddress(promoServer, s.gameId);
+    s.parentalGate = parentalGate;
     s.adsEnabled = true;
     s.analyticsEnabled = true;
     return s;
@@ -136,7 +137,7 @@ ShellHarness::ShellHarness(HarnessOptions options) : ads(options.adsAvailable) {
         store = std::make_unique<MemoryStore>(options.store);
     }
     makeDataFolder();
-    platform.settings = testSettings(options.promoServer);
+    platform.settings = testSettings(options.promoServer, options.parentalGate);
     platform.dataDir = dataDir();
     platform.store = store.get();
     platform.web = options.web ? options.web : &fakeWeb;

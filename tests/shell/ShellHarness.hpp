@@ -95,7 +95,8 @@ struct HarnessOptions {
     bool fileStore = false; // a FileStore in a scratch folder instead of a MemoryStore
     Web* web = nullptr;     // null: the harness's FakeWeb (nothing answers unless scripted)
     bool adsAvailable = true;
-    std::string promoServer = "http://promo.test/";
+    std::string promoServer = "http://promo.test/"; // empty: no promotion server
+    bool parentalGate = false;
 };
 
 class ShellHarness {

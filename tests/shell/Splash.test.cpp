@@ -68,6 +68,17 @@ INSTANTIATE_TEST_SUITE_P(Shell, SplashTiming,
                                          TimingCase{"PictureAt3600ms", 3600, 4000}, TimingCase{"NoPicture", -1, 10500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ShellSplash, WithoutAServerNothingIsAskedAndTheSplashEndsAtItsMinimum) {
+    ShellHarness h({.promoServer = ""});
+    const double t0 = toSplash(h);
+    h.run(t0 + 3500 - 20 - h.stage.now());
+    EXPECT_EQ(h.frame(), 16) << "still on the splash 20 ms before its end";
+    EXPECT_EQ(splashLength(h), 3500);
+    EXPECT_EQ(h.field("link"), "");
+    EXPECT_TRUE(h.fakeWeb.records().empty()) << "no launch ping, no feed, no picture";
+    EXPECT_FALSE(h.clip("_gg")->buttonMode());
+}
+
 TEST(ShellSplash, OnlyTheButtonsPictureCounts) {
     ShellHarness h;
     const std::string server = h.platform.settings.promoServer;

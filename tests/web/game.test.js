@@ -115,7 +115,7 @@ test('the menu drawn with WebGL matches the desktop software renderer\'s picture
     await both({cmd: 'advance', ms: 200});
     assert.equal((await g.touch('mv_terms.btnAgree')).ok, true);
     assert.equal((await native.cmd({cmd: 'tap', path: 'mv_terms.btnAgree'})).ok, true);
-    // The promotion feed fails in both (no such server), so the splash runs its full length.
+    // Neither names a promotion server (the shipped settings), so the splash keeps its minimum.
     for (let i = 0; i < 120; ++i) {
       await both({cmd: 'settle', timeout_ms: 0});
       await both({cmd: 'advance', ms: 100});

@@ -61,7 +61,6 @@ public:
     [[nodiscard]] const std::string& rootName() const { return m_root; }
     [[nodiscard]] const Symbol* symbol(const std::string& name) const;
     [[nodiscard]] const DrawingDef* drawing(const std::string& name) const;
-    [[nodiscard]] std::size_t symbolCount() const { return m_symbols.size(); }
     // Sound ids and their files (relative to the library's folder).
     [[nodiscard]] const std::map<std::string, std::string>& sounds() const { return m_sounds; }
     [[nodiscard]] const std::string& folder() const { return m_folder; }

@@ -85,7 +85,6 @@ public:
     // Shows a picture made at run time (a downloaded promotion picture); the clip keeps it.
     void setPicture(std::shared_ptr<DrawingDef> picture);
     void setActionHost(std::weak_ptr<ActionHost> host) { m_host = std::move(host); }
-    [[nodiscard]] std::shared_ptr<ActionHost> actionHost() const { return m_host.lock(); }
     // Attached to the stage's tree (through any number of ancestors)?
     [[nodiscard]] bool onStageTree() const;
     // Attached and it and every ancestor visible.
@@ -112,7 +111,6 @@ public:
     void setVisible(bool v);
     [[nodiscard]] const std::optional<ColorMatrix>& filter() const { return m_filter; }
     void setFilter(std::optional<ColorMatrix> f);
-    [[nodiscard]] bool codePosed() const { return m_codePosed; }
 
     // --- pointer flags ---------------------------------------------------------------
     [[nodiscard]] bool buttonMode() const { return m_buttonMode; }
@@ -193,7 +191,6 @@ public:
     // passes it on to the instances its timeline builds.
     void setLibrary(std::shared_ptr<const Library> library) { m_library = std::move(library); }
     void advanceFrame(); // one tick of a playing clip
-    [[nodiscard]] std::uint64_t bornTick() const { return m_bornTick; }
     TransitionOverlay& overlay() { return m_overlay; }
     [[nodiscard]] const TransitionOverlay& overlay() const { return m_overlay; }
     [[nodiscard]] bool hasOverlay() const { return m_hasOverlay; }

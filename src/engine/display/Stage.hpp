@@ -40,8 +40,6 @@ public:
     // Hook run between due timers and the frame advance (web and load completions).
     void setCompletionPump(std::function<void()> pump) { m_pump = std::move(pump); }
     [[nodiscard]] std::uint64_t tick() const { return m_tick; }
-    // Runs `fn` at the next safe point (after the current dispatch or tick step).
-    void atSafePoint(std::function<void()> fn) { m_safe.push_back(std::move(fn)); }
     void runSafePoint();
 
     Timers& timers() { return m_timers; }

@@ -23,7 +23,6 @@ struct PlayingSound {
 class SoundModel {
 public:
     explicit SoundModel(SoundBackend* backend = nullptr) : m_backend(backend) {}
-    void setBackend(SoundBackend* b) { m_backend = b; }
     [[nodiscard]] SoundBackend* backend() const { return m_backend; }
     // Registers a named asset of an owner, loading its file through the backend.
     void addAsset(OwnerId owner, const std::string& id, const std::string& path);

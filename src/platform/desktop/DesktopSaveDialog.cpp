@@ -5,6 +5,8 @@
 #include "platform/desktop/Portal.hpp"
 
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 #include <iostream>
 
 namespace dulcora {
@@ -76,6 +78,17 @@ Outcome viaPortal(const DesktopSaveDialog::Options& options, const std::string& 
     return saved ? Outcome::Saved : Outcome::NotSaved;
 }
 
+// The X11 window id of a portal-style handle ("x11:<hex>"); nothing for any other kind.
+std::optional<unsigned long> x11WindowId(const std::string& handle) {
+    constexpr std::string_view prefix = "x11:";
+    if (handle.size() <= prefix.size() || handle.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string hex = handle.substr(prefix.size());
+    if (hex.size() > 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
+    const unsigned long id = std::stoul(hex, nullptr, 16);
+    if (id == 0) return std::nullopt;
+    return id;
+}
+
 Outcome viaZenity(const DesktopSaveDialog::Options& options, const std::string& name,
                   const std::optional<std::filesystem::path>& folder, const std::vector<std::uint8_t>& bytes,
                   std::stop_token stop) {
@@ -83,9 +96,16 @@ Outcome viaZenity(const DesktopSaveDialog::Options& options, const std::string& 
     const std::filesystem::path proposed = folder ? *folder / name : std::filesystem::path(name);
     ChildOptions child;
     child.captureOutput = true;
-    const ChildResult result = runChild({options.zenity, "--file-selection", "--save", "--confirm-overwrite",
-                                         std::string("--title=") + dialogTitle, "--filename=" + proposed.string()},
-                                        stop, child);
+    std::vector<std::string> args{options.zenity, "--file-selection", "--save", "--confirm-overwrite"};
+    // Over a full-screen game an unparented dialog can open behind it: attach it to the game's
+    // window and make it modal, as the portal's chooser is.
+    if (const auto window = x11WindowId(options.parentWindow)) {
+        args.emplace_back("--modal");
+        args.push_back("--attach=" + std::to_string(*window));
+    }
+    args.push_back(std::string("--title=") + dialogTitle);
+    args.push_back("--filename=" + proposed.string());
+    const ChildResult result = runChild(args, stop, child);
     if (result.state == ChildResult::State::NotStarted) return Outcome::NoDialog;
     if (!result.succeeded()) return Outcome::NotSaved; // 1: the player cancelled; anything else: zenity failed
     std::string chosen = result.output;
@@ -123,7 +143,11 @@ std::optional<std::filesystem::path> DesktopSaveDialog::picturesFolder() {
 void DesktopSaveDialog::saveFile(const std::string& proposedName, std::vector<std::uint8_t> bytes, Done done) {
     const std::string name = sanitizeFileName(proposedName);
     m_worker.post([options = m_options, name, bytes = std::move(bytes), done = std::move(done)](std::stop_token stop) {
-        const auto folder = options.picturesFolder ? options.picturesFolder : picturesFolder();
+        auto folder = options.picturesFolder ? options.picturesFolder : picturesFolder();
+        // Offered a folder that does not exist, the dialogs open on the home folder instead;
+        // make it, as saving straight into it would. One that cannot be made is not offered.
+        std::error_code ec;
+        if (folder && !std::filesystem::create_directories(*folder, ec) && ec) folder.reset();
         const char* way = "portal";
         Outcome outcome = options.usePortal ? viaPortal(options, name, folder, bytes, stop) : Outcome::NoDialog;
         if (outcome == Outcome::NoDialog) {

@@ -6,12 +6,15 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace dulcora {
 
@@ -19,14 +22,200 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The store holds a few flags; anything far bigger is not ours and is not read into memory.
+// The store holds a few flags; anything bigger than this is not one the game wrote. Such a file
+// is still read for the game's flags, as a stream that skips everything else, and then kept
+// aside.
 constexpr std::uintmax_t maxStoreBytes = 1 << 20;
+// A store the game writes is one flat object. Other programs' nested entries are kept while
+// they stay this shallow and small (they are parsed and written back whole); deeper or bigger
+// ones are skipped without being built, so no nesting can exhaust the stack or the memory.
+constexpr int maxKeptDepth = 16;
+constexpr std::size_t maxKeptNestedBytes = 16 * 1024;
+// All that is kept of one file, keys included: what a whole store of the size limit holds.
+constexpr std::size_t maxKeptBytes = maxStoreBytes;
+constexpr std::size_t maxKeyBytes = 1024;
 constexpr const char* temporaryPrefix = ".dulcora.json.tmp-";
 
 struct ReadOutcome {
-    enum class Kind { Missing, Good, Unusable, Unreadable } kind = Kind::Missing;
-    nlohmann::json json; // the object when Good
-    std::string error;   // why, when not Good or Missing
+    enum class Kind { Missing, Good, Partial, Unusable, Unreadable } kind = Kind::Missing;
+    nlohmann::json json;              // what was kept, when Good or Partial
+    std::string error;                // why, when not Good or Missing
+    std::vector<std::string> dropped; // what a Partial read left out, and why
+};
+
+// Reads the file a buffer at a time, so a store of any size costs the same memory.
+class ByteStream {
+public:
+    explicit ByteStream(int fd) : m_fd(fd) {}
+    // The next byte without taking it, or -1 at the end (or on an error, see failed()).
+    int peek() {
+        if (m_pos == m_len && !fill()) return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+    int get() {
+        const int c = peek();
+        if (c >= 0) ++m_pos;
+        return c;
+    }
+    void skipSpace() {
+        for (int c = peek(); c == ' ' || c == '\n' || c == '\r' || c == '\t'; c = peek()) ++m_pos;
+    }
+    [[nodiscard]] int failedErrno() const { return m_errno; }
+    [[nodiscard]] std::uint64_t taken() const { return m_before + m_pos; }
+
+private:
+    bool fill() {
+        if (m_errno != 0) return false;
+        for (;;) {
+            const ssize_t n = ::read(m_fd, m_buffer, sizeof m_buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) m_errno = errno;
+            m_before += m_len;
+            m_pos = 0;
+            m_len = n > 0 ? static_cast<std::size_t>(n) : 0;
+            return m_len > 0;
+        }
+    }
+
+    int m_fd;
+    char m_buffer[16384];
+    std::size_t m_pos = 0, m_len = 0;
+    std::uint64_t m_before = 0;
+    int m_errno = 0;
+};
+
+// One pass over a JSON object that builds only what it keeps: scalar entries (the game's
+// flags) and nested entries within the limits above. Nesting is counted, never recursed into.
+class StoreScanner {
+public:
+    explicit StoreScanner(ByteStream& in) : m_in(in) {}
+
+    // False on a syntax error, or when the top level is not an object.
+    bool scan(nlohmann::json& out, std::vector<std::string>& dropped) {
+        out = nlohmann::json::object();
+        m_in.skipSpace();
+        if (m_in.get() != '{') return false;
+        m_in.skipSpace();
+        if (m_in.peek() == '}') {
+            m_in.get();
+            return atEnd();
+        }
+        for (;;) {
+            m_in.skipSpace();
+            std::string keyText, key;
+            bool keyWhole = true;
+            if (!quoted(keyText, maxKeyBytes, keyWhole)) return false;
+            if (keyWhole) {
+                const nlohmann::json k = nlohmann::json::parse(keyText, nullptr, false);
+                if (!k.is_string()) return false;
+                key = k.get<std::string>();
+            }
+            m_in.skipSpace();
+            if (m_in.get() != ':') return false;
+            m_in.skipSpace();
+            std::string raw;
+            Value v = value(raw);
+            if (v == Value::Bad) return false;
+            const std::size_t cost = key.size() + raw.size() + 16;
+            if (!keyWhole) dropped.push_back("an entry whose name is too long");
+            else if (v == Value::TooDeep)
+                dropped.push_back("'" + key + "': nested more than " + std::to_string(maxKeptDepth) + " levels deep");
+            else if (v == Value::TooBig || m_kept + cost > maxKeptBytes)
+                dropped.push_back("'" + key + "': too large to keep");
+            else {
+                nlohmann::json parsed = nlohmann::json::parse(raw, nullptr, false);
+                if (parsed.is_discarded()) return false;
+                out[key] = std::move(parsed);
+                m_kept += cost;
+            }
+            m_in.skipSpace();
+            const int c = m_in.get();
+            if (c == '}') return atEnd();
+            if (c != ',') return false;
+        }
+    }
+
+private:
+    enum class Value { Kept, TooDeep, TooBig, Bad };
+
+    bool atEnd() {
+        m_in.skipSpace();
+        return m_in.peek() < 0;
+    }
+
+    // One value's JSON text into `raw`, or only its extent when it is past the limits.
+    Value value(std::string& raw) {
+        const int c = m_in.peek();
+        if (c == '"') {
+            bool whole = true;
+            std::string text;
+            if (!quoted(text, maxKeptBytes, whole)) return Value::Bad;
+            raw = std::move(text);
+            return whole ? Value::Kept : Value::TooBig;
+        }
+        if (c == '{' || c == '[') return nested(raw);
+        // A number or a literal: a short run of letters, digits and signs, checked by the parse.
+        while (raw.size() <= 64) {
+            const int d = m_in.peek();
+            if (d < 0 || !(std::isalnum(d) || d == '-' || d == '+' || d == '.')) break;
+            raw.push_back(static_cast<char>(m_in.get()));
+        }
+        return raw.empty() || raw.size() > 64 ? Value::Bad : Value::Kept;
+    }
+
+    // A string's JSON text, quotes and escapes as they stand.
+    bool quoted(std::string& text, std::size_t limit, bool& whole) {
+        if (m_in.get() != '"') return false;
+        text = "\"";
+        for (;;) {
+            const int c = m_in.get();
+            if (c < 0x20) return false; // the end of the file, or a raw control character
+            if (whole) text.push_back(static_cast<char>(c));
+            if (c == '\\') {
+                const int e = m_in.get();
+                if (e < 0) return false;
+                if (whole) text.push_back(static_cast<char>(e));
+            } else if (c == '"') {
+                return true;
+            }
+            if (whole && text.size() > limit) {
+                whole = false;
+                text.clear();
+            }
+        }
+    }
+
+    // An array or object, kept as text while it is shallow and small enough; past that only
+    // its depth is counted to find its end. Brackets are matched while the text is kept (the
+    // parse checks it); past the limits, only their count.
+    Value nested(std::string& raw) {
+        bool whole = true;
+        int depth = 0;
+        int deepest = 0;
+        do {
+            const int c = m_in.peek();
+            if (c < 0) return Value::Bad;
+            if (c == '"') {
+                std::string text;
+                bool fits = whole;
+                if (!quoted(text, maxKeptNestedBytes, fits)) return Value::Bad;
+                if (whole && fits && raw.size() + text.size() <= maxKeptNestedBytes) raw += text;
+                else whole = false;
+                continue;
+            }
+            m_in.get();
+            if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
+            else if (c == '}' || c == ']') --depth;
+            if (whole) raw.push_back(static_cast<char>(c));
+            if (raw.size() > maxKeptNestedBytes || deepest > maxKeptDepth) whole = false;
+            if (!whole) raw.clear();
+        } while (depth > 0);
+        if (deepest > maxKeptDepth) return Value::TooDeep;
+        return whole ? Value::Kept : Value::TooBig;
+    }
+
+    ByteStream& m_in;
+    std::size_t m_kept = 0;
 };
 
 ReadOutcome readStoreFile(const fs::path& path) {
@@ -34,39 +223,39 @@ ReadOutcome readStoreFile(const fs::path& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
-        return {Kind::Unreadable, nullptr, path.string() + ": " + ec.message()};
+        return {Kind::Unreadable, nullptr, path.string() + ": " + ec.message(), {}};
     if (!fs::exists(status)) return {};
-    if (!fs::is_regular_file(status)) return {Kind::Unreadable, nullptr, path.string() + ": not a regular file"};
-    const auto size = fs::file_size(path, ec);
-    if (ec) return {Kind::Unreadable, nullptr, path.string() + ": " + ec.message()};
-    if (size > maxStoreBytes)
-        return {Kind::Unusable, nullptr,
-                path.string() + ": too large to be a store (" + std::to_string(size) + " bytes)"};
+    if (!fs::is_regular_file(status)) return {Kind::Unreadable, nullptr, path.string() + ": not a regular file", {}};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {Kind::Unreadable, nullptr, path.string() + ": cannot be opened: " + std::strerror(errno)};
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return {Kind::Unreadable, nullptr, path.string() + ": cannot be read: " + std::strerror(error)};
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > maxStoreBytes) {
-            ::close(fd);
-            return {Kind::Unusable, nullptr, path.string() + ": too large to be a store"};
-        }
-    }
-    ::close(fd);
+    if (fd < 0) return {Kind::Unreadable, nullptr, path.string() + ": cannot be opened: " + std::strerror(errno), {}};
+    ByteStream in(fd);
     // An empty file holds nothing worth keeping: it reads as a first launch.
-    if (text.empty()) return {};
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) return {Kind::Unusable, nullptr, path.string() + ": not a JSON object"};
-    return {Kind::Good, std::move(json), {}};
+    in.skipSpace();
+    if (in.peek() < 0 && in.failedErrno() == 0) {
+        const bool empty = in.taken() == 0;
+        ::close(fd);
+        if (empty) return {};
+        return {Kind::Unusable, nullptr, path.string() + ": not a JSON object", {}};
+    }
+    ReadOutcome out;
+    StoreScanner scanner(in);
+    const bool parsed = scanner.scan(out.json, out.dropped);
+    const int readErrno = in.failedErrno();
+    const std::uint64_t size = in.taken();
+    ::close(fd);
+    if (readErrno != 0)
+        return {Kind::Unreadable, nullptr, path.string() + ": cannot be read: " + std::strerror(readErrno), {}};
+    if (!parsed) return {Kind::Unusable, nullptr, path.string() + ": not a JSON object", {}};
+    if (size > maxStoreBytes) {
+        out.kind = Kind::Partial;
+        out.error = path.string() + ": too large to be a store (" + std::to_string(size) + " bytes)";
+    } else if (!out.dropped.empty()) {
+        out.kind = Kind::Partial;
+        out.error = path.string() + ": holds entries too deep or too large to keep";
+    } else {
+        out.kind = Kind::Good;
+    }
+    return out;
 }
 
 // Renames without ever replacing what is at `to`; false when `to` exists or the rename fails.
@@ -129,9 +318,14 @@ void FileStore::load() {
         m_found = Found::Unreadable;
         note(m_error + "; starting afresh, the file will not be written over");
         return;
-    case ReadOutcome::Kind::Good: break;
+    case ReadOutcome::Kind::Partial:
+        // The flags are read; the whole file is kept aside before the first write.
+        m_found = Found::Unusable;
+        note(m_error + "; its flags are read, the file will be kept aside");
+        for (const std::string& what : read.dropped) note("left out " + what);
+        break;
+    case ReadOutcome::Kind::Good: m_found = Found::Good; break;
     }
-    m_found = Found::Good;
     for (const auto& [key, value] : read.json.items()) {
         if (auto stored = StoreValue::fromJson(value)) m_values.insert_or_assign(key, std::move(*stored));
         else m_foreign[key] = value;
@@ -178,7 +372,8 @@ bool FileStore::flush() {
     }
     nlohmann::json json = m_foreign;
     for (const auto& [key, value] : m_values) json[key] = value.toJson();
-    const std::string text = json.dump(2) + "\n";
+    // Compact: the size follows the content, however a kept entry is nested.
+    const std::string text = json.dump() + "\n";
 
     std::error_code ec;
     fs::create_directories(m_folder, ec);
@@ -198,8 +393,9 @@ bool FileStore::flush() {
 }
 
 nlohmann::json FileStore::onDisk() const {
-    ReadOutcome read = readStoreFile(m_path);
-    return read.kind == ReadOutcome::Kind::Good ? std::move(read.json) : nlohmann::json(nullptr);
+    ReadOutcome got = readStoreFile(m_path);
+    const bool read = got.kind == ReadOutcome::Kind::Good || got.kind == ReadOutcome::Kind::Partial;
+    return read ? std::move(got.json) : nlohmann::json(nullptr);
 }
 
 } // namespace dulcora

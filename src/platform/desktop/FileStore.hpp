@@ -5,7 +5,9 @@
 // used is never written over: one that cannot be opened is left alone (flushes fail while it is
 // there), and one that is corrupt or far too big is moved aside ("dulcora.json.kept",
 // "dulcora.json.kept-2", ...) before the first flush writes a fresh store, so a parent can
-// still get the flags back.
+// still get the flags back. A store that is valid but too big, or holds entries nested too
+// deep or too large to keep, is read in one streaming pass that keeps its flags (and what
+// else is small), then moved aside the same way: the child plays on where they were.
 #include "platform/services/LocalStore.hpp"
 
 #include <filesystem>

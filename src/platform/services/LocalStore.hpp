@@ -20,8 +20,6 @@ public:
     StoreValue(std::string value) : m_value(std::move(value)) {}
 
     [[nodiscard]] bool isNumber() const { return std::holds_alternative<double>(m_value); }
-    [[nodiscard]] bool isText() const { return std::holds_alternative<std::string>(m_value); }
-    [[nodiscard]] bool isBool() const { return std::holds_alternative<bool>(m_value); }
     // The value as a number: booleans read as 0 or 1, texts as 0.
     [[nodiscard]] double number() const;
     [[nodiscard]] const std::string* text() const { return std::get_if<std::string>(&m_value); }

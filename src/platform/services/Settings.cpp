@@ -13,8 +13,8 @@ namespace dulcora {
 
 namespace {
 
-constexpr std::array<const char*, 5> textKeys = {"bannerCode", "interCode", "gameId", "trackingId", "promoServer"};
-constexpr std::array<const char*, 2> flagKeys = {"adsEnabled", "analyticsEnabled"};
+constexpr std::array<const char*, 4> textKeys = {"bannerCode", "interCode", "gameId", "trackingId"};
+constexpr std::array<const char*, 3> flagKeys = {"adsEnabled", "analyticsEnabled", "parentalGate"};
 constexpr std::uintmax_t maxSettingsBytes = std::uintmax_t{64} * 1024;
 
 SettingsError keyError(const std::string& source, const std::string& key, const std::string& what) {
@@ -26,7 +26,7 @@ bool isKnownKey(const std::string& key) {
         if (key == k) return true;
     for (const char* k : flagKeys)
         if (key == k) return true;
-    return key == "stageScale" || key == "analyticsServer" || key == "renderer";
+    return key == "stageScale" || key == "analyticsServer" || key == "promoServer" || key == "renderer";
 }
 
 // A base address the game appends paths to: no query or fragment, and a trailing slash.
@@ -56,7 +56,7 @@ std::optional<SettingsError> readFlag(const nlohmann::json& json, const std::str
 std::optional<SettingsError> checkValues(const Settings& s, const std::string& source) {
     if (!isPackageId(s.gameId))
         return keyError(source, "gameId", "must be a reverse-domain package id such as com.example.game");
-    if (!isServerBase(s.promoServer))
+    if (!s.promoServer.empty() && !isServerBase(s.promoServer))
         return keyError(source, "promoServer", "must be an http:// or https:// address ending in \"/\"");
     if (!s.analyticsServer.empty() && !isServerBase(s.analyticsServer))
         return keyError(source, "analyticsServer", "must be an http:// or https:// address ending in \"/\"");
@@ -86,11 +86,17 @@ SettingsResult parseSettings(std::string_view text, const std::string& source) {
         if (!isKnownKey(key)) return keyError(source, key, "unknown setting");
 
     Settings s;
-    std::string* fields[] = {&s.bannerCode, &s.interCode, &s.gameId, &s.trackingId, &s.promoServer};
+    std::string* fields[] = {&s.bannerCode, &s.interCode, &s.gameId, &s.trackingId};
     for (std::size_t i = 0; i < textKeys.size(); ++i)
         if (auto error = readText(json, source, textKeys[i], *fields[i])) return *error;
     if (auto error = readFlag(json, source, "adsEnabled", s.adsEnabled)) return *error;
     if (auto error = readFlag(json, source, "analyticsEnabled", s.analyticsEnabled)) return *error;
+    if (auto error = readFlag(json, source, "parentalGate", s.parentalGate)) return *error;
+    // No server (absent or "") is a setting of its own: no ping, no feed, no lookup at all.
+    if (const auto it = json.find("promoServer"); it != json.end()) {
+        if (!it->is_string()) return keyError(source, "promoServer", "must be a text");
+        s.promoServer = it->get<std::string>();
+    }
     if (const auto it = json.find("analyticsServer"); it != json.end()) {
         if (!it->is_string() || it->get<std::string>().empty())
             return keyError(source, "analyticsServer", "must be a text");
@@ -108,7 +114,7 @@ SettingsResult parseSettings(std::string_view text, const std::string& source) {
         else return keyError(source, "renderer", "must be \"auto\", \"gl\" or \"software\"");
     }
     if (auto error = checkValues(s, source)) return *error;
-    s.link = launchPingAddress(s.promoServer, s.gameId);
+    if (!s.promoServer.empty()) s.link = launchPingAddress(s.promoServer, s.gameId);
     return s;
 }
 

@@ -15,12 +15,16 @@ struct Settings {
     std::string interCode;       // advert unit id of the interstitial
     std::string gameId;          // the app's own store package id, reverse-domain form
     std::string trackingId;      // analytics property id
-    std::string promoServer;     // base address of the promotion server, ending in "/"
-    std::string link;            // launch ping: promoServer + "mobile/g.php?game=" + gameId (encoded)
+    std::string promoServer;     // base address of the promotion server, ending in "/"; empty: none
+    std::string link;            // launch ping: promoServer + "mobile/g.php?game=" + gameId (encoded);
+                                 // empty when there is no server
     std::string analyticsServer; // base address of the studio's Matomo server, ending in "/";
                                  // needed, and used, only with analyticsEnabled
     bool adsEnabled = false;
     bool analyticsEnabled = false;
+    // A link out of the game (store pages, the promotion) opens only after a check a child
+    // does not pass: press and hold for 3 seconds.
+    bool parentalGate = false;
     // How the stage meets a screen of another shape: stretched to fill it (exact fit), or
     // whole in its own shape inside a border (show all).
     enum class StageScale { ExactFit, ShowAll } stageScale = StageScale::ExactFit;

@@ -23,9 +23,10 @@ void FinalScreen::enter() {
     m_m.play(table.entryEffect);
     m_m.play(table.musicPlayer);
     if (auto star = mc("sst_Mc")) star->play();
-    // The character goes in last, so it lies on top of the cake in the saved picture.
+    // The cook stands beside the cake and behind it, so the saved picture shows the cake
+    // whole, as the other recipes' pictures do.
     if (auto picture = mc(table.pictureClip))
-        for (const char* part : {"bgMc", "cakeMc", "mod3"})
+        for (const char* part : {"bgMc", "mod3", "cakeMc"})
             if (auto c = mc(part)) picture->addChild(c);
     if (auto bubble = mc("bubMc1")) {
         bubble->gotoAndStop(15);

@@ -10,6 +10,7 @@
 namespace dulcora {
 
 Recipe1::Recipe1() : ModuleBase("recipe1"), m_kit(*this, requireKitTable("recipe1")) {
+    needRecipe1Clips(*this);
     // Each part owns its own labels and operations, so their order here does not matter.
     addPart(std::make_unique<TitleSelect>(*this));
     addPart(std::make_unique<Shopping>(*this));

@@ -10,6 +10,9 @@
 
 namespace dulcora {
 
+// Registers the clips recipe 1's screens need (NeededClips.cpp).
+void needRecipe1Clips(ModuleBase& m);
+
 class Recipe1 : public ModuleBase {
 public:
     Recipe1();

@@ -2,6 +2,7 @@
 // one after another by sweeping the scissors over three checkpoints along each cutting
 // line, in order; a press with the scissors in hand arms the sweep. Step 2: three turns,
 // each pouring one pack into its bowl, which mixes and then makes way for the next.
+#include "recipe_kit/Gestures.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -17,6 +18,13 @@ std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
 class CutPacks : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "page1"};
+    // The pack being cut is the one on its cutting frame; its line's checkpoints count in
+    // one move as far as the blades reach, and lifting the finger keeps what was passed.
+    int m_cutting = 0;
+    SwipeGesture m_swipe{3,
+                         [this] { return checkpoints(); },
+                         SwipeGesture::Store::flags(m_m.touchval11, {&m_m.touchval21, &m_m.touchval31}),
+                         {true, false, SwipeGesture::OnRelease::KeepsAll}};
 
 public:
     explicit CutPacks(Recipe2& m) : PartOf(m) {
@@ -58,7 +66,7 @@ private:
     }
 
     void press(const PointerEvent& e) {
-        if (m_m.toolFrame() == kCutter && m_m.touchval11 == 0) m_m.touchval11 = 1;
+        if (m_m.toolFrame() == kCutter) m_swipe.press();
         const ClipPtr& t = e.target;
         if (!t || t->name() != "cut01" || !Recipe2::on(t)) return;
         m_m.play("rollsound1");
@@ -68,20 +76,22 @@ private:
         m_m.cursor().pickUp(kCutter);
     }
 
+    std::vector<ClipPtr> checkpoints() {
+        for (m_cutting = 1; m_cutting <= 3; ++m_cutting)
+            if (auto pack = m_m.mc(nth("pack0", m_cutting)); pack && pack->currentFrame() == 3)
+                return {pack->child("h01"), pack->child("h02"), pack->child("h03")};
+        m_cutting = 0;
+        return {};
+    }
+
     void move() {
         if (m_m.toolFrame() != kCutter) return;
-        for (int n = 1; n <= 3; ++n) {
-            auto pack = m_m.mc(nth("pack0", n));
-            if (!pack || pack->currentFrame() != 3) continue;
-            if (m_m.touchval11 == 1 && m_m.hotSpotOver(pack->child("h01"))) m_m.touchval21 = 1;
-            if (m_m.touchval21 == 1 && m_m.hotSpotOver(pack->child("h02"))) m_m.touchval31 = 1;
-            if (m_m.touchval31 == 1 && m_m.hotSpotOver(pack->child("h03"))) cut(n);
-        }
+        if (auto hot = m_m.cursor().hitMc(); hot && m_swipe.move(*hot)) cut(m_cutting);
         m_m.cursor().hideOverControls();
     }
 
     void cut(int n) {
-        m_m.touchval11 = m_m.touchval21 = m_m.touchval31 = 0;
+        m_swipe.reset();
         m_m.play("toy3sound");
         if (n < 3) {
             m_m.show("starMc", n + 1);

@@ -15,6 +15,7 @@ constexpr std::array<const char*, 5> kCoverLeadsTo = {nullptr, "purchasePage", "
 } // namespace
 
 Recipe2::Recipe2() : ModuleBase("recipe2"), m_kit(*this, requireKitTable("recipe2")) {
+    needRecipe2Clips(*this);
     addOp("coverShow", [this](Clip&) { coverShow(); });
     addOp("praiseWords", [this](Clip& c) { praiseWords(c); });
     addOp("praiseFadeWords", [this](Clip& c) { praiseFadeWords(c); });

@@ -14,6 +14,9 @@
 
 namespace dulcora {
 
+// Registers the clips recipe 2's screens need (NeededClips.cpp).
+void needRecipe2Clips(ModuleBase& m);
+
 class Recipe2 : public ModuleBase {
 public:
     Recipe2();

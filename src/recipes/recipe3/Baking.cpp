@@ -4,6 +4,7 @@
 // pair of hint frame and oven frame listed below, and clears the hint either way. After the
 // first layer a skip button comes in that goes straight on to step 9/11.
 #include "recipes/recipe3/CookFrame.hpp"
+#include "recipes/recipe3/Frames.hpp"
 
 namespace dulcora {
 
@@ -90,20 +91,21 @@ private:
             if (!hit->buttonMode() || hf == 1) return;
             m_m.play("rollsound1");
             const int of = oven ? oven->currentFrame() : 0;
-            if (of == 1 && hf == 12) { // NOLINT(bugprone-branch-clone): one branch per step; 12 and 20 both open it
-                oven->gotoAndPlay(2);
-            } else if (of == 16 && hf == 15) {
+            if (of == r3frame::kOvenShut &&
+                hf == 12) { // NOLINT(bugprone-branch-clone): one branch per step; 12 and 20 both open it
+                oven->gotoAndPlay(r3frame::kOvenDoorOpens);
+            } else if (of == r3frame::kOvenShutOnPan && hf == 15) {
                 if (auto sw = mc("ovenMc.onBut")) sw->gotoAndStop(2);
                 m_m.play("timer1sound");
                 if (auto clock = mc("clockmc")) {
                     clock->gotoAndPlay(2);
                     m_m.flashIn(clock, 0.6, Easing::Linear);
                 }
-            } else if (of == 16 && hf == 21) {
+            } else if (of == r3frame::kOvenShutOnPan && hf == 21) {
                 if (auto sw = mc("ovenMc.onBut")) sw->gotoAndStop(1);
-                oven->gotoAndPlay(17);
+                oven->gotoAndPlay(r3frame::kOvenReopens);
             } else if (hf == 20) {
-                oven->gotoAndPlay(2);
+                oven->gotoAndPlay(r3frame::kOvenDoorOpens);
             }
             m_m.hint(1);
             return;
@@ -127,7 +129,7 @@ private:
             m_m.hint(18);
             m_m.pickTool(67 + inside->currentFrame());
             if (auto mcIn = inside->child("mc")) mcIn->gotoAndStop(4);
-            if (oven) oven->gotoAndPlay(25);
+            if (oven) oven->gotoAndPlay(r3frame::kOvenDoorShuts);
             if (auto board = mc("bakeMc")) {
                 board->gotoAndStop("empty");
                 m_m.flyIn(board, 6);

@@ -1,9 +1,10 @@
 // Steps 2/11 to 5/11 of recipe 3: four ingredients into the blender jug and the blender on and
 // off (2/11); three eggs and three foods into the mixing bowl (3/11); three more ingredients
-// into the same bowl, now on a stand mixer switched on and off (4/11, which shows the bowl at
-// frame 205 and plays on); one spoonful from the batter bowl into a second bowl (5/11). The
+// into the same bowl, now on a stand mixer switched on and off (4/11, which shows the bowl where
+// step 3/11 left it and plays on); one spoonful from the batter bowl into a second bowl (5/11). The
 // vessels' own frame actions call the operations below at the end of each stretch.
 #include "recipes/recipe3/CookFrame.hpp"
+#include "recipes/recipe3/Frames.hpp"
 
 namespace dulcora {
 
@@ -62,15 +63,15 @@ private:
             m_m.play("rollsound1");
             auto jug = mc("mainItem1");
             auto sw = mc("mainItem1.blender.mc.onMc1");
-            if (jug && jug->currentFrame() == 134 && m_m.hintFrame() == 27) {
-                jug->gotoAndPlay(135);
+            if (jug && jug->currentFrame() == r3frame::kJugFull && m_m.hintFrame() == 27) {
+                jug->gotoAndPlay(r3frame::kJugFull + 1);
                 if (sw) sw->gotoAndStop(2);
                 m_m.hint(1);
-            } else if (jug && jug->currentFrame() == 232 && m_m.hintFrame() == 27) {
+            } else if (jug && jug->currentFrame() == r3frame::kJugMixed && m_m.hintFrame() == 27) {
                 if (sw) sw->gotoAndStop(1);
                 if (auto loop = mc("mixsudCtrl")) loop->gotoAndStop(1);
                 m_m.kit().bank().stop("mixersoundChannel");
-                jug->gotoAndPlay(233);
+                jug->gotoAndPlay(r3frame::kJugPouring);
                 m_m.hint(1);
             }
         });
@@ -85,20 +86,20 @@ private:
                          auto thing = mc(item(m_m.toolFrame() - 31));
                          m_m.play("rollsound1");
                          switch (jug->currentFrame()) {
-                         case 1:
-                             jug->gotoAndPlay(2);
+                         case r3frame::kJugEmpty:
+                             jug->gotoAndPlay(r3frame::kJugEmpty + 1);
                              m_m.hint(1);
                              break;
-                         case 21:
-                             jug->gotoAndPlay(22);
+                         case r3frame::kJugAfterFirst:
+                             jug->gotoAndPlay(r3frame::kJugAfterFirst + 1);
                              m_m.hint(1);
                              break;
-                         case 79:
-                             jug->gotoAndPlay(80);
+                         case r3frame::kJugAfterSecond:
+                             jug->gotoAndPlay(r3frame::kJugAfterSecond + 1);
                              m_m.hint(1);
                              break;
-                         case 133:
-                             jug->gotoAndStop(134);
+                         case r3frame::kJugAfterThird:
+                             jug->gotoAndStop(r3frame::kJugFull);
                              m_m.call("stepone7");
                              break;
                          default: break;
@@ -168,7 +169,9 @@ private:
                      [this](const ClipPtr& bowl) {
                          const int tool = m_m.toolFrame();
                          m_m.play("rollsound1");
-                         bowl->gotoAndPlay(tool == 36 ? 2 : tool == 37 ? 19 : 37);
+                         bowl->gotoAndPlay(tool == 36   ? r3frame::kBowlFirstEgg
+                                           : tool == 37 ? r3frame::kBowlSecondEgg
+                                                        : r3frame::kBowlThirdEgg);
                          m_m.dropTool();
                          m_m.hint(1);
                          if (auto box = mc("foodMc1")) box->setMouseEnabled(false);
@@ -185,7 +188,8 @@ private:
                          auto thing = mc(foodN(m_m.toolFrame() - 37));
                          m_m.play("rollsound1");
                          const int f = bowl->currentFrame();
-                         if (f == 57 || f == 105 || f == 153) bowl->gotoAndPlay(f + 1);
+                         for (int waiting : r3frame::kBowlFoods)
+                             if (f == waiting) bowl->gotoAndPlay(f + 1);
                          m_m.dropTool();
                          m_m.hint(1);
                          if (thing) thing->setMouseEnabled(false);
@@ -232,7 +236,7 @@ private:
         enterFrame("Recipe 3 - 4/11", 1, 4, {item(1), item(2), item(3)}, "mainItem3", "ctrlMc3");
         // The bowl carries on from where step 3/11 left it; its frame action there is step
         // 3/11's and stays silent on this label.
-        if (auto bowl = mc("mainItem3")) bowl->gotoAndStop(205);
+        if (auto bowl = mc("mainItem3")) bowl->gotoAndStop(r3frame::kMixerStart);
     }
 
     void pressRows() {
@@ -242,15 +246,15 @@ private:
             m_m.play("rollsound1");
             auto bowl = mc("mainItem3");
             auto sw = mc("mainItem3.blender.mc.onMc1");
-            if (bowl && bowl->currentFrame() == 306 && m_m.hintFrame() == 28) {
-                bowl->gotoAndPlay(307);
+            if (bowl && bowl->currentFrame() == r3frame::kMixerFull && m_m.hintFrame() == 28) {
+                bowl->gotoAndPlay(r3frame::kMixerFull + 1);
                 if (sw) sw->gotoAndStop(2);
                 m_m.hint(1);
-            } else if (bowl && bowl->currentFrame() == 417 && m_m.hintFrame() == 28) {
+            } else if (bowl && bowl->currentFrame() == r3frame::kMixerMixed && m_m.hintFrame() == 28) {
                 if (sw) sw->gotoAndStop(1);
                 if (auto loop = mc("mixsudCtrl")) loop->gotoAndStop(1);
                 m_m.kit().bank().stop("mixersoundChannel");
-                bowl->gotoAndPlay(418);
+                bowl->gotoAndPlay(r3frame::kMixerMixed + 1);
                 m_m.hint(1);
             }
         });
@@ -265,16 +269,16 @@ private:
                          auto thing = mc(item(m_m.toolFrame() - 41));
                          m_m.play("rollsound1");
                          switch (bowl->currentFrame()) {
-                         case 205:
-                             bowl->gotoAndPlay(206);
+                         case r3frame::kMixerStart:
+                             bowl->gotoAndPlay(r3frame::kMixerStart + 1);
                              m_m.hint(1);
                              break;
-                         case 269:
-                             bowl->gotoAndPlay(270);
+                         case r3frame::kMixerAfterFirst:
+                             bowl->gotoAndPlay(r3frame::kMixerAfterFirst + 1);
                              m_m.hint(1);
                              break;
-                         case 305:
-                             bowl->gotoAndStop(306);
+                         case r3frame::kMixerAfterSecond:
+                             bowl->gotoAndStop(r3frame::kMixerFull);
                              m_m.call("stepfour6");
                              break;
                          default: break;

@@ -1,9 +1,11 @@
 // Step 10/11 of recipe 3: two knife strokes along the guide line, then the slice onto the
-// plate. A stroke is a small machine over pointer moves (`starthit2`): after a press with the
-// knife in hand (`drawing2`), touch the start marker (1), reach the end marker (2), and one more
-// move over the end marker makes the cut (3, reset to 0 at once). Releasing drops a stroke in
-// progress. The completion panel's next button completes stage 2.
+// plate. A stroke is the kit's swipe over the guide's markers (`starthit2` markers passed):
+// after a press with the knife in hand (`drawing2`), touch the start marker, reach the end
+// marker, and one more move over the end marker makes the cut. Releasing drops the markers
+// passed. The completion panel's next button completes stage 2.
+#include "recipe_kit/Gestures.hpp"
 #include "recipes/recipe3/CookFrame.hpp"
+#include "recipes/recipe3/Frames.hpp"
 
 namespace dulcora {
 
@@ -16,7 +18,7 @@ public:
         m_keyUp = "upFunc11";
         m_keyMove = "moveFunc11";
         op("steptwo_3", [this] {
-            if (auto line = mc("lineMc")) line->gotoAndStop(21);
+            if (auto line = mc("lineMc")) line->gotoAndStop(r3frame::kLineSecondStroke);
             knifeInHand(2);
         });
         op("steptwo_1", [this] {
@@ -35,6 +37,16 @@ public:
 private:
     bool hasMove() const override { return true; }
 
+    // Start, end, and one more move over the end; a release loses the markers passed but
+    // the knife stays armed.
+    SwipeGesture m_stroke{3,
+                          [this] {
+                              auto end = mc("lineMc.arrowhit4");
+                              return std::vector<ClipPtr>{mc("lineMc.arrowhit1"), end, end};
+                          },
+                          SwipeGesture::Store::count(m_m.drawing2, m_m.starthit2),
+                          {true, false, SwipeGesture::OnRelease::LosesCheckpoints}};
+
     void knifeInHand(int cut) {
         m_m.pickTool(85);
         if (auto k = mc("dragMc.knife1")) k->gotoAndStop(cut);
@@ -45,8 +57,7 @@ private:
         auto cook = mc("modelClip1");
         if (cook) cook->gotoAndStop(1);
         m_m.flyIn(cook, 4);
-        m_m.starthit2 = 0;
-        m_m.drawing2 = false;
+        m_stroke.reset();
         if (auto b = mc("dreamMc1")) b->gotoAndStop("end");
         if (auto line = mc("lineMc")) line->setVisible(false);
         startFunc11();
@@ -73,7 +84,7 @@ private:
     }
 
     void down(const PointerEvent& e) override {
-        if (m_m.starthit2 != 3 && m_m.toolFrame() == 85) m_m.drawing2 = true;
+        if (m_m.toolFrame() == 85) m_stroke.press();
         auto knife = mc("knifeMc1");
         if (knife && e.target == knife) {
             if (!knife->buttonMode() || knife->currentFrame() != 3) return;
@@ -97,7 +108,7 @@ private:
     }
 
     void up(const PointerEvent&) override {
-        if (m_m.toolFrame() == 85) m_m.starthit2 = 0; // a stroke in progress is dropped
+        if (m_m.toolFrame() == 85) m_stroke.release(); // a stroke in progress is dropped
         m_drops.release();
     }
 
@@ -123,27 +134,19 @@ private:
     }
 
     void move(const PointerEvent&) override {
-        if (m_m.toolFrame() != 85 || m_m.starthit2 == 3) return;
-        auto start = mc("lineMc.arrowhit1");
-        auto end = mc("lineMc.arrowhit4");
-        if (m_m.drawing2 && m_m.toolOver(start) && m_m.starthit2 == 0) m_m.starthit2 = 1;
-        if (m_m.toolOver(end) && m_m.starthit2 == 1) {
-            m_m.starthit2 = 2;
-        } else if (m_m.toolOver(end) && m_m.starthit2 == 2) {
-            m_m.starthit2 = 3;
-            auto cake = mc("mainCake2");
-            auto line = mc("lineMc");
-            if (cake && cake->currentFrame() == 1) {
-                cake->gotoAndPlay(2);
-                if (line) line->gotoAndStop(2);
-            } else if (cake && cake->currentLabel() == std::optional<std::string>("stop")) {
-                cake->gotoAndPlay("start");
-                if (line) line->gotoAndStop(30);
-            }
-            m_m.dropTool();
-            m_m.starthit2 = 0;
-            m_m.drawing2 = false;
+        auto hot = m_m.kit().cursor().hitMc();
+        if (m_m.toolFrame() != 85 || !hot || !m_stroke.move(*hot)) return;
+        auto cake = mc("mainCake2");
+        auto line = mc("lineMc");
+        if (cake && cake->currentFrame() == 1) {
+            cake->gotoAndPlay(2);
+            if (line) line->gotoAndStop(r3frame::kLineFirstCut);
+        } else if (cake && cake->currentLabel() == std::optional<std::string>("stop")) {
+            cake->gotoAndPlay("start");
+            if (line) line->gotoAndStop(r3frame::kLineSecondCut);
         }
+        m_m.dropTool();
+        m_stroke.reset();
     }
 };
 

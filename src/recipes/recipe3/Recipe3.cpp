@@ -42,6 +42,7 @@ TransitionParams params(TransitionType t, TransitionDirection d, double s, Easin
 } // namespace
 
 Recipe3::Recipe3() : ModuleBase("recipe3"), m_kit(*this, requireKitTable("recipe3")) {
+    needRecipe3Clips(*this);
     addPart(makeR3TitleHub(*this));
     addPart(makeR3Shopping(*this));
     addPart(makeR3CookFrame(*this));

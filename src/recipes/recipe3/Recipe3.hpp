@@ -21,6 +21,9 @@ inline constexpr const char* kR3Shop = "level1";
 inline constexpr const char* kR3Deco = "decoPage";
 inline constexpr const char* kR3Final = "finalPage";
 
+// Registers the clips recipe 3's screens need (NeededClips.cpp).
+void needRecipe3Clips(ModuleBase& m);
+
 class Recipe3 : public ModuleBase {
 public:
     Recipe3();
