@@ -5,12 +5,15 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "BenchGame.hpp"
+#include "platform/render/SoftwareRenderer.hpp"
 
 using namespace dulcora;
 using dulcora::bench::options;
@@ -193,6 +196,75 @@ void BM_Recipe2ScreenFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Recipe2ScreenFrame)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The frame plan in the software rasteriser, against painting every item whole, in the same
+// run: the fullest screens of recipes 2 and 3 at 800 x 600, each frame painted both ways in
+// turn. Counters: both medians, their ratio (planned / whole), and the pixels painted by each.
+// A picture that differs between the two is an error.
+struct PlanScreen {
+    int recipe;
+    const char* label;
+};
+const PlanScreen kPlanScreens[] = {{2, "purchasePage"}, {2, "page8"},  {2, "decoPage"}, {2, "finalPage"}, {3, "level1"},
+                                   {3, "level8"},       {3, "level9"}, {3, "decoPage"}, {3, "finalPage"}};
+
+void BM_SoftwarePlanAgainstWhole(benchmark::State& state) {
+    const PlanScreen& screen = kPlanScreens[state.range(0)];
+    state.SetLabel("recipe" + std::to_string(screen.recipe) + " " + screen.label);
+    std::string dir = bench::scratch("bench");
+    auto g = Game::create(options(dir));
+    if (!g) {
+        state.SkipWithError(g.error().c_str());
+        return;
+    }
+    Driver d(*g.value());
+    toMenu(d);
+    d.handle(screen.recipe == 2 ? R"({"cmd":"tap","path":"mv2"})" : R"({"cmd":"tap","path":"mv3"})");
+    d.handle(R"({"cmd":"advance","ms":1100})");
+    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    auto main = g.value()->moduleMain();
+    if (!main) {
+        state.SkipWithError("the recipe did not load");
+        return;
+    }
+    main->gotoAndStop(screen.label);
+    d.handle(R"({"cmd":"advance","ms":4000})");
+    SoftwareRenderer planned, whole;
+    whole.setHiding(false);
+    RenderList list;
+    Image a(800, 600), b(800, 600);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> plannedMs, wholeMs;
+    auto ms = [](Clock::time_point x, Clock::time_point y) {
+        return std::chrono::duration<double, std::milli>(y - x).count();
+    };
+    for (auto _ : state) {
+        g.value()->advance(1000.0 / 30);
+        g.value()->stage().buildRenderList(list);
+        auto t0 = Clock::now();
+        planned.render(list, a);
+        auto t1 = Clock::now();
+        whole.render(list, b);
+        auto t2 = Clock::now();
+        plannedMs.push_back(ms(t0, t1));
+        wholeMs.push_back(ms(t1, t2));
+        if (a.rgba != b.rgba) {
+            state.SkipWithError("the planned picture differs from the whole one");
+            return;
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["planned_ms"] = median(plannedMs);
+    state.counters["whole_ms"] = median(wholeMs);
+    state.counters["ratio"] = median(plannedMs) / std::max(1e-9, median(wholeMs));
+    state.counters["painted_px"] = static_cast<double>(planned.painted());
+    state.counters["whole_px"] = static_cast<double>(whole.painted());
+}
+BENCHMARK(BM_SoftwarePlanAgainstWhole)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_TenMinutesOfIdleGameTime(benchmark::State& state) {
     std::string dir = bench::scratch("bench");

@@ -219,6 +219,18 @@ json Driver::handle(const json& cmd) {
             if (!m_game.dismissInterstitial()) return fail("no interstitial is showing");
             return {{"ok", true}};
         }
+        if (name == "show") {
+            // Straight to a screen of the loaded recipe, as the benchmarks reach one: its
+            // label shown on the module's main clip runs the screen's entry action.
+            std::string label = stringArg(cmd, "label", ok);
+            if (!ok || label.empty()) return fail("\"show\" needs a \"label\"");
+            ClipPtr main = m_game.moduleMain();
+            if (!main) return fail("no recipe is loaded");
+            if (!main->frameOfLabel(label)) return fail("the recipe has no label '" + label + "'");
+            main->gotoAndStop(label);
+            m_game.stage().runSafePoint();
+            return {{"ok", true}};
+        }
         if (name == "screenshot") {
             std::string path = stringArg(cmd, "path", ok);
             if (!ok || path.empty()) return fail("\"screenshot\" needs a \"path\"");

@@ -226,9 +226,17 @@ EMSCRIPTEN_KEEPALIVE const char* dulcora_stats() {
                         {"worstGapMs", p.worstGapMs}, {"firstPresentMs", p.firstPresentMs},
                         {"busyMs", p.busyMs}, {"worstBusyMs", p.worstBusyMs},
                         {"heapBytes", emscripten_get_heap_size()}, {"heapInUse", mallinfo().uordblks},
-                        {"stageMs", p.game->stage().now()}};
+                        {"stageMs", p.game->stage().now()}, {"painted", p.renderer->painted()}};
     p.answer = j.dump();
     return p.answer.c_str();
+}
+
+// With 0 the frame plan hides nothing (the same picture, every item filled whole), for measuring
+// what it saves; the next frame is drawn afresh either way.
+EMSCRIPTEN_KEEPALIVE void dulcora_plan_hiding(int on) {
+    if (!g_page || !g_page->renderer) return;
+    g_page->renderer->setHiding(on != 0);
+    g_page->redraw = true;
 }
 
 // Zeroes the pacing figures (a benchmark starts its window).

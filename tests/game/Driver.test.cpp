@@ -24,7 +24,8 @@ TEST(Driver, BadCommandsAreAnsweredWithAnErrorAndTheDriverGoesOn) {
                          R"({"cmd":"key","key":"F5"})",
                          R"({"cmd":"tap","path":"@module.x"})",
                          R"({"cmd":"ad","event":"show"})",
-                         R"({"cmd":"ad","event":"dismiss"})"};
+                         R"({"cmd":"ad","event":"dismiss"})",
+                         R"({"cmd":"show","label":"decoPage"})"};
     for (const char* line : bad) {
         json a = h.cmd(std::string(line));
         EXPECT_EQ(a["ok"], false) << line;
@@ -103,6 +104,9 @@ TEST(Driver, RecipeButtonLoadsTheModuleAndFieldsShowIt) {
     json f = h.cmd({{"cmd", "fields"}});
     EXPECT_EQ(f["module"]["levelNum1"], 1);
     EXPECT_EQ(h.query("@module")["label"], "startpage");
+    EXPECT_EQ(h.cmd({{"cmd", "show"}, {"label", "no such screen"}})["ok"], false);
+    EXPECT_EQ(h.cmd({{"cmd", "show"}, {"label", "Levelselect"}})["ok"], true);
+    EXPECT_EQ(h.query("@module")["label"], "Levelselect");
 }
 
 TEST(Driver, QuitWritesTheStoreAndStopsReading) {

@@ -3,6 +3,10 @@
 // marked finished.
 #include "Recipe1Harness.hpp"
 
+#include <filesystem>
+
+#include "platform/headless/HeadlessSaveDialog.hpp"
+
 namespace dulcora::test {
 namespace {
 
@@ -16,6 +20,29 @@ TEST(Recipe1Final, ThePictureClipHoldsBackgroundChefAndCakeWithTheCakeWholeInFro
     EXPECT_EQ(h.mc("bubMc1")->currentFrame(), 15);
     EXPECT_EQ(h.host.memory.get("jucat1"), StoreValue(1));
     EXPECT_EQ(h.host.count("analytics(Recipe 1 - 10/10)"), 1);
+}
+
+// The tick over the save button plays only once the picture is in its file.
+TEST(Recipe1Final, TheSavedTickPlaysOnceThePictureIsSavedAndNotWhenTheSaveFails) {
+    const auto folder = std::filesystem::temp_directory_path() / "dulcora-recipe1-saved-tick";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (bool canSave : {false, true}) {
+        HeadlessSaveDialog dialog(canSave ? std::optional(folder) : std::nullopt);
+        Recipe1Harness h;
+        h.platform.saveDialog = &dialog;
+        h.start();
+        h.module->main()->gotoAndStop("final");
+        h.runFrames(40);
+        ASSERT_EQ(h.mc("savedMc")->currentFrame(), 1);
+        ASSERT_TRUE(h.tap("saveBut"));
+        h.runFrames(2);
+        EXPECT_EQ(h.mc("savedMc")->currentFrame(), 1) << "not before the dialog answers";
+        dialog.poll();
+        h.runFrames(2);
+        EXPECT_EQ(h.mc("savedMc")->currentFrame() > 1, canSave);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

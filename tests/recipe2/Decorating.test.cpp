@@ -58,6 +58,20 @@ TEST_F(Recipe2Decorating, ANewDecorationReplacesItsCategorysAndClearEmptiesOnlyT
     }
 }
 
+TEST_F(Recipe2Decorating, TheLastDecorationOfEveryCategoryGoesOnTheCake) {
+    for (int k = 1; k <= 6; ++k) {
+        category(k);
+        if (!t.pressable("panneldecoMc.decoslideMc.decoMc6")) {
+            ASSERT_TRUE(t.tap("panneldecoMc.arrowClip1")) << k;
+            t.run(1100);
+        }
+        recipe2::placeDecoration(t, 6);
+        EXPECT_TRUE(t.mc(place(k))->visible()) << k;
+        EXPECT_EQ(t.frameOf(place(k)), 6) << k;
+        EXPECT_EQ(t.frameOf("dragMc"), 1) << k;
+    }
+}
+
 TEST_F(Recipe2Decorating, ADecorationDroppedBesideTheCakeIsLost) {
     ASSERT_TRUE(t.drag("panneldecoMc.decoslideMc.decoMc1", "finishBut", 4));
     EXPECT_FALSE(t.mc(place(1))->visible());

@@ -27,8 +27,11 @@ PieceWorld::PieceWorld(json clips, json symbols, const std::function<void(PieceM
     watch.transition = [this](const Clip& c, const TransitionParams& p) {
         const char* kind = p.type == TransitionType::Zoom         ? "zoom"
                            : p.type == TransitionType::PhotoFlash ? "flash"
+                           : p.type == TransitionType::Fade       ? "fade"
                                                                   : "other";
-        motion.push_back(std::string(kind) + " " + c.name() + " " + num(p.duration));
+        const std::string out = p.dir == TransitionDirection::Out ? " out" : "";
+        motion.push_back(std::string(kind) + out + " " + c.name() + " " + num(p.duration) +
+                         (p.easing == Easing::QuintOut ? "" : " " + std::string(easingName(p.easing))));
     };
     module->watchMotion(std::move(watch));
 

@@ -67,6 +67,39 @@ TEST(Bubble, EachNewSayingComesWithAZoomAndAFlashAndHidingIsQuiet) {
     Bubble(*w.module, "nothing").say(3); // no such clip: nothing happens
 }
 
+TEST(Bubble, ItsStyleSaysHowItComesAndGoes) {
+    json symbols{{"talk", symbolWith(20, json::array({place("box", "", key(0, 0), 20)}))}};
+    symbols["talk"]["labels"] = {{"end", 20}};
+    PieceWorld w(json::array({place("talk", "bub", key(100, 100), 2)}), symbols);
+    using B = Bubble;
+    struct Case {
+        B::Style style;
+        std::vector<std::string> motion; // say(3), sayNext(), leave()
+        int frameAfter;
+    };
+    for (const auto& c : {
+             Case{{B::Entrance::Fade, 1, Easing::QuintOut, 2, B::Exit::Fade, 0.5},
+                  {"fade bub 1", "fade bub 1", "fade out bub 0.5"},
+                  4},
+             Case{{B::Entrance::Zoom, 0.7, Easing::ElasticOut, 0, B::Exit::ZoomOut, 0.7, Easing::ElasticOut},
+                  {"zoom bub 0.7 elasticOut", "zoom bub 0.7 elasticOut", "zoom out bub 0.7 elasticOut"},
+                  4},
+             Case{{B::Entrance::Zoom, 0.8, Easing::QuintOut, 0, B::Exit::Flash, 0.7},
+                  {"zoom bub 0.8", "zoom bub 0.8", "flash out bub 0.7"},
+                  4},
+             Case{{B::Entrance::Zoom, 1, Easing::QuintOut, 0, B::Exit::Hide}, {"zoom bub 1", "zoom bub 1"}, 20},
+         }) {
+        w.motion.clear();
+        Bubble bubble(*w.module, "bub", c.style);
+        bubble.say(3);
+        EXPECT_EQ(bubble.saying(), 3);
+        bubble.sayNext();
+        bubble.leave();
+        EXPECT_EQ(w.motion, c.motion);
+        EXPECT_EQ(bubble.saying(), c.frameAfter) << "a transition out leaves the words; hiding shows none";
+    }
+}
+
 // --- press rows --------------------------------------------------------------------------------
 
 TEST(PressRows, OnlyAClipThatTakesPressesRunsItsRowAndItsRowMayRemoveIt) {

@@ -125,6 +125,7 @@ TEST(Settings, FlagsAreReadWhenGiven) {
 TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled) {
     nlohmann::json json = nlohmann::json::parse(validSettings);
     json["analyticsEnabled"] = true;
+    json["trackingId"] = "7";
     const auto missing = parseSettings(json.dump(), "s.json");
     ASSERT_TRUE(std::holds_alternative<SettingsError>(missing));
     EXPECT_NE(std::get<SettingsError>(missing).message.find("key \"analyticsServer\": missing"), std::string::npos);
@@ -134,6 +135,28 @@ TEST(Settings, AnalyticsNeedsItsServerOnlyWhenEnabled) {
     EXPECT_EQ(std::get<Settings>(on).analyticsServer, "https://stats.example.org/");
     json["analyticsEnabled"] = false;
     EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << "kept, unused, while off";
+}
+
+// The analytics server counts views only against its site id, a positive whole number.
+TEST(Settings, WithAnalyticsOnTheTrackingIdMustBeASiteNumber) {
+    nlohmann::json json = nlohmann::json::parse(validSettings);
+    json["analyticsEnabled"] = true;
+    json["analyticsServer"] = "https://stats.example.org/";
+    for (const char* id : {"1", "7", "123456789"}) {
+        json["trackingId"] = id;
+        EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << id;
+    }
+    for (const char* id : {"dulcora-analytics", "0", "-3", "07", "1.5", " 1", "1e3", "1234567890"}) {
+        json["trackingId"] = id;
+        const auto refused = parseSettings(json.dump(), "s.json");
+        ASSERT_TRUE(std::holds_alternative<SettingsError>(refused)) << id;
+        EXPECT_EQ(std::get<SettingsError>(refused).message,
+                  "s.json: key \"trackingId\": must be a positive whole number (the analytics server's site id, "
+                  "such as \"1\") when analyticsEnabled is true")
+            << id;
+    }
+    json["analyticsEnabled"] = false;
+    EXPECT_TRUE(std::holds_alternative<Settings>(parseSettings(json.dump(), "s.json"))) << "not read while off";
 }
 
 TEST(Settings, StageIsStretchedUnlessShowAllIsAskedFor) {

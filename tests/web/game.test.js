@@ -6,6 +6,7 @@ const path = require('path');
 const fs = require('fs');
 const {launch, GamePage, PHONE, SITE, nativeDriver} = require('./browser.js');
 const {serve} = require('./serve.js');
+const {shippedSettings, useSettings} = require('./settings.js');
 
 // Pictures of what the tests saw, to look at after a run.
 const SHOTS = path.join(SITE, '..', 'test-shots');
@@ -220,6 +221,7 @@ test('the promotion feed and its picture come through fetch, and an oversized fe
   const server = 'https://promo.dulcora.invalid/';
   const open = async (feed, {silent = false} = {}) => {
     const ctx = await phone();
+    await useSettings(ctx, {...shippedSettings(), promoServer: server});
     const asked = [];
     await ctx.route(server + '**', async (route) => {
       const url = route.request().url();

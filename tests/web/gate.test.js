@@ -5,6 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const {launch, GamePage, PHONE} = require('./browser.js');
+const {shippedSettings, useSettings} = require('./settings.js');
 
 // An 8 x 8 pink square: the promotion picture.
 const PICTURE = Buffer.from(
@@ -20,30 +21,10 @@ test.after(async () => {
   env.server.close();
 });
 
-// A phone whose game reads these settings instead of the shipped ones: the file in the page's
-// file system is replaced just before the game starts.
+// A phone whose game reads these settings, with this test's promotion server.
 async function phoneWithSettings(settings) {
   const ctx = await env.browser.newContext(PHONE);
-  await ctx.addInitScript((text) => {
-    let module;
-    let patched = false;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (m) => {
-        module = m;
-        if (patched || !m || !Array.isArray(m.postRun)) return;
-        patched = true;
-        // One step in place of the page's own, so the file is there before the game starts
-        // whatever order the runtime calls its steps in.
-        const steps = m.postRun.splice(0);
-        m.postRun.push(() => {
-          m.FS.writeFile('/data/settings.json', text);
-          for (const step of steps) step();
-        });
-      },
-    });
-  }, JSON.stringify(settings));
+  await useSettings(ctx, settings);
   const origin = new URL(env.url);
   await ctx.route('**/*', (route) => {
     const url = new URL(route.request().url());
@@ -61,10 +42,7 @@ const gate = async (g) => (await g.fields()).shell.gate;
 const links = async (g) => (await g.state()).links;
 
 test('with parentalGate on, a link leaves the page only after a 3 s hold; close and 10 s cancel', {timeout: 180000}, async () => {
-  const ctx = await phoneWithSettings({
-    bannerCode: 'b', interCode: 'i', gameId: 'com.dulcora.cakes', trackingId: 't',
-    promoServer: env.url, parentalGate: true,
-  });
+  const ctx = await phoneWithSettings({...shippedSettings(), promoServer: env.url, parentalGate: true});
   const g = await GamePage.open(ctx, env.url);
   await g.toMenu();
   assert.equal((await g.query('_gg')).buttonMode, true, 'the promotion button has its picture');

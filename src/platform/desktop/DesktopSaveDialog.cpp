@@ -5,9 +5,9 @@
 #include "platform/desktop/Portal.hpp"
 
 #include <cstdlib>
+#include <iostream>
 #include <string_view>
 #include <vector>
-#include <iostream>
 
 namespace dulcora {
 

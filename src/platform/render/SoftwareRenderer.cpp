@@ -416,7 +416,6 @@ struct Prepared {
     Affine ti;
     Rect box;
     double cellsX, cellsY;
-    int y0, y1; // the rows it covers
 };
 
 // False when the item paints nothing.
@@ -463,39 +462,44 @@ bool prepare(const RenderItem& item, const std::uint8_t* first, int stride, bool
     out.j = j;
     out.ti = ti;
     out.box = box;
-    out.y0 = std::max(static_cast<int>(std::ceil(box.y - 0.5)), 0);
-    out.y1 = std::min(static_cast<int>(std::ceil(box.bottom() - 0.5)), target.height);
-    return out.y1 > out.y0;
+    return true;
 }
 
-// Rows [from, to) of a prepared item. Each row depends on its own number alone, so painting
-// the rows in bands gives the very pixels of painting them in one go.
-void paintRows(const Prepared& p, Image& target, const Affine& viewInv, int from, int to) {
+// Rows [from, to) of a prepared item, inside `within`. Each row depends on its own number
+// alone, so painting the rows in bands gives the very pixels of painting them in one go.
+void paintRows(const Prepared& p, const PixelArea& within, Image& target, const Affine& viewInv, int from, int to) {
     const Job& j = p.j;
     const RenderItem& item = *p.item;
     const Affine& ti = p.ti;
-    for (int y = std::max(from, p.y0); y < std::min(to, p.y1); ++y) {
+    const Rect& box = p.box;
+    int y0 = static_cast<int>(std::ceil(box.y - 0.5)), y1 = static_cast<int>(std::ceil(box.bottom() - 0.5));
+    y0 = std::max({y0, 0, within.y0, from});
+    y1 = std::min({y1, target.height, within.y1, to});
+    for (int y = y0; y < y1; ++y) {
         double py = y + 0.5;
-        double lo = p.box.x, hi = p.box.right();
+        double lo = box.x, hi = box.right();
         narrowTo(ti, {0, 0, static_cast<double>(j.sw), static_cast<double>(j.sh)}, py, lo, hi);
         if (item.clip) narrowTo(viewInv, *item.clip, py, lo, hi);
         int xs = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
-        int xe = std::min(target.width, static_cast<int>(std::ceil(hi - 0.5)));
-        if (xe <= xs) continue;
+        int xe = std::min({target.width, static_cast<int>(std::ceil(hi - 0.5)), within.x1});
+        // The row starts where it would for the whole item and steps to `within`, so every
+        // pixel samples exactly where it would have.
+        int skip = std::max(0, within.x0 - xs);
+        if (xe <= xs + skip) continue;
         double px = xs + 0.5;
         Row r{};
-        r.dst = target.pixel(xs, y);
-        r.count = xe - xs;
-        r.u = fixed(ti.a * px + ti.c * py + ti.tx - 0.5);
-        r.v = fixed(ti.b * px + ti.d * py + ti.ty - 0.5);
+        r.dst = target.pixel(xs + skip, y);
+        r.count = xe - xs - skip;
         r.du = fixed(ti.a);
         r.dv = fixed(ti.b);
+        r.u = fixed(ti.a * px + ti.c * py + ti.tx - 0.5) + r.du * skip;
+        r.v = fixed(ti.b * px + ti.d * py + ti.ty - 0.5) + r.dv * skip;
         if (j.dissolve) {
             Point s = viewInv.apply({px, py});
-            r.cu = fixed((s.x - j.dissolve->area.x) * p.cellsX);
-            r.cv = fixed((s.y - j.dissolve->area.y) * p.cellsY);
             r.dcu = fixed(viewInv.a * p.cellsX);
             r.dcv = fixed(viewInv.b * p.cellsY);
+            r.cu = fixed((s.x - j.dissolve->area.x) * p.cellsX) + r.dcu * skip;
+            r.cv = fixed((s.y - j.dissolve->area.y) * p.cellsY) + r.dcv * skip;
         }
         p.fn(j, r);
     }
@@ -510,31 +514,42 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
     target.rgba.resize(n * 4);
     u32 c = premultiply(clear.r | (clear.g << 8) | (clear.b << 16) | (static_cast<u32>(clear.a) << 24));
 
-    // Everything that touches the caches happens here, on the calling thread; the bands
-    // below only read what it made and each writes rows of its own.
+    // Everything that touches the caches (the plan's opaque areas, the cuts) happens here, on
+    // the calling thread; the bands below only read what it made, each writing its own rows.
     Affine view = Affine{target.width / kStageWidth, 0, 0, target.height / kStageHeight, 0, 0} * extra;
     Affine viewInv;
     std::vector<Prepared> ready;
+    std::vector<std::pair<std::size_t, PixelArea>> pieces; // a prepared item and where it paints
+    m_painted = 0;
     if (std::abs(view.det()) > 1e-12) {
         viewInv = view.inverted();
-        ready.reserve(list.items.size());
-        for (const RenderItem& item : list.items) {
+        FramePlan plan = planFrame(
+            list, view, {0, 0, target.width, target.height},
+            [this](const RenderItem& item) { return opaqueOf(*item.drawing); }, m_hiding);
+        ready.reserve(plan.items.size());
+        for (const PlannedItem& p : plan.items) {
+            if (!p.draw) continue;
+            const RenderItem& item = list.items[p.index];
             const std::uint8_t* first = nullptr;
             int stride = 0;
-            Prepared p{};
-            if (item.drawing && pixelsFor(*item.drawing, first, stride) &&
-                prepare(item, first, stride, m_vectorised, target, view, p))
-                ready.push_back(p);
+            Prepared prepared{};
+            if (!item.drawing || !pixelsFor(*item.drawing, first, stride) ||
+                !prepare(item, first, stride, m_vectorised, target, view, prepared))
+                continue;
+            ready.push_back(prepared);
+            if (p.pieceCount == 0) pieces.emplace_back(ready.size() - 1, p.cover);
+            for (int i = 0; i < p.pieceCount; ++i)
+                pieces.emplace_back(ready.size() - 1, p.pieces[static_cast<std::size_t>(i)]);
         }
+        m_painted = plan.painted();
     }
     auto paintBand = [&](int from, int to) {
-        for (std::size_t i = static_cast<std::size_t>(from) * target.width;
-             i < static_cast<std::size_t>(to) * target.width; ++i)
-            store(&target.rgba[i * 4], c);
-        for (const Prepared& p : ready) paintRows(p, target, viewInv, from, to);
+        const std::size_t first = static_cast<std::size_t>(from) * target.width,
+                          last = static_cast<std::size_t>(to) * target.width;
+        for (std::size_t i = first; i < last; ++i) store(&target.rgba[i * 4], c);
+        for (const auto& [index, within] : pieces) paintRows(ready[index], within, target, viewInv, from, to);
         if (clear.a == 255) return; // painting over opaque stays opaque
-        for (std::size_t i = static_cast<std::size_t>(from) * target.width;
-             i < static_cast<std::size_t>(to) * target.width; ++i) {
+        for (std::size_t i = first; i < last; ++i) {
             std::uint8_t* q = &target.rgba[i * 4];
             if (q[3] == 0 || q[3] == 255) continue;
             for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>(std::min(255, (q[k] * 255 + q[3] / 2) / q[3]));
@@ -556,8 +571,8 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
 
 void SoftwareRenderer::setBands(int count, BandRunner run, std::size_t pixelsPerBand) {
     m_bands = std::max(1, count);
-    m_pixelsPerBand = pixelsPerBand;
     m_runBands = std::move(run);
+    m_pixelsPerBand = pixelsPerBand;
 }
 
 Image SoftwareRenderer::renderToImage(const RenderList& list, const Affine& view) {
@@ -598,7 +613,23 @@ bool SoftwareRenderer::pixelsFor(const DrawingDef& d, const std::uint8_t*& first
     return true;
 }
 
+PixelArea SoftwareRenderer::opaqueOf(const DrawingDef& d) {
+    auto [it, fresh] = m_opaque.try_emplace({d.sheet->id(), d.sx, d.sy, d.sw, d.sh});
+    Opaque& o = it->second;
+    if (fresh) {
+        o.life = d.sheet->lifetime();
+        const std::uint8_t* first = nullptr;
+        int stride = 0;
+        if (pixelsFor(d, first, stride)) o.texels = opaqueTexels(first, d.sw, d.sh, static_cast<std::size_t>(stride));
+    }
+    o.used = m_renders;
+    return o.texels;
+}
+
 void SoftwareRenderer::dropCuts() {
+    std::erase_if(m_opaque, [this](const auto& e) {
+        return e.second.life.expired() || m_renders - e.second.used > kKeepRenders;
+    });
     auto drop = [this](auto it) {
         m_cutBytes -= it->second.px.size();
         return m_cuts.erase(it);

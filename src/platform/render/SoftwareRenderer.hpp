@@ -11,6 +11,10 @@
 // pixel stays transparent whatever the offsets say, as a shape's empty surroundings do. The
 // clip rectangle and the dissolve cells are tested at each output pixel's centre.
 //
+// Each frame is planned first (FramePlan.hpp): an item that later opaque drawings hide is not
+// painted, one they mostly hide is painted only around them; the picture stays the same to the
+// last bit.
+//
 // A sheet kept only as a smaller copy (Sheet::copy) is never made whole: each drawing of it is
 // cut out of the copy the first time it is painted and kept while it is in use, so the
 // renderer holds what is on screen rather than every sheet of a module.
@@ -25,6 +29,7 @@
 #include "engine/render/Geometry.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/RenderList.hpp"
+#include "platform/render/FramePlan.hpp"
 
 namespace dulcora {
 
@@ -47,6 +52,11 @@ public:
     // The vector inner loops give the same bytes as the plain ones; switching them off is
     // for checking exactly that, and for profiling.
     void setVectorised(bool on) { m_vectorised = on; }
+    // Without the plan's hiding every item is painted whole: the same picture, for measuring
+    // what the plan saves.
+    void setHiding(bool on) { m_hiding = on; }
+    // Output pixels the last render filled (the items' covers as planned).
+    [[nodiscard]] long long painted() const { return m_painted; }
 
     // Paints each frame in up to `count` bands of rows, handed to `run`, which calls its
     // second argument once for every band number from 0 to its first argument - 1, on any
@@ -70,6 +80,8 @@ private:
     int m_bands = 1;
     std::size_t m_pixelsPerBand = 400000;
     BandRunner m_runBands;
+    bool m_hiding = true;
+    long long m_painted = 0;
     // Pixels of the sheets met in one render call, read again where a sheet let them go.
     std::vector<std::pair<const Sheet*, std::shared_ptr<const Image>>> m_held;
     const Image* pixelsOf(const Sheet* sheet);
@@ -80,12 +92,21 @@ private:
         std::uint64_t used = 0;
     };
     std::map<std::tuple<std::uint64_t, int, int, int, int>, Cut> m_cuts;
+    // The opaque texels of drawings met, found once while their sheet lives.
+    struct Opaque {
+        PixelArea texels;
+        std::weak_ptr<const void> life;
+        std::uint64_t used = 0;
+    };
+    std::map<std::tuple<std::uint64_t, int, int, int, int>, Opaque> m_opaque;
+    PixelArea opaqueOf(const DrawingDef& d);
     std::size_t m_cutBytes = 0;
     std::uint64_t m_renders = 0;
     // Where the drawing's pixels start and how far apart their rows lie; false when there
     // are none to paint.
     bool pixelsFor(const DrawingDef& d, const std::uint8_t*& first, int& stride);
     void dropCuts();
+    // Paints the item's pixels inside `within` only.
 };
 
 } // namespace dulcora

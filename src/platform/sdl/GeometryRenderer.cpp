@@ -88,23 +88,6 @@ std::uint8_t unit255(double v) { return static_cast<std::uint8_t>(std::lround(st
 
 } // namespace
 
-GeometryRenderer::Box GeometryRenderer::meet(const Box& a, const Box& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-// Output pixels whose centres fall inside the texels `tx` of `d` drawn through the
-// unrotated `t`.
-GeometryRenderer::Box GeometryRenderer::pixelsInside(const Affine& t, const DrawingDef& d, const Box& tx) {
-    const Rect& l = d.local;
-    double x0 = t.a * (l.x + tx.x0 * l.w / d.sw) + t.tx, x1 = t.a * (l.x + tx.x1 * l.w / d.sw) + t.tx;
-    double y0 = t.d * (l.y + tx.y0 * l.h / d.sh) + t.ty, y1 = t.d * (l.y + tx.y1 * l.h / d.sh) + t.ty;
-    if (x0 > x1) std::swap(x0, x1);
-    if (y0 > y1) std::swap(y0, y1);
-    auto lo = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), -1e8, 1e8)); };
-    auto hi = [](double v) { return static_cast<int>(std::clamp(std::floor(v - 0.5), -1e8, 1e8)) + 1; };
-    return {lo(x0), lo(y0), hi(x1), hi(y1)};
-}
-
 GeometryRenderer::GeometryRenderer(SDL_Renderer* renderer, TaskRunner* tasks) : m_renderer(renderer), m_tasks(tasks) {
     m_premultiplied =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
@@ -225,7 +208,7 @@ GeometryRenderer::Prepared GeometryRenderer::prepare(const SheetCopy* packed, co
                         static_cast<std::size_t>(k.sw) * 4);
     }
     p.w = k.sw, p.h = k.sh;
-    if (texture) p.opaque = opaqueTexels(px, k.sw, k.sh);
+    if (texture) p.opaque = opaqueTexels(px.data(), k.sw, k.sh, static_cast<std::size_t>(k.sw) * 4);
     if (k.level == 0 && straight) p.straight = px;
     premultiply(px);
     if (k.level == 1) {
@@ -302,46 +285,6 @@ GeometryRenderer::DrawingTexture* GeometryRenderer::drawingTexture(const Drawing
     return nullptr;
 }
 
-// Found once per drawing: blocks of 8 x 8 texels that are wholly opaque, the largest
-// rectangle of them (the histogram method, row by row), then one texel less on every side,
-// since a filtered read at the border also takes in the texels just outside.
-GeometryRenderer::Box GeometryRenderer::opaqueTexels(const std::vector<std::uint8_t>& px, int w, int h) {
-    Box t;
-    constexpr int kBlock = 8;
-    if (w < 4 * kBlock || h < 4 * kBlock) return t; // too small to hide much
-    int bw = (w + kBlock - 1) / kBlock, bh = (h + kBlock - 1) / kBlock;
-    std::vector<int> height(static_cast<std::size_t>(bw) + 1, 0), stack;
-    std::vector<std::uint8_t> solid(static_cast<std::size_t>(bw));
-    long long bestArea = 0;
-    for (int by = 0; by < bh; ++by) {
-        std::fill(solid.begin(), solid.end(), 1);
-        for (int y = by * kBlock; y < std::min(h, (by + 1) * kBlock); ++y) {
-            const std::uint8_t* row = &px[static_cast<std::size_t>(y) * w * 4];
-            for (int x = 0; x < w; ++x)
-                if (row[x * 4 + 3] != 255) solid[static_cast<std::size_t>(x / kBlock)] = 0;
-        }
-        for (int bx = 0; bx < bw; ++bx) height[bx] = solid[bx] ? height[bx] + 1 : 0;
-        stack.clear();
-        for (int bx = 0; bx <= bw; ++bx) { // height[bw] stays 0 and empties the stack
-            while (!stack.empty() && height[stack.back()] >= height[bx]) {
-                int bh2 = height[stack.back()];
-                stack.pop_back();
-                int left = stack.empty() ? 0 : stack.back() + 1;
-                long long area = 1ll * bh2 * (bx - left);
-                if (area > bestArea) {
-                    bestArea = area;
-                    t = {left * kBlock, (by - bh2 + 1) * kBlock, bx * kBlock, (by + 1) * kBlock};
-                }
-            }
-            stack.push_back(bx);
-        }
-    }
-    if (bestArea == 0) return t;
-    t = {t.x0 + 1, t.y0 + 1, std::min(t.x1, w) - 1, std::min(t.y1, h) - 1};
-    if (t.empty()) t = {};
-    return t;
-}
-
 // The drawing with its colour work baked in (all but an alpha multiplier, which the vertex
 // colour carries, so a fading filtered button is not redone every frame).
 SDL_Texture* GeometryRenderer::processedTexture(const RenderItem& item, const DrawingTexture& drawing, int level) {
@@ -382,27 +325,13 @@ void GeometryRenderer::flush() {
     m_indices.clear();
 }
 
-// Everything about an item that does not need its texture: false when it draws nothing.
-bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
-    if (!item.drawing || !sheetRectValid(*item.drawing)) return false;
+// What the item's drawing needs from this renderer once the frame plan placed it.
+bool GeometryRenderer::ready(const RenderItem& item, const Affine& t, Planned& out) {
+    if (out.ready) return out.texture != nullptr;
+    out.ready = true;
     const DrawingDef& d = *item.drawing;
     const ColorTransform& c = item.color;
     bool offsets = c.ra != 0 || c.ga != 0 || c.ba != 0 || c.aa != 0;
-    if (!offsets && c.am <= 0) return false;
-    const DissolveMask* dm = item.dissolve;
-    std::size_t cells = dm ? static_cast<std::size_t>(std::max(0, dm->across)) * std::max(0, dm->down) : 0;
-    if (dm && (cells == 0 || dm->shown.size() < cells || dm->area.empty())) dm = nullptr;
-    auto shown = [](std::uint8_t f) { return f != 0; };
-    if (dm && std::none_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells), shown))
-        return false;
-    if (dm && std::all_of(dm->shown.begin(), dm->shown.begin() + static_cast<std::ptrdiff_t>(cells), shown))
-        dm = nullptr;
-
-    Affine t = Affine{m_sx, 0, 0, m_sy, 0, 0} * item.transform;
-    // A pose that went to infinity or NaN (a tween dividing by zero) draws nothing.
-    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty)) return false;
-    if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return false;
-    if (dm && !std::isfinite(dm->area.x + dm->area.y + dm->area.w + dm->area.h)) return false;
     const Rect& l = d.local;
     Point p[4] = {t.apply({l.x, l.y}), t.apply({l.right(), l.y}), t.apply({l.right(), l.bottom()}),
                   t.apply({l.x, l.bottom()})};
@@ -411,23 +340,11 @@ bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
            {0, 1, 1, 0},
            {0, 0, 1, 1}};
     if (!std::isfinite(q.x[0] + q.x[1] + q.x[2] + q.x[3] + q.y[0] + q.y[1] + q.y[2] + q.y[3])) return false;
-
-    // What it may touch: its box with a pixel to spare for filtering, inside the output and
-    // its mask. Nothing there, nothing to draw.
-    Box cover{static_cast<int>(std::floor(*std::min_element(q.x, q.x + 4))) - 1,
-              static_cast<int>(std::floor(*std::min_element(q.y, q.y + 4))) - 1,
-              static_cast<int>(std::ceil(*std::max_element(q.x, q.x + 4))) + 1,
-              static_cast<int>(std::ceil(*std::max_element(q.y, q.y + 4))) + 1};
-    Box bounds{0, 0, m_outW, m_outH};
-    std::optional<SDL_Rect> clip;
     if (item.clip) {
-        clip =
+        out.clip =
             pixelRect(item.clip->x * m_sx, item.clip->y * m_sy, item.clip->right() * m_sx, item.clip->bottom() * m_sy);
-        if (!clip) return false;
-        bounds = meet(bounds, {clip->x, clip->y, clip->x + clip->w, clip->y + clip->h});
+        if (!out.clip) return false;
     }
-    cover = meet(cover, bounds);
-    if (cover.empty()) return false;
     // Drawn at half its texels or fewer (the usual case in an 800 x 600 window, art being
     // packed at two texels per unit), a drawing is uploaded at half size each way: a quarter
     // of the memory, and a cleaner picture than sampling every other texel. Grown a little
@@ -441,61 +358,9 @@ bool GeometryRenderer::plan(const RenderItem& item, Planned& out) {
     if (!out.texture) return false;
     for (int i : {1, 2}) q.u[i] = out.texture->u1;
     for (int i : {2, 3}) q.v[i] = out.texture->v1;
-
     out.item = &item;
-    out.transform = t;
     out.quad = q;
-    out.clip = clip;
-    out.dissolve = dm;
-    out.cover = cover;
-    out.opaque = {};
-    out.pieceCount = 0;
-    // It hides what lies below only where it replaces the pixel outright: full alpha on the
-    // vertex, all four texels of every filtered read opaque, no rotation or skew.
-    if (out.vertexOnly && !dm && unit255(c.am) == 255 && t.b == 0 && t.c == 0) {
-        const Box& tx = out.texture->opaque;
-        if (!tx.empty()) out.opaque = meet(pixelsInside(t, d, tx), bounds);
-    }
-    out.draw = true;
     return true;
-}
-
-// Back to front would need to look ahead; front to back, each item meets the few largest
-// opaque areas drawn after it.
-void GeometryRenderer::hideCovered() {
-    std::array<Box, 4> hiders{};
-    for (auto it = m_plan.rbegin(); it != m_plan.rend(); ++it) {
-        const Box* best = nullptr;
-        long long bestOverlap = 0;
-        for (const Box& h : hiders) {
-            long long overlap = meet(h, it->cover).area();
-            if (overlap > bestOverlap) best = &h, bestOverlap = overlap;
-        }
-        if (best && best->contains(it->cover)) {
-            it->draw = false;
-            continue;
-        }
-        // Cutting costs a clip change per piece: only worth it when most of it is hidden.
-        if (best && bestOverlap * 2 > it->cover.area()) cutAround(*it, meet(*best, it->cover));
-        if (it->opaque.empty()) continue;
-        Box* smallest = &*std::min_element(hiders.begin(), hiders.end(),
-                                           [](const Box& a, const Box& b) { return a.area() < b.area(); });
-        if (smallest->area() < it->opaque.area()) *smallest = it->opaque;
-    }
-}
-
-// The item's cover less `hidden` (which lies inside it): the bands above and below, and the
-// sides between them.
-void GeometryRenderer::cutAround(Planned& p, const Box& hidden) {
-    const Box& c = p.cover;
-    Box parts[4] = {{c.x0, c.y0, c.x1, hidden.y0},
-                    {c.x0, hidden.y1, c.x1, c.y1},
-                    {c.x0, hidden.y0, hidden.x0, hidden.y1},
-                    {hidden.x1, hidden.y0, c.x1, hidden.y1}};
-    p.pieceCount = 0;
-    for (const Box& b : parts)
-        if (!b.empty()) p.pieces[p.pieceCount++] = b;
-    if (p.pieceCount == 0) p.draw = false;
 }
 
 void GeometryRenderer::drawItem(const Planned& p) {
@@ -513,21 +378,21 @@ void GeometryRenderer::drawItem(const Planned& p) {
         if (c.aa == 0 && c.am <= 1) col = {unit255(am), unit255(am), unit255(am), unit255(am)};
     }
     auto drawIn = [&](const std::optional<SDL_Rect>& clip) {
-        if (!p.dissolve) emit(tex, clip, q, col);
+        if (!p.plan.dissolve) emit(tex, clip, q, col);
         else drawDissolved(p, tex, q, col, clip);
     };
-    if (p.pieceCount == 0) drawIn(p.clip);
+    if (p.plan.pieceCount == 0) drawIn(p.clip);
     // The pieces lie inside the item's mask already.
-    for (int i = 0; i < p.pieceCount; ++i) {
-        const Box& b = p.pieces[i];
+    for (int i = 0; i < p.plan.pieceCount; ++i) {
+        const Box& b = p.plan.pieces[static_cast<std::size_t>(i)];
         drawIn(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     }
 }
 
 void GeometryRenderer::drawDissolved(const Planned& p, SDL_Texture* tex, const Quad& q, SDL_Color col,
                                      const std::optional<SDL_Rect>& clip) {
-    const DissolveMask* dm = p.dissolve;
-    const Affine& t = p.transform;
+    const DissolveMask* dm = p.plan.dissolve;
+    const Affine& t = p.plan.transform;
     double cw = dm->area.w / dm->across * m_sx, ch = dm->area.h / dm->down * m_sy;
     double ax = dm->area.x * m_sx, ay = dm->area.y * m_sy;
     bool axisAligned = std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9;
@@ -624,10 +489,19 @@ bool GeometryRenderer::draw(const RenderList& list, int outW, int outH) {
     m_incomplete = false;
     m_preparedNowMs = 0;
     m_preparedNow = 0;
-    m_plan.clear();
-    for (const RenderItem& item : list.items) {
-        m_plan.emplace_back();
-        if (!plan(item, m_plan.back())) m_plan.pop_back();
+    // Every drawing the plan placed is made ready, hidden ones too: their textures are at hand
+    // the moment they show again.
+    m_plan.assign(list.items.size(), Planned{});
+    const Affine view{m_sx, 0, 0, m_sy, 0, 0};
+    auto opaqueOf = [&](const RenderItem& item) {
+        Planned& p = m_plan[static_cast<std::size_t>(&item - list.items.data())];
+        return ready(item, view * item.transform, p) ? p.texture->opaque : Box{};
+    };
+    FramePlan frame = planFrame(list, view, {0, 0, outW, outH}, opaqueOf);
+    for (const PlannedItem& placed : frame.items) {
+        Planned& p = m_plan[placed.index];
+        p.plan = placed;
+        if (!ready(list.items[placed.index], placed.transform, p)) p.plan.draw = false;
     }
     if (m_incomplete) return false;
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -635,9 +509,10 @@ bool GeometryRenderer::draw(const RenderList& list, int outW, int outH) {
     SDL_RenderClear(m_renderer);
     m_batchTexture = nullptr;
     m_batchClip.reset();
-    hideCovered();
-    for (const Planned& p : m_plan)
-        if (p.draw) drawItem(p);
+    for (const PlannedItem& placed : frame.items) {
+        const Planned& p = m_plan[placed.index];
+        if (p.plan.draw) drawItem(p);
+    }
     flush();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     evict();

@@ -14,11 +14,8 @@
 // cells cut axis-aligned quads into the shown cells, and clip rotated ones cell by cell.
 //
 // On a software GL (Mesa's llvmpipe) every covered pixel costs a filtered texture read, so the
-// frame is planned before anything is drawn: items wholly off the output or clipped away are
-// dropped, and so is any item that a later opaque, unrotated drawing covers completely; one
-// it covers mostly (a level's full-stage backdrop over the title screen's) is drawn only in
-// the strips left around it. Only drawings whose every sampled texel is opaque hide what lies
-// below, so the picture is the same to the last bit.
+// frame is planned before anything is drawn (FramePlan.hpp): what is hidden is not drawn, what
+// is mostly hidden is drawn in the strips around the cover.
 #include <SDL_render.h>
 
 #include <array>
@@ -31,6 +28,7 @@
 
 #include "engine/io/TaskRunner.hpp"
 #include "engine/render/RenderList.hpp"
+#include "platform/render/FramePlan.hpp"
 #include "platform/render/PackedSheet.hpp"
 #include "platform/render/TextureCache.hpp"
 #include "platform/sdl/ArtHeld.hpp"
@@ -60,13 +58,7 @@ public:
     bool takeArtFreed() { return std::exchange(m_artFreed, false); }
 
 private:
-    // Output pixels [x0, x1) x [y0, y1).
-    struct Box {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
-        [[nodiscard]] bool contains(const Box& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
-        [[nodiscard]] long long area() const { return empty() ? 0 : 1ll * (x1 - x0) * (y1 - y0); }
-    };
+    using Box = PixelArea;
     struct DrawingTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0; // texels
@@ -96,25 +88,17 @@ private:
     struct Quad {
         float x[4], y[4], u[4], v[4];
     };
-    // One item as planned: where it lands, what it may cover and what it surely hides.
+    // One item as the frame plan placed it, with its texture.
     struct Planned {
+        PlannedItem plan;
         const RenderItem* item = nullptr;
         DrawingTexture* texture = nullptr;
         int level = 0;
-        Affine transform;
         Quad quad{};
         std::optional<SDL_Rect> clip;
-        const DissolveMask* dissolve = nullptr;
-        Box cover, opaque;
-        // When a later drawing hides most of it: the parts still seen (at most four).
-        std::array<Box, 4> pieces{};
-        int pieceCount = 0;
         bool vertexOnly = false; // the colour rides on the vertices; else a processed texture
-        bool draw = false;
+        bool ready = false;      // texture looked for
     };
-
-    static Box meet(const Box& a, const Box& b);
-    static Box pixelsInside(const Affine& t, const DrawingDef& d, const Box& texels);
     struct Prepared {
         bool ok = false;
         std::uint64_t at = 0; // the frame it was ready in
@@ -128,10 +112,8 @@ private:
     static Prepared prepare(const SheetCopy* packed, const Image* pixels, DrawingKey key, bool texture, bool straight);
     DrawingTexture* adopt(const DrawingDef& d, int level, Prepared p, DrawingTexture* have);
     DrawingTexture* drawingTexture(const DrawingDef& d, int level, bool straight);
-    static Box opaqueTexels(const std::vector<std::uint8_t>& straight, int w, int h);
-    bool plan(const RenderItem& item, Planned& out);
-    void hideCovered();
-    static void cutAround(Planned& p, const Box& hidden);
+    // Its texture, level and quad through the output transform `t`; false without a texture.
+    bool ready(const RenderItem& item, const Affine& t, Planned& out);
     SDL_Texture* processedTexture(const RenderItem& item, const DrawingTexture& drawing, int level);
     SDL_Texture* upload(const std::vector<std::uint8_t>& premultiplied, int w, int h);
     void drawItem(const Planned& p);

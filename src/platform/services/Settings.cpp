@@ -53,6 +53,10 @@ std::optional<SettingsError> readFlag(const nlohmann::json& json, const std::str
     return std::nullopt;
 }
 
+bool isSiteId(const std::string& id) {
+    return !id.empty() && id.size() <= 9 && id[0] != '0' && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::optional<SettingsError> checkValues(const Settings& s, const std::string& source) {
     if (!isPackageId(s.gameId))
         return keyError(source, "gameId", "must be a reverse-domain package id such as com.example.game");
@@ -62,6 +66,12 @@ std::optional<SettingsError> checkValues(const Settings& s, const std::string& s
         return keyError(source, "analyticsServer", "must be an http:// or https:// address ending in \"/\"");
     if (s.analyticsEnabled && s.analyticsServer.empty())
         return keyError(source, "analyticsServer", "missing: analyticsEnabled is true, so screen views need a server");
+    // Matomo counts views only against a site id, a positive whole number; any other id is
+    // refused by the server and every view would be lost without a word.
+    if (s.analyticsEnabled && !isSiteId(s.trackingId))
+        return keyError(source, "trackingId",
+                        "must be a positive whole number (the analytics server's site id, such as \"1\") "
+                        "when analyticsEnabled is true");
     return std::nullopt;
 }
 

@@ -188,13 +188,22 @@ WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     }
+    SheetTexture& s = m_sheets[sheet.id()];
+    s = {t, sheet.lifetime(), !sheet.keepsPixels(), m_frame, {}, {}};
+    s.opaque = opaqueBlocks(image.rgba.data(), image.width, image.height, row);
     pixels.reset();
     // The texture holds the picture now; the heap copy comes back from the sheet's file when
     // the software renderer (the saved or printed picture) asks for it.
     sheet.releasePixels();
-    SheetTexture& s = m_sheets[sheet.id()];
-    s = {t, sheet.lifetime(), !sheet.keepsPixels(), m_frame};
     return &s;
+}
+
+PixelArea WebGLRenderer::opaqueOf(const DrawingDef& d) {
+    SheetTexture* s = texture(*d.sheet);
+    if (!s) return {};
+    auto [it, fresh] = s->drawings.try_emplace(&d);
+    if (fresh) it->second = opaqueTexelsIn(s->opaque, {d.sx, d.sy, d.sx + d.sw, d.sy + d.sh});
+    return it->second;
 }
 
 void WebGLRenderer::flush() {
@@ -247,7 +256,7 @@ void WebGLRenderer::emit(unsigned texture, const std::optional<ColorMatrix>& mat
     }
 }
 
-void WebGLRenderer::item(const RenderItem& it) {
+void WebGLRenderer::item(const RenderItem& it, const Box& within) {
     if (!it.drawing) return;
     const DrawingDef& d = *it.drawing;
     const Sheet* img = d.sheet;
@@ -260,15 +269,13 @@ void WebGLRenderer::item(const RenderItem& it) {
     Affine t = Affine{m_sx, 0, 0, m_sy, m_ox, m_oy} * it.transform;
     if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty)) return;
 
-    // The stage's box, narrowed by the mask: pixels whose centres lie inside.
-    Box box = m_stageBox;
+    // The stage's box (or the part of it the plan left), narrowed by the mask: pixels whose
+    // centres lie inside.
+    Box box = meet(m_stageBox, within);
     auto pixels = [&](double x0, double y0, double x1, double y1) {
         return Box{
             static_cast<int>(std::ceil(m_ox + x0 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y0 * m_sy - 0.5)),
             static_cast<int>(std::ceil(m_ox + x1 * m_sx - 0.5)), static_cast<int>(std::ceil(m_oy + y1 * m_sy - 0.5))};
-    };
-    auto meet = [](const Box& a, const Box& b) {
-        return Box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
     };
     if (it.clip) {
         const Rect& r = *it.clip;
@@ -347,8 +354,20 @@ void WebGLRenderer::draw(const RenderList& list, int canvasW, int canvasH, int x
     m_batchTexture = 0;
     m_batchMatrix.reset();
     m_vertices.clear();
-    for (const RenderItem& item : list.items) this->item(item);
+    FramePlan plan = planFrame(
+        list, {m_sx, 0, 0, m_sy, m_ox, m_oy}, m_stageBox,
+        [this](const RenderItem& item) { return opaqueOf(*item.drawing); }, m_hiding);
+    for (const PlannedItem& p : plan.items) {
+        const RenderItem& it = list.items[p.index];
+        if (!p.draw) {
+            texture(*it.drawing->sheet); // kept for the moment it shows again
+            continue;
+        }
+        if (p.pieceCount == 0) item(it, m_stageBox);
+        for (int i = 0; i < p.pieceCount; ++i) item(it, p.pieces[static_cast<std::size_t>(i)]);
+    }
     flush();
+    m_painted = plan.painted();
     // A released sheet's texture stays while the sheet lives: making it again would mean
     // decoding the sheet's file in a frame.
     std::erase_if(m_sheets, [&](auto& e) {

@@ -4,7 +4,9 @@
 // Sheets are uploaded once, premultiplied, and blended as premultiplied colour as on the
 // desktop; a sheet that can read its pixels again lets them go once uploaded; the colour work (matrix on the straight colour, then the colour transform, each
 // clamped) runs in the fragment shader, so a tint or a flash costs no texture of its own.
-// Masks and dissolve cells are scissor boxes.
+// Masks and dissolve cells are scissor boxes. Each frame is planned first (FramePlan.hpp): on a
+// phone's GPU fill is the cost, so what later opaque drawings hide is not drawn, and what they
+// mostly hide is drawn in the strips around them.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/RenderList.hpp"
+#include "platform/render/FramePlan.hpp"
 
 namespace dulcora {
 
@@ -29,6 +32,11 @@ public:
     void draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h);
     // Drops every texture (a module's sheets went away).
     void release();
+    // Without the plan's hiding every item is drawn whole: the same picture, for measuring what
+    // the plan saves.
+    void setHiding(bool on) { m_hiding = on; }
+    // Canvas pixels the last frame filled with drawings (the items' covers as planned).
+    [[nodiscard]] long long painted() const { return m_painted; }
 
 private:
     struct SheetTexture {
@@ -36,14 +44,14 @@ private:
         std::weak_ptr<const void> life; // the sheet's: expired once it is gone
         bool released = false;          // the sheet let its pixels go after the upload
         std::uint64_t lastFrame = 0;
+        OpaqueBlocks opaque;                                       // found while the pixels were at hand
+        std::unordered_map<const DrawingDef*, PixelArea> drawings; // each drawing's opaque texels
     };
-    struct Box {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
-        bool operator==(const Box&) const = default;
-    };
+    using Box = PixelArea;
     SheetTexture* texture(const Sheet& sheet);
-    void item(const RenderItem& item);
+    PixelArea opaqueOf(const DrawingDef& d);
+    // Draws the item inside `within` only.
+    void item(const RenderItem& item, const Box& within);
     void emit(unsigned texture, const std::optional<ColorMatrix>& matrix, const Box& scissor, const float* quad,
               const float* mul, const float* off);
     void flush();
@@ -52,6 +60,8 @@ private:
     int m_uMatrix = -1, m_uMatrixOff = -1, m_uHasMatrix = -1, m_uTex = -1, m_uView = -1;
     int m_uFastTex = -1, m_uFastView = -1;
     bool m_usingFast = false;
+    bool m_hiding = true;
+    long long m_painted = 0;
     std::uint64_t m_frame = 0;
     std::unordered_map<std::uint64_t, SheetTexture> m_sheets; // by Sheet::id()
     // The stage's box on the canvas, and the canvas in pixels.

@@ -1,5 +1,6 @@
 #include "recipes/recipe1/FinalScreen.hpp"
 
+#include "recipe_kit/Bubble.hpp"
 #include "recipes/recipe1/Recipe1.hpp"
 
 namespace dulcora {
@@ -28,10 +29,7 @@ void FinalScreen::enter() {
     if (auto picture = mc(table.pictureClip))
         for (const char* part : {"bgMc", "mod3", "cakeMc"})
             if (auto c = mc(part)) picture->addChild(c);
-    if (auto bubble = mc("bubMc1")) {
-        bubble->gotoAndStop(15);
-        m_m.zoomIn(bubble, 1, Easing::QuintOut);
-    }
+    Bubble(m_m, "bubMc1", {Bubble::Entrance::Zoom, 1, Easing::QuintOut, 0}).say(15);
     // Pressable as a whole with the hand, like every other button of this module.
     finish.enableButtons();
     finish.registerSaveAndPrint();

@@ -4,6 +4,7 @@
 // ninth purchase brings the next button, which closes the cover on the way to step 1.
 #include <cmath>
 
+#include "recipe_kit/Bubble.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -23,6 +24,8 @@ std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
 class Shopping : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "purchasePage"};
+    // The shopkeeper's praise: faded in and out in 1 s.
+    Bubble m_praise{m_m, "bgClip.bubbleMc", {Bubble::Entrance::Fade, 1, Easing::QuintOut, 0, Bubble::Exit::Fade, 1}};
 
 public:
     explicit Shopping(Recipe2& m) : PartOf(m) {}
@@ -41,7 +44,7 @@ private:
         m_m.cursor().startFollowing();
         m_m.play("bg1soundChannel");
         m_m.openCover();
-        if (auto bubble = shop("bubbleMc")) bubble->gotoAndStop("end");
+        m_praise.hide();
         if (auto card = mc("clipMc")) card->setVisible(false);
         for (int n = 1; n <= kDoors; ++n) m_m.enable(shop(nth("glassMc", n)));
         if (auto menu = mc("newmenu")) {
@@ -176,26 +179,23 @@ private:
         if (auto item = shop(nth("objMc", n))) item->setMouseEnabled(false);
         // 1 and 5 come half as often as 2, 3 and 4, as rounding a spread of 1 to 5 gives.
         int praise = static_cast<int>(std::floor(1 + 4 * m_m.random() + 0.5));
-        m_m.show("bgClip.bubbleMc", praise);
         m_m.show("bgClip.model01", 1);
         if (auto sparkle = shop("bagMc.starAnim")) sparkle->gotoAndPlay(2);
-        if (auto bubble = shop("bubbleMc"))
-            m_m.transition(bubble, {TransitionType::Fade, TransitionDirection::In, 1, Easing::QuintOut});
+        m_praise.say(praise);
         m_later.after(1600, [this] { bubbleEnd(); });
         count();
     }
 
     void bubbleEnd() {
         m_m.play("toy3sound");
-        if (auto bubble = shop("bubbleMc"))
-            m_m.transition(bubble, {TransitionType::Fade, TransitionDirection::Out, 1, Easing::QuintOut});
+        m_praise.leave();
         m_m.show("bgClip.model01", 3);
     }
 
     void count() {
         m_m.purchaseCount += 1;
         if (m_m.purchaseCount < kGoods) return;
-        if (auto bubble = shop("bubbleMc")) bubble->gotoAndStop("end");
+        m_praise.hide();
         if (auto btn = mc("clipMc")) btn->setVisible(false);
         m_m.show("arrowMc01", 12);
         m_m.enable(mc("arrowMc01.nn02"));

@@ -64,7 +64,7 @@ private:
         if (cook) cook->gotoAndStop(1);
         m_m.flyIn(cook, 4);
         if (auto board = mc("bakeMc")) board->gotoAndStop("end");
-        if (auto b = mc("dreamMc1")) b->gotoAndStop("end");
+        thought().hide();
         for (const char* n : {"skipBut", "ovenMc"})
             if (auto c = mc(n)) c->setVisible(false);
         m_m.cakeCount = 0;

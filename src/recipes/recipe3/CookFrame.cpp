@@ -31,7 +31,7 @@ void StepPart::enterFrame(const std::string& analyticsName, int cookFrame, int f
     auto cook = mc("modelClip1");
     if (cook && cookFrame > 0) cook->gotoAndStop(cookFrame);
     m_m.flyIn(cook, flyFrom);
-    if (auto b = mc("dreamMc1")) b->gotoAndStop("end");
+    thought().hide();
     if (!controller.empty())
         if (auto c = mc(controller)) c->gotoAndPlay(2);
     m_m.kit().cursor().enable(mc("menuBut"));
@@ -71,17 +71,14 @@ void StepPart::next(const std::string& used, const std::string& nextThing) {
 
 void StepPart::cheer(int cookFrame, int bubbleFrame, Easing inEase, std::function<void()> then) {
     if (auto cook = mc("modelClip1")) cook->gotoAndStop(cookFrame);
-    auto bubble = mc("dreamMc1");
-    if (bubble) bubble->gotoAndStop(bubbleFrame);
     m_m.play("giftsound1");
-    m_m.zoomIn(bubble, 0.7, inEase);
+    thought(inEase).say(bubbleFrame);
     m_later.after(2100, std::move(then));
 }
 
 void StepPart::cheerEnd(bool flash, Easing zoomEase, int idleFrame, const std::string& controller, int exitFrame) {
-    auto bubble = mc("dreamMc1");
-    if (flash) m_m.flashOut(bubble, 0.7, Easing::QuintOut);
-    else m_m.zoomOut(bubble, 0.7, zoomEase);
+    if (flash) thought(Easing::QuintOut, Bubble::Exit::Flash).leave();
+    else thought(Easing::QuintOut, Bubble::Exit::ZoomOut, zoomEase).leave();
     if (auto cook = mc("modelClip1")) cook->gotoAndStop(idleFrame);
     if (auto c = mc(controller)) c->gotoAndPlay(exitFrame);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "recipe_kit/Bubble.hpp"
 #include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
@@ -54,7 +55,13 @@ protected:
     void missed(const ClipPtr& thing, int frame = 4);
     // Marks `used` (frame 2), offers `next` with the clap.
     void next(const std::string& used, const std::string& nextThing);
-    // The cheer: cook pose, bubble frame, sound, bubble in; `then` 2100 ms later.
+    // The cook's thought bubble `dreamMc1`: in with a 0.7 s zoom (`in`, no flash), out in
+    // 0.7 s the way `exit` says.
+    [[nodiscard]] Bubble thought(Easing in = Easing::QuintOut, Bubble::Exit exit = Bubble::Exit::Hide,
+                                 Easing out = Easing::QuintOut) const {
+        return {m_m, "dreamMc1", {Bubble::Entrance::Zoom, 0.7, in, 0, exit, 0.7, out}};
+    }
+    // The cheer: cook pose, sound, bubble frame in; `then` 2100 ms later.
     void cheer(int cookFrame, int bubbleFrame, Easing inEase, std::function<void()> then);
     // The cheer's end: bubble out (zoom with `zoomEase`, or a photo flash), idle pose,
     // controller from its exit frame.

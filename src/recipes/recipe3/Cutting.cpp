@@ -58,7 +58,7 @@ private:
         if (cook) cook->gotoAndStop(1);
         m_m.flyIn(cook, 4);
         m_stroke.reset();
-        if (auto b = mc("dreamMc1")) b->gotoAndStop("end");
+        thought().hide();
         if (auto line = mc("lineMc")) line->setVisible(false);
         startFunc11();
         m_m.veil(false);

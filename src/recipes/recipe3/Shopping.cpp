@@ -6,6 +6,7 @@
 // returns to the hub with stage 1 done.
 #include <string>
 
+#include "recipe_kit/Bubble.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
 
@@ -54,15 +55,12 @@ private:
         for (int j = 1; j <= kWrongs; ++j) cursor.enable(shelfItem(wrong(j)));
         cursor.enable(mc("bgArrow"));
         cursor.enable(mc("menuBut"));
-        if (auto bubble = mc("dreamClip1")) bubble->gotoAndStop("end");
+        m_wish.hide();
         m_m.flyIn(mc("modelMc3"), 4);
         m_m.flyIn(mc("tralleyMc"), 4);
         m_m.play("clap1sound");
         if (auto f = shelfItem(food(1))) f->gotoAndStop(3);
-        if (auto bubble = mc("dreamClip1")) {
-            bubble->gotoAndStop(1);
-            m_m.zoomIn(bubble, 0.8, Easing::QuintOut);
-        }
+        m_wish.say(1);
         m_m.stageOn(PointerEventType::Down, "purchaesdownFunc", [this](const PointerEvent& e) { purchaesdownFunc(e); });
         m_m.stageOn(PointerEventType::Up, "purchaesupFunc", [this](const PointerEvent& e) { purchaesupFunc(e); });
     }
@@ -132,15 +130,14 @@ private:
         if (tool > kFoodTool && tool <= kFoodTool + kFoods) {
             const int i = tool - kFoodTool;
             auto item = shelfItem(food(i));
-            auto bubble = mc("dreamClip1");
-            const bool wanted = bubble && bubble->currentFrame() == i;
+            const bool wanted = m_wish.saying() == i;
             if (wanted && m_m.toolOver(trolley)) {
                 m_m.play("rollsound1");
                 m_m.dropTool();
                 m_m.hint(1);
                 m_m.play("points_sound");
                 if (item) item->setMouseEnabled(false);
-                m_m.zoomOut(bubble, 0.8, Easing::QuintOut);
+                m_wish.leave();
                 if (auto star = mc("tralleyMc.starEff")) star->gotoAndPlay(2);
                 if (auto bought = mc("tralleyMc.item_" + std::to_string(i))) bought->setVisible(true);
             } else if (wanted) {
@@ -163,11 +160,9 @@ private:
         m_m.Count1 += 1;
         if (m_m.Count1 < 10)
             if (auto next = shelfItem(food(m_m.Count1))) next->gotoAndStop(3);
-        auto bubble = mc("dreamClip1");
-        if (m_m.purchaseCount < 9 && bubble) {
+        if (m_m.purchaseCount < 9 && mc("dreamClip1")) {
             m_m.play("clap1sound");
-            bubble->gotoAndStop(bubble->currentFrame() + 1);
-            m_m.zoomIn(bubble, 0.8, Easing::QuintOut);
+            m_wish.sayNext();
         }
         if (m_m.purchaseCount == 9) {
             if (auto arrow = mc("bgArrow")) arrow->setVisible(false);
@@ -183,6 +178,8 @@ private:
     }
 
     ScreenTimeouts m_later;
+    // The cook's wish: zoomed in and out in 0.8 s.
+    Bubble m_wish{m_m, "dreamClip1", {Bubble::Entrance::Zoom, 0.8, Easing::QuintOut, 0, Bubble::Exit::ZoomOut, 0.8}};
 };
 
 } // namespace

@@ -39,7 +39,7 @@ private:
         auto cook = mc("modelClip1");
         if (cook) cook->gotoAndStop(1);
         m_m.flyIn(cook, 4);
-        if (auto b = mc("dreamMc1")) b->gotoAndStop("end");
+        thought().hide();
         m_m.creamCount = 1;
         if (auto inst = mc("instMc")) inst->setVisible(false);
         for (int n = 1; n <= 7; ++n) {
