@@ -7,14 +7,24 @@
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE MinSizeRel)
 endif()
-set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
-set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz")
+# -Os, not -Oz: at -Oz the compiler leaves even a vector's fill as a call per byte (a sheet's
+# 16 MB, several times over, in the start-up's profile).
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_MINSIZEREL "-Os -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Os")
+# A profiling variant keeps the functions' names in the program, for the browser's profiler
+# (tests/web/profile.js); the same code otherwise.
+option(DULCORA_WEB_PROFILING "keep function names in the program for profiling" OFF)
+if(DULCORA_WEB_PROFILING)
+  add_link_options(--profiling-funcs)
+endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-# Art loading reports a broken file by throwing inside the parser.
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -fexceptions)
-add_link_options(-fexceptions)
+# Art loading reports a broken file by throwing inside the parser. WebAssembly's own exceptions:
+# with the JavaScript kind, every call that may throw goes through a JavaScript trampoline
+# (the invoke_ functions all over a start-up profile).
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The promotion feed is read by walking its elements; pugixml's XPath engine would only add
 # to the download.
 add_compile_definitions(PUGIXML_NO_XPATH)
@@ -54,8 +64,7 @@ add_subdirectory(src/platform/render)
 # The hot loops stay fast: the software rasteriser (the finished cake's picture and print
 # pages) and the PNG decoder (every art sheet).
 target_compile_options(dulcora_render PRIVATE -O2)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/WebImageCodec.cpp
-                            ${CMAKE_SOURCE_DIR}/src/platform/web/WebAudioBackend.cpp PROPERTIES COMPILE_OPTIONS -O2)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/WebImageCodec.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
 # The services the desktop and the browser share, and the browser's own.
 set(portable_services AdService Analytics LocalStore MemoryStore SaveDialog StoreLinks Web FakeWeb Settings
@@ -86,17 +95,28 @@ file(GLOB_RECURSE native_data CONFIGURE_DEPENDS "${DULCORA_NATIVE_DATA}/*")
 set(packages_dir ${CMAKE_BINARY_DIR}/packages-data)
 add_custom_command(
   OUTPUT ${packages_dir}/shell.data
-  COMMAND ${CMAKE_SOURCE_DIR}/cmake/web-data.sh ${DULCORA_NATIVE_DATA} ${packages_dir}
-  DEPENDS ${native_data} ${CMAKE_SOURCE_DIR}/cmake/web-data.sh
+  COMMAND ${CMAKE_SOURCE_DIR}/cmake/web-data.sh ${DULCORA_NATIVE_DATA} ${CMAKE_SOURCE_DIR}/web/settings.json
+          ${packages_dir}
+  DEPENDS ${native_data} ${CMAKE_SOURCE_DIR}/web/settings.json ${CMAKE_SOURCE_DIR}/cmake/web-data.sh
   COMMENT "Packing the game data for the browser"
+  VERBATIM)
+# The page's icons are the desktop's icon, rendered at the sizes an installed web app needs.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icons_dir ${CMAKE_BINARY_DIR}/icons)
+set(icon_svg ${CMAKE_SOURCE_DIR}/packaging/dulcora-icon.svg)
+add_custom_command(
+  OUTPUT ${icons_dir}/icon-192.png
+  COMMAND ${CMAKE_SOURCE_DIR}/cmake/web-icons.sh ${icon_svg} ${icons_dir}
+  DEPENDS ${icon_svg} ${CMAKE_SOURCE_DIR}/cmake/web-icons.sh
+  COMMENT "Rendering the page's icons"
   VERBATIM)
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
 add_custom_command(
   OUTPUT ${site_dir}/index.html
   COMMAND ${CMAKE_SOURCE_DIR}/cmake/web-site.sh $<TARGET_FILE_DIR:dulcora> ${packages_dir} ${CMAKE_SOURCE_DIR}/web
-          ${site_dir}
-  DEPENDS dulcora ${packages_dir}/shell.data ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web-site.sh
+          ${icons_dir} ${site_dir}
+  DEPENDS dulcora ${packages_dir}/shell.data ${icons_dir}/icon-192.png ${page_files} ${CMAKE_SOURCE_DIR}/cmake/web-site.sh
   COMMENT "Laying out the site in ${site_dir}"
   VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${site_dir}/index.html)

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Packs the built game data for the browser: sounds re-encoded as Ogg Vorbis (a tenth of the
 # WAVs' size), then one package per module (file_packager), so the first screen downloads
-# only the shell's and a recipe's art comes when it is chosen.
-#   web-data.sh DATA_DIR OUT_DIR
+# only the shell's and a recipe's art comes when it is chosen. The settings are the browser's
+# own (SETTINGS), in place of the desktop's.
+#   web-data.sh DATA_DIR SETTINGS OUT_DIR
 set -euo pipefail
 data="$1"
-out="$2"
+settings="$2"
+out="$3"
 packager=/usr/share/emscripten/tools/file_packager.py
 stage="$out/.stage"
 rm -rf "$stage"
 mkdir -p "$stage" "$out"
 cp -r "$data/." "$stage/"
+cp "$settings" "$stage/settings.json"
 # Quality 3 keeps the synthesised sounds clean at about 110 kbit/s.
 find "$stage" -name '*.wav' -print0 | while IFS= read -r -d '' wav; do
   oggenc -Q -q 3 -o "${wav%.wav}.ogg" "$wav"

@@ -1,7 +1,9 @@
 // The page around the game: checks that WebGL is there, shows a loading bar while the shell's
-// data downloads, starts the game, then fetches each recipe's data in the background. Also:
-// the service worker for offline play, the back button, and full screen in landscape on the
-// first tap where the browser allows it. After Quit, the end panel, whose button plays again.
+// data downloads, starts the game, then fetches each recipe's data in the background once the
+// menu is up, so the recipes never compete with the first screen. Also: the service worker for offline play (told to
+// keep the build once the recipes are in, from what the page already fetched), the back
+// button, and full screen in landscape on the first tap where the browser allows it. After
+// Quit, the end panel, whose button plays again.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
@@ -17,14 +19,13 @@
     loading.hidden = true;
   }
 
+  // The game's own context, made here with the attributes the program asks for (it then gets
+  // this one back): a throwaway context just to ask would cost as much again (a second of a
+  // phone's start-up under a software renderer).
   function hasWebGL() {
     try {
-      const c = document.createElement('canvas');
-      const gl = c.getContext('webgl') || c.getContext('experimental-webgl');
-      // Only a question: the context goes back at once (browsers allow only a few).
-      const lose = gl && gl.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-      return !!gl;
+      return !!document.getElementById('canvas').getContext('webgl', {
+        alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true});
     } catch (e) {
       return false;
     }
@@ -37,8 +38,8 @@
     return;
   }
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+  const offline = 'serviceWorker' in navigator && location.protocol !== 'file:';
+  if (offline) navigator.serviceWorker.register('sw.js').catch(() => {});
 
   const recipes = JSON.parse(document.documentElement.dataset.recipes || '[]');
   let started = false;
@@ -46,6 +47,9 @@
   const Module = window.Module = {
     canvas: document.getElementById('canvas'),
     dulcoraPending: 0,
+    // False until the service worker holds every file of the build (a second visit then plays
+    // offline); stays undefined where there is no service worker.
+    dulcoraOffline: offline ? false : undefined,
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     // Downloads report "Downloading data... (loaded/total)".
@@ -54,7 +58,10 @@
       if (m && !started) fill.style.width = Math.round(100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
     },
     monitorRunDependencies: (left) => {
-      if (started && left === 0) Module.dulcoraPending = 0;
+      if (started && requested && left === 0 && Module.dulcoraPending) {
+        Module.dulcoraPending = 0;
+        keepOffline();
+      }
     },
     onGameEvent: (what, detail) => {
       if (what === 'firstFrame') {
@@ -75,11 +82,62 @@
       started = true;
       fill.style.width = '100%';
       Module._dulcora_start(driven ? 1 : 0);
-      // The recipes' art, while the child looks at the menu.
-      if (recipes.length) Module.dulcoraPending = 1;
-      for (const id of recipes) addScript(id + '.data.js');
+      whenMenu(requestRecipes);
     }],
   };
+
+  // The recipes' art, while the child looks at the menu. A recipe chosen before it is all
+  // there waits for it (the game holds its loading work while a package is pending).
+  let requested = false;
+  function requestRecipes() {
+    if (requested || !started) return;
+    requested = true;
+    Module.recipesAsked = true;
+    if (!recipes.length) return keepOffline();
+    Module.dulcoraPending = 1;
+    for (const id of recipes) addScript(id + '.data.js');
+  }
+  // The menu itself: the shell says "home" from the start, and leaves its first-time flag
+  // once the splash is over.
+  function menuUp() {
+    try {
+      const shell = JSON.parse(window.dulcoraDrive('{"cmd":"fields"}')).shell || {};
+      return shell.screen === 'home' && shell.firstTimePlay === false;
+    } catch (e) {
+      return false;
+    }
+  }
+  function whenMenu(then) {
+    const look = () => {
+      if (requested) return;
+      if (menuUp()) {
+        Module.menuMs = performance.now();
+        then();
+      } else {
+        setTimeout(look, 100);
+      }
+    };
+    look();
+  }
+  // Before the game's own handlers see it: a touch on a recipe finds its package requested,
+  // even if it comes before the next look.
+  for (const type of ['touchstart', 'mousedown', 'keydown'])
+    addEventListener(type, () => { if (!requested && started && menuUp()) requestRecipes(); },
+                     {capture: true, passive: true});
+
+  // Everything the page needed has come through the network once; the service worker keeps
+  // the build from the browser's cache (no second download) and says when it has it all.
+  function keepOffline() {
+    if (!offline) return;
+    navigator.serviceWorker.addEventListener('message', (e) => {
+      if (e.data === 'kept') Module.dulcoraOffline = true;
+    });
+    // Only this origin's files the page itself received in this visit (fresh, this build's).
+    const fetched = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+      .map((e) => new URL(e.name)).filter((u) => u.origin === location.origin).map((u) => u.pathname);
+    navigator.serviceWorker.ready.then((reg) => reg.active && reg.active.postMessage({what: 'keep', fetched}))
+      .catch(() => {});
+  }
 
   // The automation driver: a command line in, the answer line out.
   window.dulcoraDrive = (line) => Module.UTF8ToString(Module.ccallDrive(line));

@@ -48,7 +48,7 @@ public:
             for (const auto& p : saver->written()) out["saved"].push_back(p.string());
             for (const auto& j : print->jobs())
                 out["prints"].push_back(
-                    {{"pages", j.pages.size()}, {"pageWidth", j.pageWidth}, {"pageHeight", j.pageHeight}});
+                    {{"pages", j.pageCount}, {"pageWidth", j.pageWidth}, {"pageHeight", j.pageHeight}});
             out["links"] = opened->opened();
         };
         s.save = std::move(save);

@@ -40,7 +40,10 @@ struct Page {
     bool redraw = true;
     double last = 0;
     int canvasW = 0, canvasH = 0;
-    // The stage's box on the canvas, in canvas pixels; the stage keeps its proportions.
+    // The stage's box on the canvas, in canvas pixels: the whole canvas (the settings'
+    // "stageScale": "exactFit"), or, with "showAll", the stage in its own proportions in the
+    // middle, the page's border around it.
+    bool showAll = true;
     double boxX = 0, boxY = 0, boxW = 1, boxH = 1;
     double cssToCanvas = 1;
     std::optional<long> finger; // the first finger down; others are ignored, as on the desktop
@@ -74,11 +77,20 @@ void fitCanvas(Page& p) {
     emscripten_set_canvas_element_size("#canvas", w, h);
     p.canvasW = w, p.canvasH = h;
     p.cssToCanvas = dpr;
-    double scale = std::min(w / kStageW, h / kStageH);
-    p.boxW = std::round(kStageW * scale), p.boxH = std::round(kStageH * scale);
-    p.boxX = std::floor((w - p.boxW) / 2), p.boxY = std::floor((h - p.boxH) / 2);
+    if (p.showAll) {
+        double scale = std::min(w / kStageW, h / kStageH);
+        p.boxW = std::round(kStageW * scale), p.boxH = std::round(kStageH * scale);
+        p.boxX = std::floor((w - p.boxW) / 2), p.boxY = std::floor((h - p.boxH) / 2);
+    } else {
+        p.boxX = 0, p.boxY = 0, p.boxW = w, p.boxH = h;
+    }
     p.redraw = true;
 }
+
+// The page's canvas covers the stage's box or the whole screen (see index.html).
+EM_JS(void, dulcora_stage_scale, (const char* how), {
+    document.documentElement.dataset.stageScale = UTF8ToString(how);
+});
 
 // Where the canvas sits in the page's viewport, in CSS pixels.
 EM_JS(double, dulcora_canvas_left, (), { return Module.canvas.getBoundingClientRect().left; });
@@ -168,7 +180,8 @@ void tick() {
         p.shownModule = module;
         p.shownModuleAt = module.get();
     }
-    if (stage.takeDirty() || p.redraw) {
+    // A WebGL context that came back holds nothing: the whole stage is drawn again.
+    if (stage.takeDirty() || p.redraw || p.renderer->takeRestored()) {
         stage.buildRenderList(p.list);
         p.renderer->draw(p.list, p.canvasW, p.canvasH, static_cast<int>(p.boxX), static_cast<int>(p.boxY),
                          static_cast<int>(p.boxW), static_cast<int>(p.boxH));
@@ -197,6 +210,10 @@ bool startGame(Page& p) {
     }
     p.game = std::move(made.value());
     p.driver = std::make_unique<Driver>(*p.game);
+    // The stage's shape, as the desktop reads it; the page sizes the canvas to match.
+    p.showAll = p.game->settings().stageScale == Settings::StageScale::ShowAll;
+    dulcora_stage_scale(p.showAll ? "showAll" : "exactFit");
+    p.canvasW = p.canvasH = 0; // fitted again on the next frame
     p.last = emscripten_get_now();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "app/Driver.hpp"
 #include "app/Game.hpp"
 #include "app/WindowLoop.hpp"
+#include "platform/desktop/SessionBus.hpp"
 #include "platform/sdl/GlCheck.hpp"
 
 using namespace dulcora;
@@ -111,6 +112,8 @@ std::string parse(int argc, char** argv, Args& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before SDL or GLib start: without a session bus, nothing may launch one.
+    dulcora::forbidSessionBusAutolaunch();
     Args args;
     std::string err = parse(argc, argv, args);
     if (err == "help") {

@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A promotion server is a base address ending in '/', and the ping is built from it.
         if (!s->promoServer.empty() && s->promoServer.back() != '/') std::abort();
         if (!s->promoServer.empty() && s->link.rfind(s->promoServer, 0) != 0) std::abort();
+        // No server, no ping.
+        if (s->promoServer.empty() && !s->link.empty()) std::abort();
     } else if (std::get<SettingsError>(r).message.rfind("fuzz.json", 0) != 0) {
         std::abort(); // every error names the file
     }

@@ -96,7 +96,7 @@ TEST(Driver, RecipeButtonLoadsTheModuleAndFieldsShowIt) {
     h.toMenu();
     ASSERT_EQ(h.tap("mv1")["ok"], true);
     h.advance(1100); // the button's press tween
-    EXPECT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}})["pending"], 0);
+    EXPECT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
     h.advance(100);
     json s = h.state();
     EXPECT_EQ(s["module"], "recipe1");

@@ -34,7 +34,7 @@ TEST_P(HalfArt, AnEmptiedTimelineIsAFailedLoadThatGoesBackToTheMenu) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(h.tap("mv3")["ok"], true);
     h.advance(1100);
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     h.advance(100);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(h.cmd({{"cmd", "fields"}})["module"], nullptr) << "the recipe must not start on half its art";
@@ -59,7 +59,7 @@ TEST(HalfArt, TheShippedRecipesLoadWhole) {
         h.toMenu();
         ASSERT_EQ(h.tap(button)["ok"], true) << button;
         h.advance(1100);
-        h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}});
+        h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
         h.advance(100);
         EXPECT_NE(h.cmd({{"cmd", "fields"}})["module"], nullptr) << button;
     }

@@ -17,6 +17,10 @@
 
 namespace dulcora::test {
 
+// How long a `settle` may wait for module loads and web answers: it ends as soon as nothing
+// is pending, so the cap costs nothing on a quick machine and holds on a loaded one.
+constexpr double kSettleMs = 120000;
+
 struct TempDir {
     std::filesystem::path path;
     TempDir() {

@@ -13,10 +13,8 @@
 #include <functional>
 #include <map>
 
-#include "../recipe1/CookingPlayThrough.hpp"
+#include "../recipe1/Recipe1Route.hpp"
 #include "Harness.hpp"
-#include "recipes/recipe1/CookingSteps.hpp"
-#include "recipes/recipe1/Shopping.hpp"
 
 using namespace dulcora;
 using namespace dulcora::test;
@@ -27,7 +25,6 @@ namespace {
 struct Look {
     GameHarness& h;
     std::filesystem::path dir;
-    Point pointer{400, 300};
 
     void shot(const std::string& name) {
         json r = h.cmd({{"cmd", "screenshot"}, {"path", (dir / (name + ".png")).string()}});
@@ -49,102 +46,51 @@ struct Look {
         }
         return done();
     }
-    json fields() { return h.cmd({{"cmd", "fields"}})["module"]; }
     std::string label() { return h.query("@module")["label"].get<std::string>(); }
     bool pressable(const std::string& path) { return h.cmd({{"cmd", "point"}, {"path", path}})["ok"] == true; }
-    int step() { return fields()["checkNum2"].get<int>(); }
-    int guide() { return h.query("@module.lineMc")["frame"].get<int>(); }
-    int tool() { return h.query("@module.dragMc")["frame"].get<int>(); }
-    Point centre(const std::string& path) {
-        json b = h.query("@module." + path)["bounds"];
-        return {b["x"].get<double>() + b["w"].get<double>() / 2, b["y"].get<double>() + b["h"].get<double>() / 2};
-    }
-    void pointerCmd(const char* type, Point p) {
-        pointer = p;
-        h.cmd({{"cmd", "pointer"}, {"type", type}, {"x", p.x}, {"y", p.y}});
-    }
     void toLabel(const std::string& l, double maxMs) {
         ASSERT_TRUE(waitFor([&] { return label() == l; }, maxMs)) << l;
     }
-    void chooseLevel(int n) {
-        const std::string lev = "@module.lev" + std::to_string(n);
-        ASSERT_TRUE(waitFor([&] { return h.query(lev)["mouseEnabled"] == true && pressable(lev); }, 8000));
-        ASSERT_EQ(h.tap(lev)["ok"], true);
-        toLabel("Level" + std::to_string(n), 2000);
+
+    // The shared route, waiting in steps of a frame as a child's eye would, with the moments
+    // to picture.
+    recipe1::Route route(recipe1::Route::Moments moments = {}) {
+        return recipe1::Route(
+            [this](const json& c) { return h.cmd(c); },
+            [this](const std::function<bool()>& done, double maxMs, double) { return waitFor(done, maxMs); },
+            [](const std::string& what) { throw std::runtime_error(what); }, std::move(moments));
     }
 
     void title() {
         h.toMenu();
         ASSERT_EQ(h.tap("mv1")["ok"], true);
         h.advance(1100);
-        h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}});
+        h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
         toLabel("startpage", 1000);
         ASSERT_TRUE(waitFor([&] { return pressable("@module.playBtn"); }, 6000));
         h.advance(1500);
         shot("title");
-        ASSERT_EQ(h.tap("@module.playBtn")["ok"], true);
-        toLabel("Levelselect", 2000);
+        route().toLevelSelect();
     }
 
     void shop() {
-        chooseLevel(1);
-        std::vector<bool> bought(kShopItems + 1, false);
+        recipe1::Route::Moments m;
+        m.bought = [this](int request) {
+            if (request == 2) shots("shop-praise", 3, 400);
+        };
+        recipe1::Route r = route(std::move(m));
+        r.chooseLevel(1);
         shot("shop-entry");
         h.advance(9000);
         shot("shop-shelves");
-        for (int request = 1; request <= kShopKinds; ++request) {
-            ASSERT_TRUE(waitFor([&] { return fields()["checkNum1"] == request; }, 10000));
-            h.advance(200);
-            const int kind = fields()["result"][request - 1].get<int>();
-            int item = 0;
-            for (int n = 1; n <= kShopItems && !item; ++n)
-                if (!bought[n] && shopGoodsKind(n) == kind) item = n;
-            ASSERT_NE(item, 0);
-            json d = h.cmd({{"cmd", "drag"},
-                            {"from", "@module.a" + std::to_string(item)},
-                            {"to", "@module.trayMc"},
-                            {"steps", 8}});
-            ASSERT_EQ(d["ok"], true) << d.dump();
-            bought[item] = true;
-            if (request == 2) shots("shop-praise", 3, 400);
-        }
+        r.shop();
         h.advance(1500);
         shot("shop-done");
-        ASSERT_TRUE(waitFor([&] { return pressable("@module.nextBtn"); }, 5000));
-        h.tap("@module.nextBtn");
-        toLabel("Levelselect", 3000);
-    }
-
-    void swipe() {
-        Point a = centre("lineMc.h01"), b = centre("lineMc.h02"), c = centre("lineMc.h03");
-        pointerCmd("down", {a.x - (b.x - a.x) * 0.5, a.y - (b.y - a.y) * 0.5});
-        for (Point p : {a, b, c}) pointerCmd("move", p);
-        pointerCmd("up", c);
-    }
-    void pick(const std::string& path) {
-        json p = h.cmd({{"cmd", "point"}, {"path", "@module." + path}});
-        ASSERT_EQ(p["ok"], true) << path << " at step " << step();
-        pointerCmd("down", {p["x"].get<double>(), p["y"].get<double>()});
-    }
-    void dropOn(const std::string& path) {
-        Point to = centre(path);
-        pointerCmd("move", {(pointer.x + to.x) / 2, (pointer.y + to.y) / 2});
-        pointerCmd("move", to);
-        pointerCmd("up", to);
-    }
-    void rub(int step) {
-        Point c = centre("plateMc01");
-        shot("cook-s" + std::to_string(step) + "-rub-start");
-        pointerCmd("down", pointer);
-        for (int moves = 0; tool() == cook::kToolCream && moves < 500; ++moves) {
-            pointerCmd("move", {c.x + (moves % 2 ? 20 : -20), c.y});
-            if (moves == 30) shot("cook-s" + std::to_string(step) + "-rubbing");
-        }
-        pointerCmd("up", pointer);
+        r.nextToLevelSelect();
     }
 
     void cookLevel() {
-        chooseLevel(2);
+        route().chooseLevel(2);
         // The opening message, and the moment the first hint is there.
         ASSERT_TRUE(waitFor([&] { return h.query("@module.bubMc1")["frame"] == 13; }, 6000));
         h.advance(1200);
@@ -157,22 +103,12 @@ struct Look {
             {35, {8, 250}}, {36, {8, 250}}, {37, {10, 400}}, {38, {8, 250}},  {39, {8, 300}}, {41, {8, 250}},
             {44, {3, 250}}, {49, {8, 250}}, {51, {8, 250}},  {53, {5, 300}},  {54, {5, 300}},
         };
-        std::map<int, int> acts;
-        for (const Act& a : playThrough()) {
-            ASSERT_TRUE(waitFor(
-                [&] {
-                    return step() == a.step && guide() == a.guide &&
-                           (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
-                },
-                30000))
-                << "step " << a.step << " guide " << a.guide << ", at step " << step();
-            const std::string s = "cook-s" + std::to_string(a.step);
-            const int nth = acts[a.step]++;
-            if (nth == 0) {
-                h.advance(300);
-                shot(s + "-hint");
-            }
-            if (nth == 0 && a.step == 46) {
+        recipe1::Route::Moments m;
+        m.beforeAct = [this](const Act& a, int nth) {
+            if (nth != 0) return;
+            h.advance(300);
+            shot("cook-s" + std::to_string(a.step) + "-hint");
+            if (a.step == 46) {
                 // After the oven has gone: the cook's wave as the arm goes up and comes down
                 // again, where it passes the worktop's edge.
                 auto chefAt = [&](int frame) { return h.query("@module.mod2")["frame"] == frame; };
@@ -181,63 +117,49 @@ struct Look {
                 ASSERT_TRUE(waitFor([&] { return chefAt(214); }, 9000));
                 shot("cook-wave-falling");
             }
-            switch (a.kind) {
-            case Act::Swipe: swipe(); break;
-            case Act::Press: ASSERT_EQ(h.tap("@module." + a.from)["ok"], true) << a.from; break;
-            case Act::Drag:
-                pick(a.from);
-                if (a.step == 49 || a.step == 51) {
-                    pointerCmd("move", {pointer.x - 60, pointer.y - 30});
-                    shot(s + "-held");
-                }
-                dropOn(a.to);
-                break;
-            case Act::DropHeld:
-                pointerCmd("down", pointer);
-                dropOn(a.to);
-                break;
-            case Act::Rub: rub(a.step); break;
-            }
+        };
+        m.held = [this](recipe1::Route& r, const Act& a, int) {
+            if (a.step != 49 && a.step != 51) return;
+            r.pointerTo("move", {r.pointer().x - 60, r.pointer().y - 30});
+            shot("cook-s" + std::to_string(a.step) + "-held");
+        };
+        m.rubbing = [this](int step, int moves) {
+            if (moves == -1) shot("cook-s" + std::to_string(step) + "-rub-start");
+            if (moves == 30) shot("cook-s" + std::to_string(step) + "-rubbing");
+        };
+        m.afterAct = [this, after](const Act& a, int nth) {
+            const std::string s = "cook-s" + std::to_string(a.step);
             auto it = after.find(a.step);
             if (it != after.end())
                 shots(nth ? s + "-act" + std::to_string(nth + 1) : s, it->second.first, it->second.second);
-        }
-        ASSERT_TRUE(waitFor([&] { return step() == 62; }, 30000));
-        shots("cook-s62", 4, 700);
-        ASSERT_TRUE(waitFor([&] { return step() == cook::kSteps; }, 30000));
+        };
+        m.lastActDone = [this] {
+            ASSERT_TRUE(waitFor([&] { return h.cmd({{"cmd", "fields"}})["module"]["checkNum2"] == 62; }, 30000));
+            shots("cook-s62", 4, 700);
+        };
+        recipe1::Route r = route(std::move(m));
+        r.cook();
         h.advance(1500);
         shot("cook-s63-next");
-
-        ASSERT_TRUE(waitFor([&] { return pressable("@module.nextBtn"); }, 8000));
-        h.tap("@module.nextBtn");
-        toLabel("Levelselect", 3000);
+        r.nextToLevelSelect();
     }
 
     void decorate() {
-        chooseLevel(3);
-        ASSERT_TRUE(waitFor([&] { return pressable("@module.btn1"); }, 6000));
-        h.advance(1200);
-        shot("decor-entry");
-        for (int category = 1; category <= 5; ++category) {
-            ASSERT_EQ(h.tap("@module.btn" + std::to_string(category))["ok"], true);
-            h.advance(1100);
-            const std::string item = "@module.panMc.mc.b" + std::to_string(category == 5 ? 2 : 1);
-            json d = h.cmd({{"cmd", "drag"}, {"from", item}, {"to", "@module.cakeMc"}, {"steps", 6}});
-            ASSERT_EQ(d["ok"], true) << d.dump();
-            h.advance(1100);
-        }
+        recipe1::Route::Moments m;
+        m.decorEntry = [this] { shot("decor-entry"); };
+        recipe1::Route r = route(std::move(m));
+        r.chooseLevel(3);
+        r.decorate();
         shot("decor-decorated");
         ASSERT_EQ(h.tap("@module.panMc.downBtn")["ok"], true);
         h.advance(1100);
         shot("decor-page2");
-        ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
-        toLabel("final", 2000);
-        ASSERT_TRUE(waitFor([&] { return pressable("@module.saveBut"); }, 4000));
+        r.finish();
         h.advance(1500);
         shot("final");
         ASSERT_EQ(h.tap("@module.saveBut")["ok"], true);
         h.advance(100);
-        h.cmd({{"cmd", "settle"}, {"timeout_ms", 2000}});
+        h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
         shots("final-saved", 4, 250);
     }
 };

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <functional>
 
+#include "../recipe1/Recipe1Route.hpp"
 #include "../services/ServicesTestSupport.hpp"
 #include "Harness.hpp"
 #include "platform/services/MatomoAnalytics.hpp"
-#include "recipes/recipe1/Shopping.hpp"
 
 using namespace dulcora;
 using namespace dulcora::test;
@@ -35,61 +35,34 @@ void openRecipe1(GameHarness& h) {
     h.toMenu();
     ASSERT_EQ(h.tap("mv1")["ok"], true);
     h.advance(1100);
-    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
     ASSERT_TRUE(waitFor(
         h, [&] { return h.query("@module")["label"] == "startpage"; }, 1000));
 }
 
-void toLevelSelect(GameHarness& h) {
-    ASSERT_TRUE(waitFor(
-        h, [&] { return pressable(h, "@module.playBtn"); }, 6000));
-    ASSERT_EQ(h.tap("@module.playBtn")["ok"], true);
-    ASSERT_TRUE(waitFor(
-        h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 2000));
+// The shared route over the harness; a step that cannot be done ends the test with its reason.
+recipe1::Route routeOf(GameHarness& h) {
+    return recipe1::Route([&h](const json& c) { return h.cmd(c); },
+                          [&h](const std::function<bool()>& done, double maxMs, double stepMs) {
+                              return waitFor(h, done, maxMs, stepMs);
+                          },
+                          [](const std::string& what) { throw std::runtime_error(what); });
 }
 
-void chooseLevel(GameHarness& h, int n) {
-    std::string lev = "@module.lev" + std::to_string(n);
-    ASSERT_TRUE(waitFor(
-        h, [&] { return h.query(lev)["mouseEnabled"] == true && pressable(h, lev); }, 8000));
-    ASSERT_EQ(h.tap(lev)["ok"], true);
-    ASSERT_TRUE(waitFor(
-        h, [&] { return h.query("@module")["label"] == "Level" + std::to_string(n); }, 2000));
-}
+void toLevelSelect(GameHarness& h) { routeOf(h).toLevelSelect(); }
 
-// Buys the nine kinds the cook asks for, in the order asked, by dragging a matching shelf
-// item into the tray.
-void shop(GameHarness& h) {
-    std::vector<bool> bought(kShopItems + 1, false);
-    for (int request = 1; request <= kShopKinds; ++request) {
-        ASSERT_TRUE(waitFor(
-            h, [&] { return moduleFields(h)["checkNum1"] == request; }, 10000))
-            << "request " << request;
-        h.advance(200);
-        int kind = moduleFields(h)["result"][request - 1].get<int>();
-        int item = 0;
-        for (int n = 1; n <= kShopItems && !item; ++n)
-            if (!bought[n] && shopGoodsKind(n) == kind) item = n;
-        ASSERT_NE(item, 0);
-        json d = h.cmd(
-            {{"cmd", "drag"}, {"from", "@module.a" + std::to_string(item)}, {"to", "@module.trayMc"}, {"steps", 8}});
-        ASSERT_EQ(d["ok"], true) << d.dump();
-        bought[item] = true;
-        ASSERT_TRUE(waitFor(
-            h, [&] { return moduleFields(h)["checkNum2"] == request; }, 1000))
-            << "purchase " << request;
-    }
-}
+void chooseLevel(GameHarness& h, int n) { routeOf(h).chooseLevel(n); }
+
+void shop(GameHarness& h) { routeOf(h).shop(); }
 
 // From the menu through the shopping level and its next button, back to the level select.
 void shopAndGoBack(GameHarness& h) {
     openRecipe1(h);
-    toLevelSelect(h);
-    chooseLevel(h, 1);
-    shop(h);
-    ASSERT_TRUE(waitFor(
-        h, [&] { return pressable(h, "@module.nextBtn"); }, 5000));
-    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
+    recipe1::Route r = routeOf(h);
+    r.toLevelSelect();
+    r.chooseLevel(1);
+    r.shop();
+    r.nextToLevelSelect();
 }
 
 } // namespace
@@ -166,7 +139,7 @@ TEST(Recipe1Play, ScreenViewsReachTheStudiosAnalyticsServerOnlyWhenTurnedOn) {
         GameHarness h(o);
         openRecipe1(h);
         toLevelSelect(h);
-        ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}})["pending"], 0);
+        ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
         const json views = h.state()["analytics"];
         ASSERT_EQ(views, json::array({"Menu", "Recipe 1 - Choose"}));
         std::vector<std::string> bodies;
@@ -218,9 +191,6 @@ TEST(Recipe1Play, ClosedInterstitialIsReloadedForTheNextBreak) {
 
 #include <jpeglib.h>
 
-#include "../recipe1/CookingPlayThrough.hpp"
-#include "recipes/recipe1/CookingSteps.hpp"
-
 namespace {
 
 // Reads a JPEG back with libjpeg, as any picture viewer would.
@@ -265,93 +235,6 @@ std::size_t distinctColours(const Image& img) {
     return seen.size();
 }
 
-// The cooking level through the driver: the same acts a child does, by pointer only.
-struct DriverCook {
-    GameHarness& h;
-    Point pointer{400, 300};
-
-    int step() { return moduleFields(h)["checkNum2"].get<int>(); }
-    int guide() { return h.query("@module.lineMc")["frame"].get<int>(); }
-    int tool() { return h.query("@module.dragMc")["frame"].get<int>(); }
-    Point centre(const std::string& path) {
-        json b = h.query("@module." + path)["bounds"];
-        return {b["x"].get<double>() + b["w"].get<double>() / 2, b["y"].get<double>() + b["h"].get<double>() / 2};
-    }
-    void pointerCmd(const char* type, Point p) {
-        pointer = p;
-        h.cmd({{"cmd", "pointer"}, {"type", type}, {"x", p.x}, {"y", p.y}});
-    }
-    void swipe() {
-        Point a = centre("lineMc.h01"), b = centre("lineMc.h02"), c = centre("lineMc.h03");
-        pointerCmd("down", {a.x - (b.x - a.x) * 0.5, a.y - (b.y - a.y) * 0.5});
-        for (Point p : {a, b, c}) pointerCmd("move", p);
-        pointerCmd("up", c);
-    }
-    void pick(const std::string& path) {
-        json p = h.cmd({{"cmd", "point"}, {"path", "@module." + path}});
-        ASSERT_EQ(p["ok"], true) << path << " at step " << step();
-        pointerCmd("down", {p["x"].get<double>(), p["y"].get<double>()});
-    }
-    void dropOn(const std::string& path) {
-        Point to = centre(path);
-        pointerCmd("move", {(pointer.x + to.x) / 2, (pointer.y + to.y) / 2});
-        pointerCmd("move", to);
-        pointerCmd("up", to);
-    }
-    void rub() {
-        Point c = centre("plateMc01");
-        pointerCmd("down", pointer);
-        for (int moves = 0; tool() == cook::kToolCream && moves < 500; ++moves)
-            pointerCmd("move", {c.x + (moves % 2 ? 20 : -20), c.y});
-        pointerCmd("up", pointer);
-    }
-    void act(const Act& a) {
-        switch (a.kind) {
-        case Act::Swipe: swipe(); break;
-        case Act::Press: ASSERT_EQ(h.tap("@module." + a.from)["ok"], true) << a.from; break;
-        case Act::Drag:
-            pick(a.from);
-            dropOn(a.to);
-            break;
-        case Act::DropHeld:
-            pointerCmd("down", pointer);
-            dropOn(a.to);
-            break;
-        case Act::Rub: rub(); break;
-        }
-    }
-    void play() {
-        for (const Act& a : playThrough()) {
-            ASSERT_TRUE(waitFor(
-                h,
-                [&] {
-                    return step() == a.step && guide() == a.guide &&
-                           (a.kind != Act::DropHeld || tool() == cook::kToolMmContent);
-                },
-                30000, 1000.0 / 30))
-                << "waiting for step " << a.step << " guide " << a.guide << ", at step " << step();
-            act(a);
-        }
-        ASSERT_TRUE(waitFor(
-            h, [&] { return step() == cook::kSteps && moduleFields(h)["levelNum3"] == 1; }, 30000));
-    }
-};
-
-void decorate(GameHarness& h) {
-    // Entrance: the panel and the category buttons slide in.
-    ASSERT_TRUE(waitFor(
-        h, [&] { return pressable(h, "@module.btn1"); }, 6000));
-    h.advance(1200);
-    for (int category = 1; category <= 5; ++category) {
-        ASSERT_EQ(h.tap("@module.btn" + std::to_string(category))["ok"], true);
-        h.advance(1100);
-        std::string item = "@module.panMc.mc.b" + std::to_string(category == 5 ? 2 : 1);
-        json d = h.cmd({{"cmd", "drag"}, {"from", item}, {"to", "@module.cakeMc"}, {"steps", 6}});
-        ASSERT_EQ(d["ok"], true) << d.dump();
-        h.advance(1100);
-    }
-}
-
 } // namespace
 
 TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
@@ -361,32 +244,25 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     o.printPage = std::make_pair(576, 756);
     GameHarness h(o);
     shopAndGoBack(h);
-    chooseLevel(h, 2);
-    DriverCook{h}.play();
-    ASSERT_TRUE(waitFor(
-        h, [&] { return pressable(h, "@module.nextBtn"); }, 8000));
-    h.tap("@module.nextBtn");
-    ASSERT_TRUE(waitFor(
-        h, [&] { return h.query("@module")["label"] == "Levelselect"; }, 3000));
+    recipe1::Route r = routeOf(h);
+    r.chooseLevel(2);
+    r.cook();
+    r.nextToLevelSelect();
     ASSERT_TRUE(waitFor(
         h, [&] { return h.query("@module.lev3")["mouseEnabled"] == true; }, 8000));
     EXPECT_EQ(h.query("@module.lev3")["frame"], 3);
-    chooseLevel(h, 3);
-    decorate(h);
+    r.chooseLevel(3);
+    r.decorate();
     // Kept beside the build for a person to look at.
     const auto shots = std::filesystem::path(DULCORA_TEST_DATA_DIR).parent_path() / "test-output" / "recipe1-e2e";
     std::filesystem::create_directories(shots);
     h.cmd({{"cmd", "screenshot"}, {"path", (shots / "decorated.png").string()}});
-    ASSERT_EQ(h.tap("@module.nextBtn")["ok"], true);
-    ASSERT_TRUE(waitFor(
-        h, [&] { return h.query("@module")["label"] == "final"; }, 2000));
-    ASSERT_TRUE(waitFor(
-        h, [&] { return pressable(h, "@module.saveBut"); }, 4000));
+    r.finish();
     json s = h.state();
     EXPECT_EQ(s["store"]["jucat1"], 1);
     ASSERT_EQ(h.tap("@module.saveBut")["ok"], true);
     h.advance(200);
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 2000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     h.advance(200);
     s = h.state();
     ASSERT_EQ(s["saved"].size(), 1u) << s.dump();
@@ -401,7 +277,7 @@ TEST(Recipe1Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     std::filesystem::copy_file(jpeg, shots / jpeg.filename(), std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(h.tap("@module.printBut")["ok"], true);
     h.advance(200);
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 2000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     h.advance(200);
     s = h.state();
     ASSERT_EQ(s["prints"].size(), 1u) << s.dump();

@@ -138,7 +138,7 @@ TEST(Recipe2Look, PicturesOfEveryScreenAsAChildPlaysIt) {
     h.toMenu();
     ASSERT_EQ(h.tap("mv2")["ok"], true);
     h.advance(1100);
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     LookPlayer t(h, dir);
     t.shot("entry");
     // Where the play acts at once, a child first looks: a settled picture before each screen.
@@ -166,7 +166,7 @@ TEST(Recipe2Look, PicturesOfEveryScreenAsAChildPlaysIt) {
     t.run(2000);
     ASSERT_TRUE(recipe2::waitReady(t, "saveBut", 3000));
     ASSERT_TRUE(t.tap("saveBut"));
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     t.run(2000);
 }
 

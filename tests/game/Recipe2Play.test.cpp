@@ -109,7 +109,7 @@ TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     h.toMenu();
     ASSERT_EQ(h.tap("mv2")["ok"], true);
     h.advance(1100);
-    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
     ASSERT_EQ(h.state()["module"], "recipe2");
 
     DriverPlayer t(h);
@@ -127,10 +127,11 @@ TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
     EXPECT_EQ(s["store"]["jucat2"], 1);
     ASSERT_TRUE(recipe2::waitReady(t, "saveBut", 3000));
     ASSERT_TRUE(t.tap("saveBut"));
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     h.advance(100);
     s = h.state();
     ASSERT_EQ(s["saved"].size(), 1u) << s.dump();
+    EXPECT_GT(t.frameOf("savedMc"), 1) << "the saved tick pops up on the save button";
     const std::filesystem::path saved = s["saved"][0].get<std::string>();
     EXPECT_EQ(saved.filename(), "Rosewater And Raspberry Sponge Cake.jpg");
     Jpeg pic = readJpeg(saved);
@@ -146,7 +147,7 @@ TEST(Recipe2Play, FromTheMenuToTheFinishedCakeSavedPrintedAndBackToTheMenu) {
 
     // Printed on a 576-point page: the 800-unit picture is scaled to the page's width.
     ASSERT_TRUE(t.tap("printBut"));
-    h.cmd({{"cmd", "settle"}, {"timeout_ms", 5000}});
+    h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
     h.advance(100);
     s = h.state();
     ASSERT_EQ(s["prints"].size(), 1u) << s.dump();
@@ -167,7 +168,7 @@ TEST(Recipe2Play, HomeFromThePauseDialogMidStepLeavesNothingBehind) {
     h.toMenu();
     ASSERT_EQ(h.tap("mv2")["ok"], true);
     h.advance(1100);
-    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
     DriverPlayer t(h);
     recipe2::titleToShop(t);
     recipe2::shop(t);

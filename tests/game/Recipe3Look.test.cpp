@@ -24,6 +24,7 @@ namespace {
 struct Look {
     GameHarness& h;
     std::filesystem::path dir;
+    std::filesystem::path savedDir; // where Save writes the cake's picture
 
     void shot(const std::string& name) {
         json r = h.cmd({{"cmd", "screenshot"}, {"path", (dir / (name + ".png")).string()}});
@@ -65,9 +66,20 @@ struct Look {
         auto pt = h.cmd({{"cmd", "point"}, {"path", "@module." + p}});
         pointer("down", pt["x"], pt["y"]);
     }
-    // Halfway to `p` (a picture of the thing held), then over it and released.
+    // Halfway to `p` (a picture of the thing held), then over it and released. A target still
+    // sliding in is pictured arriving, with the thing held where it was taken, and then waited
+    // for, as a child who follows the arrow waits for it.
     void carryAndRelease(const std::string& p, const std::string& heldShot = "") {
         if (!heldShot.empty()) {
+            auto at = centre(p);
+            h.advance(100);
+            if (centre(p) != at) {
+                shot(heldShot + "-arriving");
+                for (int i = 0; i < 15 && centre(p) != at; ++i) {
+                    at = centre(p);
+                    h.advance(100);
+                }
+            }
             auto [x, y] = centre(p);
             pointer("move", x - 80, y - 60);
             h.advance(100);
@@ -117,7 +129,7 @@ struct Look {
         shot("menu");
         ASSERT_EQ(h.tap("mv3")["ok"], true);
         h.advance(1100);
-        h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}});
+        h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}});
         shots("title", 8, 400);
         ASSERT_TRUE(wait([&] { return pressable("playBut"); }, 3000));
         shot("title-ready");
@@ -294,6 +306,15 @@ struct Look {
         ASSERT_TRUE(tap("saveBut"));
         h.advance(100);
         shots("final-saved", 3, 300);
+        // The saved picture itself, beside the screens.
+        bool copied = false;
+        for (const auto& f : std::filesystem::directory_iterator(savedDir))
+            if (f.path().extension() == ".jpg") {
+                std::filesystem::copy_file(f.path(), dir / ("final-saved-picture" + f.path().extension().string()),
+                                           std::filesystem::copy_options::overwrite_existing);
+                copied = true;
+            }
+        ASSERT_TRUE(copied) << "no picture saved in " << savedDir;
     }
 };
 
@@ -306,7 +327,7 @@ TEST(Recipe3Look, PicturesOfTheMomentsAChildLooksAt) {
     GameOptions o;
     o.saveDir = saved.path.string();
     GameHarness h(o);
-    Look look{h, dir};
+    Look look{h, dir, saved.path};
     std::filesystem::create_directories(look.dir);
     look.title();
     look.hub(1, "hub-first");

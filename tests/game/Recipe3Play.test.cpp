@@ -3,6 +3,7 @@
 // picture is saved and read back, printed, and left for the menu.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 
@@ -34,8 +35,15 @@ Route routeOf(GameHarness& h) {
 
 // The saved picture as libjpeg reads it: size and the mean brightness of its pixels.
 struct Picture {
-    int width = 0, height = 0;
+    int width = 0, height = 0, components = 0;
     double mean = 0, spread = 0;
+    std::vector<unsigned char> pixels;
+    // The colour at x, y as red, green, blue (0 to 255).
+    std::array<int, 3> at(int x, int y) const {
+        const auto i = static_cast<std::size_t>((y * width + x) * components);
+        if (components < 3 || i + 2 >= pixels.size()) return {0, 0, 0};
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
 };
 
 Picture readJpeg(const std::string& path) {
@@ -51,11 +59,13 @@ Picture readJpeg(const std::string& path) {
     jpeg_start_decompress(&d);
     pic.width = static_cast<int>(d.output_width);
     pic.height = static_cast<int>(d.output_height);
+    pic.components = d.output_components;
     std::vector<unsigned char> row(static_cast<std::size_t>(d.output_width * d.output_components));
     double sum = 0, sq = 0, n = 0;
     while (d.output_scanline < d.output_height) {
         unsigned char* rows[] = {row.data()};
         jpeg_read_scanlines(&d, rows, 1);
+        pic.pixels.insert(pic.pixels.end(), row.begin(), row.end());
         for (unsigned char v : row) {
             sum += v;
             sq += double(v) * v;
@@ -70,6 +80,24 @@ Picture readJpeg(const std::string& path) {
     return pic;
 }
 
+// What a child needs is whole on the stage, at least 10 units inside its edges, once it has
+// come to rest (it is waited for while it still moves).
+void inside(Route& p, GameHarness& h, const std::string& c) {
+    json b;
+    for (int i = 0; i < 30; ++i) {
+        json now = p.q(c)["bounds"];
+        if (!now.is_null() && now == b) break;
+        b = now;
+        h.advance(100);
+    }
+    ASSERT_FALSE(b.is_null()) << c;
+    const double x = b["x"], y = b["y"], w = b["w"], hh = b["h"];
+    EXPECT_GE(x, 10) << c;
+    EXPECT_GE(y, 10) << c;
+    EXPECT_LE(x + w, 790) << c;
+    EXPECT_LE(y + hh, 590) << c;
+}
+
 } // namespace
 
 TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedAndBack) {
@@ -82,8 +110,10 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     h.toMenu();
     ASSERT_EQ(h.tap("mv3")["ok"], true);
     h.advance(1100);
-    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+    ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", kSettleMs}})["pending"], 0);
     EXPECT_EQ(h.state()["module"], "recipe3");
+    ASSERT_TRUE(p.wait([&] { return p.label() == "startPage" && p.pressable("playBut"); }, 6000));
+    inside(p, h, "playBut");
     p.titleToHub();
 
     p.hubStage(1);
@@ -96,6 +126,11 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
 
     p.hubStage(3);
     p.decorate(5);
+    // The categories along the edge, the open one (the last chosen) marked.
+    for (int c = 1; c <= 5; ++c) {
+        inside(p, h, "clickObj" + std::to_string(c));
+        EXPECT_EQ(p.frame("clickObj" + std::to_string(c)), c == 5 ? 2 : 1) << c;
+    }
     for (int s = 1; s <= 5; ++s) EXPECT_EQ(p.frame("bgMc.mainCake.decoClip" + std::to_string(s)), s == 1 ? 1 : s);
     ASSERT_TRUE(p.tap("finishBut"));
     p.next("finalPage");
@@ -112,6 +147,12 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     EXPECT_EQ(pic.width, 800);
     EXPECT_EQ(pic.height, 600);
     EXPECT_GT(pic.spread, 100.0); // a picture, not a blank page
+    // The cake as it was stacked: red, the first layer put on the stand, at the bottom, violet
+    // at the top (the middle of its bottom and top bands, clear of the rosettes and the cream).
+    auto red = pic.at(398, 452), violet = pic.at(398, 308);
+    EXPECT_TRUE(red[0] > 200 && red[1] < 120 && red[2] < 110) << red[0] << " " << red[1] << " " << red[2];
+    EXPECT_TRUE(violet[0] > 110 && violet[1] < 90 && violet[2] > 130)
+        << violet[0] << " " << violet[1] << " " << violet[2];
     ASSERT_TRUE(p.tap("printBut"));
     h.advance(100);
     ASSERT_EQ(h.state()["prints"].size(), 1u);
@@ -121,4 +162,41 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     h.advance(1500);
     EXPECT_TRUE(h.state()["module"].is_null());
     EXPECT_EQ(h.state()["shell"]["screen"], "home");
+}
+
+// The things of the oven step and of the stacking step stand whole on the stage: the oven, the
+// board a baked layer is turned out on, the skip button that comes in after the first layer, the
+// table under the stand, the stand, the cream and the knife.
+TEST(Recipe3Play, WhatAChildNeedsInTheOvenAndStackingStepsIsWholeOnTheStage) {
+    for (int until : {8, 9}) {
+        GameHarness h;
+        Route p = routeOf(h);
+        h.toMenu();
+        ASSERT_EQ(h.tap("mv3")["ok"], true);
+        h.advance(1100);
+        ASSERT_EQ(h.cmd({{"cmd", "settle"}, {"timeout_ms", 10000}})["pending"], 0);
+        p.titleToHub();
+        p.hubStage(1);
+        p.shopping();
+        p.hubStage(2);
+        p.cookUntil(until);
+        if (until == 9) {
+            for (const char* c : {"tableMc", "mainCakeMc", "cakeFlour", "knifeMc"}) inside(p, h, c);
+            continue;
+        }
+        ASSERT_TRUE(p.wait([&] { return p.frame("arrowMc1") == 12; }));
+        inside(p, h, "ovenMc");
+        p.pressHint(12);
+        ASSERT_TRUE(p.wait([&] { return p.frame("arrowMc1") == 13 && p.pressable("cakePan1"); }));
+        p.pressOn("cakePan1");
+        p.releaseOver("arrowMc1.hitMc1");
+        p.pressHint(15);
+        p.pressHint(21);
+        ASSERT_TRUE(p.wait([&] { return p.frame("arrowMc1") == 19 && p.pressable("ovenMc.panbake"); }));
+        p.pressOn("ovenMc.panbake");
+        inside(p, h, "bakeMc");
+        p.releaseOver("bakeMc");
+        ASSERT_TRUE(p.wait([&] { return p.frame("arrowMc1") == 20; }));
+        inside(p, h, "skipBut");
+    }
 }

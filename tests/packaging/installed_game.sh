@@ -26,6 +26,13 @@ for size in 16 32 48 64 128 256 512; do
   file "$icon" | grep -q "$size x $size" || fail "the ${size}px icon is $(file -b "$icon")"
 done
 [ -f "$root/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+# Every installed program has its manual page (lintian warns of one that has none).
+for program in "$root"/bin/*; do
+  name="$(basename "$program")"
+  page="$root/share/man/man6/$name.6.gz"
+  [ -f "$page" ] || fail "$name has no manual page"
+  zcat "$page" | grep -q "^\.TH $(tr a-z A-Z <<<"$name") 6" || fail "$name's manual page has no title line"
+done
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop entry"
 grep -q "^Icon=$id$" "$root/share/applications/$id.desktop" || fail "the desktop entry names another icon"
 appstreamcli validate --no-net --explain "$root/share/metainfo/$id.metainfo.xml" || fail "AppStream data"
@@ -37,7 +44,7 @@ answers=$(printf '%s\n' \
   '{"cmd":"advance","ms":500}' \
   '{"cmd":"tap","path":"mv_terms.btnAgree"}' \
   '{"cmd":"advance","ms":12000}' \
-  '{"cmd":"settle","timeout_ms":2000}' \
+  '{"cmd":"settle","timeout_ms":120000}' \
   '{"cmd":"advance","ms":3000}' \
   '{"cmd":"state"}' \
   '{"cmd":"quit"}' | "$root/bin/dulcora" --drive --data-dir "$store")

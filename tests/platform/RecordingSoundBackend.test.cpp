@@ -175,6 +175,27 @@ TEST_F(Recorder, StopOneStopAllAndVolume) {
     EXPECT_EQ(rec.history().size(), 3u);
 }
 
+// The recorder lives as long as the headless game: it keeps the last starts, not all of them.
+TEST_F(Recorder, KeepsOnlyTheLastStartsAndTheSilentOneNone) {
+    for (int i = 0; i < 3 * static_cast<int>(kRecentEntries); ++i) {
+        rec.start(tick, 0, i / 10000.0);
+        rec.advance(200);
+    }
+    const auto history = rec.history();
+    ASSERT_EQ(history.size(), kRecentEntries);
+    EXPECT_DOUBLE_EQ(history.back().volume, (3 * kRecentEntries - 1) / 10000.0) << "the newest is kept";
+
+    SilentSoundBackend silent{soundLengthFrom(files)};
+    const int id = silent.load(tickPath);
+    const int v = silent.start(id, 1, 1);
+    silent.advance(150);
+    EXPECT_TRUE(silent.playing(v)) << "it still keeps time";
+    EXPECT_EQ(silent.loopsLeft(v), 0);
+    silent.advance(100);
+    EXPECT_FALSE(silent.playing(v));
+    EXPECT_TRUE(silent.history().empty());
+}
+
 TEST_F(Recorder, UnloadingASoundSilencesItsVoices) {
     int v = rec.start(tick, 5, 1);
     rec.unload(tick);

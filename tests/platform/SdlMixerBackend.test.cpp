@@ -1,5 +1,6 @@
 // SDL_mixer on the dummy audio driver (a real mixer with no speaker), and the silent mode
 // when no driver will open.
+#include <malloc.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -225,6 +226,21 @@ TEST(SdlMixerBackend, WithNoIdleTimeLetsGoOnlyOfWhatIsQuiet) {
     EXPECT_EQ(mixer.heldBytes(), 0u);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+// Bytes the allocator hands out now (the sanitizers' count where they run, else glibc's).
+std::size_t allocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+} // namespace
+
 // No device: everything still loads and times out by the files' lengths.
 TEST(SdlMixerBackend, WithoutADeviceRunsSilentButKeepsTime) {
     AudioDriver driver("no-such-driver");
@@ -244,4 +260,29 @@ TEST(SdlMixerBackend, WithoutADeviceRunsSilentButKeepsTime) {
     clock.ms = 600;
     EXPECT_FALSE(mixer.playing(v));
     EXPECT_EQ(mixer.load(dulcora::test::outputDir() + "/missing.wav"), -1);
+}
+
+// A game without a sound device runs for hours: the silent stand-in keeps no record of the
+// sounds it was asked to start, so its memory does not grow with play.
+TEST(SdlMixerBackend, WithoutADeviceMemoryDoesNotGrowWithEverySound) {
+    AudioDriver driver("no-such-driver");
+    FakeClock clock;
+    SdlMixerBackend::Options o;
+    o.clockMs = clock.fn();
+    SdlMixerBackend mixer(o);
+    ASSERT_TRUE(mixer.silent());
+    int beep = mixer.load(writeWav("a-sound-with-a-long-enough-name.wav", 10));
+    ASSERT_GT(beep, 0);
+    auto play = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.ms += 20;
+            ASSERT_GT(mixer.start(beep, 0, 1), 0);
+            mixer.advance(20);
+            (void)mixer.playing(0);
+        }
+    };
+    play(1000); // whatever a first stretch of play sets up
+    const std::size_t before = allocatedBytes();
+    play(20000);
+    EXPECT_LT(allocatedBytes(), before + 64 * 1024) << "20,000 sounds must not be kept";
 }

@@ -41,8 +41,10 @@ TEST_F(Recipe2Decorating, TheCakeStartsBareAndTheButtonsFlyInFirst) {
 }
 
 TEST_F(Recipe2Decorating, ANewDecorationReplacesItsCategorysAndClearEmptiesOnlyTheCategoryShown) {
+    EXPECT_EQ(t.frameOf("openCatMc"), 1) << "the first category is open and ringed";
     for (int k = 1; k <= 6; ++k) {
         category(k);
+        EXPECT_EQ(t.frameOf("openCatMc"), k) << "the ring follows the open category";
         recipe2::placeDecoration(t, 2);
         recipe2::placeDecoration(t, 3);
         EXPECT_TRUE(t.mc(place(k))->visible()) << k;

@@ -101,6 +101,23 @@ TEST_F(Recipe2Shop, TheListShowsSixSecondsWithoutItsCloseButtonThenComesBackOnIt
     EXPECT_EQ(t.frameOf("screenMc"), 1);
 }
 
+TEST_F(Recipe2Shop, OnceTheListHasGoneAHandShowsTheFirstDoorUntilADoorOpens) {
+    t.run(3000);
+    EXPECT_EQ(t.frameOf("arrowMc01"), 1) << "not while the list is up";
+    t.run(7000);
+    EXPECT_EQ(t.frameOf("arrowMc01"), 2);
+    // Whichever door is opened first takes it away.
+    ASSERT_TRUE(t.tap("bgClip.glassMc5"));
+    EXPECT_EQ(t.frameOf("arrowMc01"), 1);
+    // Showing the list again does not bring it back.
+    ASSERT_TRUE(waitReady(t, "clipMc", 2000));
+    ASSERT_TRUE(t.tap("clipMc"));
+    t.run(700);
+    ASSERT_TRUE(t.tap("ingredientsClip.closeBut"));
+    t.run(700);
+    EXPECT_EQ(t.frameOf("arrowMc01"), 1);
+}
+
 TEST_F(Recipe2Shop, WrongItemsAndMissedDropsGoBackAndTheBoughtItemStaysInTheBag) {
     t.run(9000);
     ASSERT_TRUE(t.tap("bgClip.glassMc10"));

@@ -190,11 +190,14 @@ TEST(Recipe2Step8, TheSpatulaStaysInTheHandAndThePlateWaitsWhileSpreading) {
     EXPECT_EQ(t.frameOf("dragMc"), 25) << "released, the spatula stays in the hand";
     EXPECT_FALSE(t.stage.pointerVisible());
     EXPECT_EQ(t.frameOf("plate2"), 3);
-    // A move away from the cake spreads nothing; one over it spreads one frame.
+    // A move away from the cake spreads nothing; one over it spreads one frame, and the hint
+    // goes as soon as the spreading starts.
     t.move({700, 200});
     EXPECT_EQ(t.frameOf("decoMc.order2"), 1);
+    EXPECT_EQ(t.frameOf("arrowMc01"), 8);
     t.move(t.centre("decoMc.order2"));
     EXPECT_EQ(t.frameOf("decoMc.order2"), 2);
+    EXPECT_EQ(t.frameOf("arrowMc01"), 1);
     // The plate ignores a press while its spatula is held.
     Point plate = t.centre("plate2");
     t.down(plate);

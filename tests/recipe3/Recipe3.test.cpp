@@ -163,8 +163,9 @@ TEST(Recipe3Steps, LeavingDuringTheCheerSilencesItsTimeout) {
     EXPECT_FALSE(r.stage.pointerVisible());
     r.releaseOver("bowlMc2");
     ASSERT_TRUE(r.until([&] { return r.frame("dreamMc1") == 2; }));
+    r.module->selectNo2 = 1; // as after an earlier visit that finished the stage
     ASSERT_TRUE(r.tap("menuBut"));
-    EXPECT_EQ(r.module->selectNo2, 0);
+    EXPECT_EQ(r.module->selectNo2, 0) << "leaving a step for the hub undoes the stage";
     r.frames(200);
     EXPECT_EQ(r.label(), kR3Hub);
 }

@@ -155,7 +155,7 @@ TEST_P(Saving, TheSavedFileIsThePictureClipAt800By600AndQuality100UnderTheModule
     w.saveDialog.poll();
 
     ASSERT_EQ(w.saveDialog.records().size(), 1u);
-    const auto& rec = w.saveDialog.records()[0];
+    const auto rec = w.saveDialog.records()[0]; // a copy: records() is a snapshot
     EXPECT_EQ(rec.proposedName, w.table.finish.fileName);
     ASSERT_TRUE(rec.savedTo);
     EXPECT_EQ(rec.savedTo->filename().string(), w.table.finish.fileName);

@@ -1,3 +1,5 @@
+#include <time.h>
+
 #include "Exerciser.hpp"
 
 #include <algorithm>
@@ -22,6 +24,14 @@ constexpr std::size_t kTrail = 40;
 const char* const kFlags[] = {"jucat1", "jucat2", "jucat3", "jucat4", "jucat5", "agree_privacy"};
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// The processor time this thread has used: what a command costs the game itself, however
+// loaded the machine is (wall-clock limits failed whenever other builds ran beside).
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 } // namespace
 
@@ -69,15 +79,20 @@ json Session::cmd(const json& c) {
     if (m_trail.size() > kTrail) m_trail.pop_front();
     ++m_commands;
     auto t0 = Clock::now();
+    const double cpu0 = threadCpuMs();
     json a = m_driver->handle(c);
     double ms = msSince(t0);
+    const double cpuMs = threadCpuMs() - cpu0;
     const bool settle = c.value("cmd", "") == "settle";
     if (!settle && ms > m_slowestMs) {
         m_slowestMs = ms;
         m_slowest = line;
     }
-    double limit = settle ? c.value("timeout_ms", 5000.0) + kSlowMs : kSlowMs;
-    if (ms > limit) throw ExerciseFault("a command took " + std::to_string(static_cast<long>(ms)) + " ms: " + line);
+    // A settle waits for other threads, in real time, up to its timeout; every other command
+    // is the game's own work.
+    if (settle ? ms > c.value("timeout_ms", 5000.0) + kStuckMs : cpuMs > kSlowMs)
+        throw ExerciseFault("a command took " + std::to_string(static_cast<long>(settle ? ms : cpuMs)) +
+                            (settle ? " ms: " : " ms of processor time: ") + line);
     if (a.value("ok", false) != true) {
         std::string error = a.value("error", "");
         // The driver answers bad input with an error; only a caught exception is the game's fault.
@@ -109,7 +124,8 @@ bool Session::waitFor(const std::function<bool()>& done, double maxMs, double st
 }
 
 void Session::settleIfBusy() {
-    if (m_game->shell().loading()) must({{"cmd", "settle"}, {"timeout_ms", 10000}});
+    // A settle ends as soon as the load does; the long cap is for a loaded machine.
+    if (m_game->shell().loading()) must({{"cmd", "settle"}, {"timeout_ms", 120000}});
 }
 
 double Session::now() const { return m_game->stage().now(); }

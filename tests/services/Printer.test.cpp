@@ -1,5 +1,8 @@
 #include "platform/desktop/DesktopPrinter.hpp"
 #include "platform/headless/HeadlessPrinter.hpp"
+#include "platform/services/AdService.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/StoreLinks.hpp"
 
 #include "FakePortal.hpp"
 #include "ServicesTestSupport.hpp"
@@ -55,6 +58,51 @@ TEST(HeadlessPrinter, RecordsPagesAndPageSizeOncePerJob) {
     EXPECT_EQ(printer.jobs()[0].pages.size(), 2u);
     EXPECT_EQ(printer.jobs()[0].pages[1].height, 4);
     EXPECT_EQ(printer.jobs()[0].pageHeight, 720);
+}
+
+// The driver's printer serves a game that prints for hours: pages (megabytes each) are kept
+// only for the newest job, until taken, and the record of jobs is bounded.
+TEST(HeadlessPrinter, KeepsPagesOnlyOfTheNewestJobAndABoundedRecord) {
+    HeadlessPrinter printer(576, 720);
+    const int jobs = static_cast<int>(kRecentEntries) + 20;
+    for (int i = 0; i < jobs; ++i) {
+        std::optional<PrintJob> job;
+        printer.start([&](std::optional<PrintJob> j) { job = std::move(j); });
+        printer.poll();
+        ASSERT_TRUE(job);
+        job->addPage(test::gradient(8, 10));
+        printer.send(*job, {});
+        printer.poll();
+    }
+    ASSERT_EQ(printer.jobs().size(), kRecentEntries);
+    for (const auto& record : printer.jobs()) EXPECT_EQ(record.pageCount, 1u);
+    std::size_t held = 0;
+    for (const auto& record : printer.jobs()) held += record.pages.size();
+    EXPECT_EQ(held, 1u) << "only the newest job's page";
+    EXPECT_EQ(printer.takePages().size(), 1u);
+    EXPECT_TRUE(printer.jobs().back().pages.empty()) << "let go once taken";
+    EXPECT_TRUE(printer.takePages().empty());
+}
+
+// The other recorders of the headless game keep the last few hundred of what they saw.
+TEST(Recorders, KeepOnlyTheirLastEntries) {
+    RecordingAdService ads(true);
+    RecordingAnalytics analytics(true);
+    analytics.createTracker("1");
+    RecordingStoreLinks links;
+    const int n = 3 * static_cast<int>(kRecentEntries);
+    for (int i = 0; i < n; ++i) {
+        ads.showInterstitial();
+        analytics.screenView("Menu " + std::to_string(i));
+        links.open("market://details?id=com.dulcora.cakes");
+        links.open("not a link");
+    }
+    EXPECT_EQ(ads.calls().size(), kRecentEntries);
+    EXPECT_EQ(analytics.calls().size(), kRecentEntries);
+    ASSERT_EQ(analytics.screenViews().size(), kRecentEntries);
+    EXPECT_EQ(analytics.screenViews().back(), "Menu " + std::to_string(n - 1));
+    EXPECT_EQ(links.opened().size(), kRecentEntries);
+    EXPECT_EQ(links.refused().size(), kRecentEntries);
 }
 
 // No portal: GTK's print dialog through a stand-in for the helper program that records how it

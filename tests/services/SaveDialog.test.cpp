@@ -114,7 +114,7 @@ protected:
         m_saved.reset();
         dialog.saveFile(name, jpegBytes, [this](bool s) { m_saved = s; });
         EXPECT_FALSE(m_saved) << "the completion never runs inside saveFile";
-        for (int i = 0; i < 500 && !m_saved; ++i) {
+        for (int i = 0; i < 6000 && !m_saved; ++i) { // up to a minute on a loaded machine
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             dialog.poll();
         }

@@ -59,7 +59,11 @@ TEST(ThreadTaskRunner, GoingAwayWaitsForTheRunningTaskAndDropsTheRest) {
         for (int i = 0; i < 5; ++i)
             tasks.post([&]() -> TaskRunner::Completion {
                 running = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // Until the runner is going away (it has dropped the queued four), however
+                // long the machine takes to get there: a fixed sleep let the next task start.
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (tasks.pending() > 1 && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 ++ran;
                 return [&] { completed = true; };
             });

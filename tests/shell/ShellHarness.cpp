@@ -129,6 +129,11 @@ std::optional<Image> GatedAssets::readImage(const std::string& path) {
     return readPng(path);
 }
 
+std::shared_ptr<const SheetCopy> GatedAssets::readCompact(const std::string& path) {
+    if (path.find("/recipes/") != std::string::npos) m_gate.pass();
+    return FileAssetSource::readCompact(path);
+}
+
 ShellHarness::ShellHarness(HarnessOptions options) : ads(options.adsAvailable) {
     if (options.fileStore) {
         if (!options.store.is_null()) writeText(storeFolder / FileStore::fileName, options.store.dump());

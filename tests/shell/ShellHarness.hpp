@@ -84,6 +84,9 @@ class GatedAssets : public FileAssetSource {
 public:
     explicit GatedAssets(Gate& gate) : m_gate(gate) {}
     std::optional<Image> readImage(const std::string& path) override;
+    // The loader asks for a packed copy first: it waits at the gate too, or a closed gate would
+    // hold nothing and a test would pass or fail by how fast the machine decodes.
+    std::shared_ptr<const SheetCopy> readCompact(const std::string& path) override;
 
 private:
     Gate& m_gate;

@@ -1,8 +1,10 @@
 // Figures of the browser build in headless Chromium as a phone (not a test: it reports).
 //   node tests/web/bench.js        (after scripts/web --build)
-// Sizes of the program and of what the first screen downloads, time from navigation to the
-// first frame on loopback, pacing on recipe 1's shopping screen with a finger moving an
-// item for 20 s, and memory with the recipe loaded.
+// Sizes of the program and of what a first visit downloads (before the first frame, before
+// the menu, in all against the site's size), time from navigation to the first frame on
+// loopback against a trivial WebGL page fetching the same files in the same run, memory with
+// each recipe loaded, and pacing on recipe 1's shopping screen with a finger moving an item
+// for 20 s.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -16,30 +18,105 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
   const wasm = fs.readFileSync(path.join(SITE, 'dulcora.wasm'));
   console.log(`wasm: ${mb(wasm.length)}, ${kb(zlib.gzipSync(wasm, {level: 9}).length)} gzipped`);
 
-  const env = await launch();
+  // A host without validators, as the plainest static host: a file fetched twice is then
+  // downloaded twice.
+  const env = await launch({validators: false});
+  const served = env.server.served;
+  const siteBytes = fs.readdirSync(SITE).reduce((n, f) => n + fs.statSync(path.join(SITE, f)).size, 0);
+  const median = (xs) => [...xs].sort((p, q) => p - q)[Math.floor(xs.length / 2)];
+  const sum = (from, to) => served.slice(from, to).reduce((n, r) => n + r.bytes, 0);
   try {
-    // First visits: a fresh context each, nothing cached.
-    const firsts = [];
-    let firstScreenBytes = 0;
+    // First visits, a fresh context each (nothing cached), each beside a trivial WebGL page
+    // that fetches the same files the game fetched before its first frame, then clears the
+    // canvas once: what the network and the browser cost, without the game's own work.
+    const runs = [];
     for (let i = 0; i < 5; ++i) {
       const ctx = await env.browser.newContext(PHONE);
       const page = await ctx.newPage();
-      let bytes = 0, counting = true;
-      page.on('response', async (r) => {
-        if (!counting) return;
-        // A recipe's package comes after the first frame; the rest is needed for it.
-        if (!/\/recipe[^/]*\.data(\.js)?$/.test(r.url())) bytes += Number(r.headers()['content-length'] || 0);
-      });
+      const g = new GamePage(page);
+      g.cdp = await ctx.newCDPSession(page);
+      const from = served.length;
       await page.goto(env.url);
-      await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
-      counting = false;
-      firsts.push(await page.evaluate(() => Module.firstFrameMs));
-      firstScreenBytes = Math.max(firstScreenBytes, bytes);
+      const first = await g.until(() => window.Module && Module.firstFrameMs);
+      // The notice of a first visit, agreed to by touch; the menu comes after the splash.
+      await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"mv_terms.btnAgree"}')).ok);
+      await g.touch('mv_terms.btnAgree');
+      // What the page itself fetched before its first frame, and when the last of the files
+      // the first frame needs (the program and the shell's data) arrived: the rest is the
+      // game's own start-up work.
+      const {startup, files} = await g.run(() => {
+        const got = performance.getEntriesByType('resource').filter((e) => e.responseEnd < Module.firstFrameMs);
+        const needed = got.filter((e) => /\/(dulcora\.(js|wasm)|shell\.data(\.js)?|page\.js)$/.test(e.name));
+        return {startup: Module.firstFrameMs - Math.max(...needed.map((e) => e.responseEnd)),
+                files: got.map((e) => new URL(e.name).pathname)};
+      });
+      await g.until(() => {
+        const shell = JSON.parse(dulcoraDrive('{"cmd":"fields"}')).shell;
+        return shell.screen === 'home' && shell.firstTimePlay === false;
+      }, null, {interval: 20});
+      // Bytes the page itself received before its first frame and before the menu was up.
+      const {beforeFirst, beforeMenu} = await g.run(() => {
+        const got = performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'));
+        const upTo = (t) => got.filter((e) => e.responseEnd <= t).reduce((n, e) => n + e.encodedBodySize, 0);
+        return {beforeFirst: upTo(Module.firstFrameMs), beforeMenu: upTo(Module.menuMs || performance.now())};
+      });
+      // Everything a first visit moves: the recipes' data and the offline copy.
+      await g.run(() => navigator.serviceWorker.ready.then(() => true));
+      await g.until(() => Module.dulcoraPending === 0 && Module.dulcoraOffline !== false, null, {timeout: 60000});
+      await page.waitForTimeout(500);
+      const atEnd = served.length;
+      await ctx.close();
+
+      const tctx = await env.browser.newContext(PHONE);
+      const tpage = await tctx.newPage();
+      await tctx.route('**/trivial.html', (route) => route.fulfill({contentType: 'text/html', body: `<!doctype html>
+<canvas id="c" width="800" height="600"></canvas><script>
+Promise.all(${JSON.stringify(files.map((u) => u.slice(1)))}.map((f) => fetch(f).then((r) => r.arrayBuffer()))).then(() => {
+  const gl = document.getElementById('c').getContext('webgl');
+  gl.clearColor(1, 0.5, 0.5, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });
+});
+</script>`}));
+      await tpage.goto(env.url + 'trivial.html');
+      await tpage.waitForFunction(() => window.firstFrameMs, null, {timeout: 30000});
+      const trivial = await tpage.evaluate(() => window.firstFrameMs);
+      await tctx.close();
+      runs.push({first, trivial, startup, beforeFirst, beforeMenu, visit: sum(from, atEnd), files});
+    }
+    const m = (k) => median(runs.map((r) => r[k]));
+    console.log(`files before the first frame: ${runs[0].files.join(' ')}`);
+    console.log(`bytes before the first frame: ${mb(m('beforeFirst'))}; before the menu: ${mb(m('beforeMenu'))}`);
+    console.log(`a first visit moves ${mb(m('visit'))}, ${(m('visit') / siteBytes).toFixed(2)}x the site's ${mb(siteBytes)}`);
+    console.log(`first frame after navigation: median ${m('first').toFixed(0)} ms (${runs.map((r) => r.first.toFixed(0)).join(', ')}); ` +
+                `the trivial page ${m('trivial').toFixed(0)} ms (${runs.map((r) => r.trivial.toFixed(0)).join(', ')}); ` +
+                `ratio ${median(runs.map((r) => r.first / r.trivial)).toFixed(2)}x (${runs.map((r) => (r.first / r.trivial).toFixed(2)).join(', ')})`);
+    console.log(`start-up work after the downloads: median ${m('startup').toFixed(0)} ms (${runs.map((r) => r.startup.toFixed(0)).join(', ')})`);
+
+    // Memory with each recipe loaded, on the driver's clock.
+    const heapOf = async (g, ctx) => {
+      const cdp = await ctx.newCDPSession(g.page);
+      await cdp.send('HeapProfiler.collectGarbage');
+      const {usedSize} = await cdp.send('Runtime.getHeapUsage');
+      await cdp.detach();
+      const {heapBytes, heapInUse} = await g.run(() => dulcoraStats());
+      return {usedSize, wasmBytes: heapBytes, inUse: heapInUse};
+    };
+    for (const id of [1, 2, 3]) {
+      const ctx = await env.browser.newContext(PHONE);
+      const g = await GamePage.open(ctx, env.url);
+      await g.toMenu();
+      await g.touch('mv' + id);
+      await g.advance(1100);
+      await g.settle();
+      await g.waitFor(async () => (await g.state()).module === 'recipe' + id && (await g.settle()) === 0, 5000);
+      await g.advance(2000);
+      await g.page.waitForTimeout(300);
+      const h = await heapOf(g, ctx);
+      console.log(`memory with recipe ${id} loaded: JS heap ${mb(h.usedSize)} + wasm memory ${mb(h.wasmBytes)} ` +
+                  `(${mb(h.inUse)} of it in use) = ${mb(h.usedSize + h.wasmBytes)}`);
       await ctx.close();
     }
-    firsts.sort((a, b) => a - b);
-    console.log(`data for the first screen: ${mb(firstScreenBytes)}`);
-    console.log(`first frame after navigation: median ${firsts[2].toFixed(0)} ms (of ${firsts.map((t) => t.toFixed(0)).join(', ')})`);
 
     // Real time from here on: the game's clock is the browser's. DULCORA_BENCH_SCALE=1 runs
     // the same at one device pixel per CSS pixel, to tell drawing costs from the rest.
@@ -48,28 +125,16 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
     const g = await GamePage.open(ctx, env.url, {driven: false});
     await g.toMenu();
     await g.touch('mv1');
-    await g.page.waitForFunction(() => {
+    await g.until(() => {
       const s = JSON.parse(dulcoraDrive('{"cmd":"query","path":"@module.playBtn"}'));
       return s.exists && JSON.parse(dulcoraDrive('{"cmd":"point","path":"@module.playBtn"}')).ok;
-    }, null, {timeout: 30000, polling: 100});
+    }, null, {interval: 100});
     await g.touch('@module.playBtn');
-    await g.page.waitForFunction(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"@module.lev1"}')).ok &&
-                                       JSON.parse(dulcoraDrive('{"cmd":"query","path":"@module.lev1"}')).mouseEnabled,
-                                 null, {timeout: 30000, polling: 100});
+    await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"@module.lev1"}')).ok &&
+                        JSON.parse(dulcoraDrive('{"cmd":"query","path":"@module.lev1"}')).mouseEnabled, null, {interval: 100});
     await g.touch('@module.lev1');
-    await g.page.waitForFunction(() => JSON.parse(dulcoraDrive('{"cmd":"fields"}')).module.checkNum1 === 1, null,
-                                 {timeout: 30000, polling: 100});
-    const heap = async () => {
-      const cdp = await ctx.newCDPSession(g.page);
-      await cdp.send('HeapProfiler.collectGarbage');
-      const {usedSize} = await cdp.send('Runtime.getHeapUsage');
-      await cdp.detach();
-      const {heapBytes, heapInUse} = await g.page.evaluate(() => dulcoraStats());
-      return {usedSize, wasmBytes: heapBytes, inUse: heapInUse};
-    };
-    const h = await heap();
-    console.log(`memory with recipe 1 loaded: JS heap ${mb(h.usedSize)} + wasm memory ${mb(h.wasmBytes)} ` +
-                `(${mb(h.inUse)} of it in use) = ${mb(h.usedSize + h.wasmBytes)}`);
+    await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"fields"}')).module.checkNum1 === 1, null, {interval: 100});
+    const heap = () => heapOf(g, ctx);
 
     // A finger holding a shelf item and moving it about, 20 s at the display's pace.
     const a = await g.cmd({cmd: 'point', path: '@module.a1'});
@@ -77,14 +142,14 @@ const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
     const at = (x, y) => g.toPage(x, y);
     let p = await at(a.x, a.y);
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [p]});
-    await g.page.evaluate(() => Module._dulcora_stats_reset());
+    await g.run(() => Module._dulcora_stats_reset());
     const t0 = Date.now();
     for (let i = 0; Date.now() - t0 < 20000; ++i) {
       p = await at(a.x + 150 * Math.sin(i / 10), a.y + 60 * Math.cos(i / 13));
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [p]});
       await g.page.waitForTimeout(16);
     }
-    const s = await g.page.evaluate(() => dulcoraStats());
+    const s = await g.run(() => dulcoraStats());
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
     const secs = (Date.now() - t0) / 1000;
     console.log(`shopping with a moving finger, ${secs.toFixed(1)} s: ${(s.presents / secs).toFixed(1)} frames presented/s, ` +

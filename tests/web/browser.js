@@ -1,6 +1,10 @@
 // The browser build in headless Chromium through playwright-core, as a phone: a 915 x 412
 // landscape screen at device scale 2.6, touch only. The game runs on the driver's clock
 // (the page's ?drive mode) and is touched through the browser's own touch events.
+// Chromium runs with its own autoplay policy: sound only after the player touches the page.
+// Playwright's evaluate and waitForFunction run as a user gesture, which would let sound
+// start without a touch; so every script the tests run in the game's page goes through
+// DevTools' Runtime.evaluate without one (GamePage.run).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -17,14 +21,12 @@ function requireBrowser() {
   return require('playwright-core');
 }
 
-async function launch() {
+async function launch(serveOptions = {}) {
   const {chromium} = requireBrowser();
-  const server = await serve(SITE, 0);
+  const server = await serve(SITE, 0, serveOptions);
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           // As on phones: sound only after the player touches the page.
-           '--autoplay-policy=user-gesture-required'],
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {server, browser, url};
@@ -41,13 +43,52 @@ class GamePage {
   static async open(context, url, {driven = true} = {}) {
     const page = await context.newPage();
     const g = new GamePage(page);
+    g.cdp = await context.newCDPSession(page);
     await page.goto(url + (driven ? '?drive' : ''));
-    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
+    await g.started();
     return g;
   }
 
+  // Runs `fn(arg)` in the page, as the page's own script would: no user gesture. `arg` and
+  // the answer travel as JSON.
+  async run(fn, arg) {
+    const expression = `(${fn.toString()})(${JSON.stringify(arg === undefined ? null : arg)})`;
+    const r = await this.cdp.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true,
+                                                        userGesture: false});
+    if (r.exceptionDetails) {
+      const e = r.exceptionDetails;
+      throw new Error('in the page: ' + ((e.exception && e.exception.description) || e.text));
+    }
+    return r.result.value;
+  }
+
+  // Polls `fn(arg)` in the page (without a gesture) until it answers truthy; its answer.
+  async until(fn, arg, {timeout = 30000, interval = 50} = {}) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      let v;
+      try {
+        v = await this.run(fn, arg);
+      } catch (e) {
+        // A page between navigations has no script context for a moment.
+        if (!/context|Cannot find/.test(e.message) || Date.now() > end) throw e;
+      }
+      if (v) return v;
+      if (Date.now() > end) throw new Error(`the page never answered ${fn.toString().slice(0, 80)}`);
+      await this.page.waitForTimeout(interval);
+    }
+  }
+
+  // The game's first frame is on the screen.
+  started() { return this.until(() => !!(window.Module && Module.firstFrameMs)); }
+
+  async reload() {
+    await this.page.reload();
+    await this.started();
+  }
+
   async cmd(command) {
-    const answer = await this.page.evaluate((line) => window.dulcoraDrive(line), JSON.stringify(command));
+    const answer = await this.run((line) => window.dulcoraDrive(line), JSON.stringify(command));
     return JSON.parse(answer);
   }
   advance(ms) { return this.cmd({cmd: 'advance', ms}); }
@@ -67,7 +108,7 @@ class GamePage {
   // The same as waitFor, run inside the page in one go: `cond` is the body of a function of
   // `d`, the driver (a command object in, the answer object out).
   async waitIn(cond, maxMs, step = 1000 / 30) {
-    return this.page.evaluate(({cond, maxMs, step}) => {
+    return this.run(({cond, maxMs, step}) => {
       const d = (c) => JSON.parse(window.dulcoraDrive(JSON.stringify(c)));
       const done = new Function('d', cond);
       for (let t = 0; t <= maxMs; t += step) {
@@ -81,7 +122,6 @@ class GamePage {
   // A finger on the screen through the browser's touch events: start, moves, end, at stage
   // points.
   async finger(type, x, y) {
-    if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
     const pt = await this.toPage(x, y);
     this.at = {x, y};
     await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [pt]});
@@ -99,16 +139,39 @@ class GamePage {
 
   // Stage units to the page's CSS pixels, by the same fitting the program does.
   async toPage(x, y) {
-    return this.page.evaluate(([sx, sy]) => {
+    return this.run(([sx, sy]) => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
       const dpr = c.width / r.width;
       const w = c.width, h = c.height;
       const scale = Math.min(w / 800, h / 600);
-      const bw = Math.round(800 * scale), bh = Math.round(600 * scale);
+      const fill = document.documentElement.dataset.stageScale === 'exactFit';
+      const bw = fill ? w : Math.round(800 * scale), bh = fill ? h : Math.round(600 * scale);
       const bx = Math.floor((w - bw) / 2), by = Math.floor((h - bh) / 2);
       return {x: r.left + (bx + sx / 800 * bw) / dpr, y: r.top + (by + sy / 600 * bh) / dpr};
     }, [x, y]);
+  }
+
+  // What comes out of the game's speakers over `ms` of real time: the audio context's state
+  // and the loudest sample its output carried (an analyser on the game's master volume).
+  async hearing(ms = 400) {
+    return this.run(async (ms) => {
+      const a = Module.dulcoraAudio;
+      if (!a.ear) {
+        a.ear = a.ctx.createAnalyser();
+        a.ear.fftSize = 2048;
+        a.master.connect(a.ear);
+      }
+      const block = new Float32Array(a.ear.fftSize);
+      let peak = 0;
+      const end = performance.now() + ms;
+      while (performance.now() < end) {
+        await new Promise((r) => setTimeout(r, 20));
+        a.ear.getFloatTimeDomainData(block);
+        for (const x of block) peak = Math.max(peak, Math.abs(x));
+      }
+      return {state: a.ctx.state, peak};
+    }, ms);
   }
 
   // A finger's tap on the clip at `p`, through the browser's touch events.
@@ -148,6 +211,9 @@ class GamePage {
       await this.advance(100);
     }
     await this.advance(500);
+    // The recipes' data, asked for once the menu is up: the game holds its queued work while
+    // a package is on its way.
+    await this.until(() => window.Module && Module.recipesAsked && Module.dulcoraPending === 0);
   }
 }
 

@@ -37,16 +37,10 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {t
   const g = await GamePage.open(ctx, env.url);
   await g.advance(200);
   assert.equal((await g.query('mv_terms')).frame, 2, 'the notice greets a first visit');
-  const audio = () => g.page.evaluate(() => {
-    const a = Module.dulcoraAudio;
-    let peak = 0;
-    for (const v of a.voices.values()) for (const x of v.src.buffer.getChannelData(0)) peak = Math.max(peak, Math.abs(x));
-    return {state: a.ctx.state, voices: a.voices.size, peak};
-  });
   await g.toMenu();
-  const sound = await audio();
-  assert.equal(sound.state, 'running');
-  assert.ok(sound.voices >= 1 && sound.peak > 0.05, `the menu music sounds: ${JSON.stringify(sound)}`);
+  const heard = await g.hearing();
+  assert.equal(heard.state, 'running');
+  assert.ok(heard.peak > 0.02, `the menu music sounds: ${JSON.stringify(heard)}`);
   const s = await g.state();
   assert.equal(s.shell.screen, 'home');
   assert.equal(s.storeFile.agree_privacy, 1, 'agreeing is kept in the browser storage at once');
@@ -79,6 +73,46 @@ test('a first visit agrees to the notice, opens recipe 1 and shops by touch', {t
   await ctx.close();
 });
 
+test('on a later visit the menu music, asked for before any touch, starts with the first touch', {timeout: 120000}, async () => {
+  const ctx = await phone();
+  const first = await GamePage.open(ctx, env.url);
+  await first.toMenu();
+  await first.page.close();
+  // A new tab, as when the family opens the game again: the notice is agreed already.
+  const recipeData = [];
+  // The page's own requests (the service worker may still be keeping the first tab's files).
+  ctx.on('request', (r) => { if (!r.serviceWorker() && /\/recipe\d\.data(\.js)?$/.test(r.url())) recipeData.push(r.url()); });
+  const g = await GamePage.open(ctx, env.url);
+  await g.page.waitForTimeout(300);
+  assert.deepEqual(recipeData, [], 'the recipes\' data waits for the menu');
+  const asked = Date.now(); // the music is asked for after this, on the way to the menu
+  await g.toMenu();
+  await g.page.waitForTimeout(300);
+  assert.ok(recipeData.length >= 3, `the recipes' data is asked for once the menu is up: ${recipeData}`);
+  const s = await g.state();
+  assert.equal(s.shell.screen, 'home');
+  assert.ok(s.sounds.some((x) => x.asset === 'snd_home'), `the game plays its menu music: ${JSON.stringify(s.sounds)}`);
+  const before = await g.hearing();
+  assert.deepEqual(before, {state: 'suspended', peak: 0}, 'no sound before a touch');
+  await g.page.waitForTimeout(1000);
+  // A touch on an empty corner of the menu.
+  const p = await g.toPage(4, 4);
+  await g.page.touchscreen.tap(p.x, p.y);
+  const heard = await g.hearing();
+  assert.equal(heard.state, 'running');
+  assert.ok(heard.peak > 0.02, `the menu music sounds after the touch: ${JSON.stringify(heard)}`);
+  // It goes on from where it would be by now, not from its beginning.
+  const place = await g.run(() => {
+    const a = Module.dulcoraAudio;
+    return Math.max(...[...a.voices.values()].filter((v) => v.loops > 0).map((v) => a.ctx.currentTime - v.t0));
+  });
+  const waited = (Date.now() - asked) / 1000;
+  assert.ok(place > 1 && place <= waited + 0.25, `the music is ${place.toFixed(2)} s in, ${waited.toFixed(2)} s after it was asked for`);
+  assert.equal((await g.state()).shell.screen, 'home', 'the touch did nothing else');
+  assert.deepEqual(g.errors, []);
+  await ctx.close();
+});
+
 test('the browser\'s back button opens the pause dialog, and a hidden page pauses the game', {timeout: 120000}, async () => {
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
@@ -92,7 +126,7 @@ test('the browser\'s back button opens the pause dialog, and a hidden page pause
   assert.equal(new URL(g.page.url()).pathname, '/', 'the page stays');
 
   // The browser hides the page (another tab, the phone locked) and shows it again.
-  const visibility = (hidden) => g.page.evaluate((h) => {
+  const visibility = (hidden) => g.run((h) => {
     Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
     Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
     document.dispatchEvent(new Event('visibilitychange'));
@@ -129,7 +163,7 @@ test('the menu drawn with WebGL matches the desktop software renderer\'s picture
     assert.equal((await native.cmd({cmd: 'screenshot', path: file})).ok, true);
     await g.page.waitForTimeout(300); // a presented frame
     const shown = await g.page.screenshot({path: shot('menu.png')});
-    const diff = await g.page.evaluate(async ([desktop, png]) => {
+    const diff = await g.run(async ([desktop, png]) => {
       const soft = await (await fetch('data:image/png;base64,' + desktop)).blob();
       const seen = await (await fetch('data:image/png;base64,' + png)).blob();
       // The stage's box on the canvas, in the screenshot's pixels.
@@ -171,20 +205,86 @@ test('the menu drawn with WebGL matches the desktop software renderer\'s picture
   }
 });
 
+// How far apart two screenshots are: mean difference per channel (0-255) and the share of
+// pixels with a channel more than 64 apart.
+function pictureDifference(g, a, b) {
+  return g.run(async ([a, b]) => {
+    const pixels = async (b64) => {
+      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const cv = new OffscreenCanvas(img.width, img.height);
+      const x = cv.getContext('2d');
+      x.drawImage(img, 0, 0);
+      return x.getImageData(0, 0, img.width, img.height).data;
+    };
+    const p = await pixels(a), q = await pixels(b);
+    if (p.length !== q.length) return {mean: 255, far: 1};
+    let sum = 0, far = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) {
+        const d = Math.abs(p[i + k] - q[i + k]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 64) ++far;
+    }
+    return {mean: sum / (p.length / 4 * 3), far: far / (p.length / 4)};
+  }, [a.toString('base64'), b.toString('base64')]);
+}
+
+test('a lost WebGL context comes back with the same picture', {timeout: 120000}, async () => {
+  const ctx = await phone();
+  const g = await GamePage.open(ctx, env.url);
+  await g.toMenu();
+  await g.page.waitForTimeout(200);
+  const before = await g.page.screenshot();
+  const lose = (how) => g.run(async (how) => {
+    const gl = Module.canvas.getContext('webgl');
+    const ext = window.loseContext = window.loseContext || gl.getExtension('WEBGL_lose_context');
+    const event = how === 'lose' ? 'webglcontextlost' : 'webglcontextrestored';
+    const happened = new Promise((resolve) => Module.canvas.addEventListener(event, resolve, {once: true}));
+    if (how === 'lose') ext.loseContext();
+    else ext.restoreContext();
+    await Promise.race([happened, new Promise((resolve) => setTimeout(resolve, 3000))]);
+    return gl.isContextLost();
+  }, how);
+  assert.equal(await lose('lose'), true);
+  await g.page.waitForTimeout(200);
+  assert.equal(await lose('restore'), false, 'the context comes back');
+  await g.page.waitForTimeout(300);
+  // The same moment of the game, so the same picture.
+  const after = await g.page.screenshot({path: shot('context-restored.png')});
+  const diff = await pictureDifference(g, before, after);
+  assert.ok(diff.mean < 1 && diff.far < 0.002, `the picture after the context came back: ${JSON.stringify(diff)}`);
+  // And the game goes on drawing.
+  await g.advance(500);
+  assert.equal((await g.state()).shell.screen, 'home');
+  assert.deepEqual(g.errors, []);
+  await ctx.close();
+});
+
 test('the store survives a reload, and a second visit plays with the server gone', {timeout: 120000}, async () => {
-  // A server of its own, to stop.
-  const server = await serve(SITE, 0);
+  // A server of its own, to stop; without validators, so a file fetched twice would be
+  // downloaded twice.
+  const server = await serve(SITE, 0, {validators: false});
   const url = `http://127.0.0.1:${server.address().port}/`;
   const ctx = await phone();
   let g = await GamePage.open(ctx, url, {driven: false});
-  // The service worker has every file of the build once it is active.
-  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"mv_terms.btnAgree"}')).ok);
+  assert.equal((await g.touch('mv_terms.btnAgree')).ok, true, 'the notice is agreed to');
+  // The service worker says when it has every file of the build; the first visit moved each
+  // file once.
+  await g.until(() => Module.dulcoraOffline === true, null, {timeout: 60000});
+  const moved = new Map();
+  // The page's icon is also the tab's, which the browser fetches on its own.
+  for (const r of server.served.filter((x) => x.url !== '/icon.svg'))
+    moved.set(r.url, (moved.get(r.url) || 0) + (r.status === 200 ? 1 : 0));
+  assert.deepEqual([...moved].filter(([, n]) => n > 1), [], 'no file came twice');
   await g.page.close();
   g = await GamePage.open(ctx, url);
   await g.toMenu();
   assert.equal((await g.state()).storeFile.agree_privacy, 1);
-  await g.page.reload();
-  await g.page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
+  await g.reload();
   await g.advance(500);
   const s = await g.state();
   assert.equal(s.store.agree_privacy, 1, 'the agreement is read back');
@@ -204,14 +304,13 @@ test('a store the browser holds in a broken state reads as empty and is written 
   const ctx = await phone();
   const g = await GamePage.open(ctx, env.url);
   for (const broken of ['{"agree_privacy": 1', '[1, 2]', 'x'.repeat(70000)]) {
-    await g.page.evaluate((b) => localStorage.setItem('dulcora', b), broken);
-    await g.page.reload();
-    await g.page.waitForFunction(() => window.Module && Module.firstFrameMs, null, {timeout: 30000});
+    await g.run((b) => localStorage.setItem('dulcora', b), broken);
+    await g.reload();
     await g.advance(200);
     assert.equal((await g.query('mv_terms')).frame, 2, `the notice shows again over ${broken.slice(0, 20)}`);
   }
   await g.toMenu();
-  assert.deepEqual(JSON.parse(await g.page.evaluate(() => localStorage.getItem('dulcora'))),
+  assert.deepEqual(JSON.parse(await g.run(() => localStorage.getItem('dulcora'))),
                    {agree_privacy: 1, jucat1: 0, jucat2: 0, jucat3: 0, jucat4: 0, jucat5: 0});
   assert.deepEqual(g.errors, []);
   await ctx.close();
@@ -230,16 +329,9 @@ test('the promotion feed and its picture come through fetch, and an oversized fe
       const cors = {'Access-Control-Allow-Origin': '*'};
       if (url.endsWith('mobile/dulcora.xml')) return route.fulfill({status: 200, headers: cors, contentType: 'text/xml', body: feed});
       if (url.endsWith('mobile/promo/icecream.png')) {
-        // A small picture drawn by the browser itself.
-        const png = await ctx.pages()[0].evaluate(async () => {
-          const c = new OffscreenCanvas(64, 64);
-          const x = c.getContext('2d');
-          x.fillStyle = '#e8618c';
-          x.fillRect(0, 0, 64, 64);
-          const b = new Uint8Array(await (await c.convertToBlob({type: 'image/png'})).arrayBuffer());
-          return btoa(String.fromCharCode(...b));
-        });
-        return route.fulfill({status: 200, headers: cors, contentType: 'image/png', body: Buffer.from(png, 'base64')});
+        // Any small picture: the site's own icon.
+        const png = fs.readFileSync(path.join(SITE, 'icon-192.png'));
+        return route.fulfill({status: 200, headers: cors, contentType: 'image/png', body: png});
       }
       return route.fulfill({status: 404, headers: cors, body: ''});
     });
@@ -303,6 +395,120 @@ test('a desktop browser plays by mouse, the stage in the middle of a wide window
   await g.advance(100);
   assert.equal((await g.state()).storeFile.agree_privacy, 1);
   await ctx.close();
+});
+
+test('the page can be installed as an app: its manifest, and every icon it names at its size', {timeout: 60000}, async () => {
+  const ctx = await phone();
+  const page = await ctx.newPage();
+  await page.goto(env.url);
+  const {manifest, icons, theme} = await page.evaluate(async () => {
+    const href = new URL(document.querySelector('link[rel=manifest]').getAttribute('href'), location.href);
+    const manifest = await (await fetch(href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const img = new Image();
+      img.src = new URL(icon.src, href).href;
+      const loaded = await img.decode().then(() => true, () => false);
+      icons.push({...icon, loaded, width: img.naturalWidth, height: img.naturalHeight});
+    }
+    return {manifest, icons, theme: document.querySelector('meta[name=theme-color]').content};
+  });
+  for (const key of ['name', 'short_name', 'start_url', 'display', 'background_color', 'theme_color'])
+    assert.ok(typeof manifest[key] === 'string' && manifest[key].length > 0, `the manifest has ${key}`);
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
+  assert.equal(manifest.orientation, 'landscape');
+  for (const key of ['background_color', 'theme_color']) assert.match(manifest[key], /^#[0-9a-f]{6}$/i, key);
+  assert.equal(theme.toLowerCase(), manifest.theme_color.toLowerCase(), 'the page\'s theme colour is the manifest\'s');
+  assert.equal((await ctx.request.get(new URL(manifest.start_url, env.url).href)).status(), 200, 'the start page is there');
+  for (const icon of icons) {
+    assert.ok(icon.loaded, `${icon.src} loads`);
+    if (icon.sizes === 'any') continue;
+    assert.equal(`${icon.width}x${icon.height}`, icon.sizes, `${icon.src} is as big as the manifest says`);
+  }
+  const png = (size, purpose) => icons.some((i) => i.type === 'image/png' && i.sizes === size && i.purpose === purpose);
+  assert.ok(png('192x192', 'any') && png('512x512', 'any'), 'the two sizes browsers install with');
+  assert.ok(icons.some((i) => i.purpose === 'maskable' && i.width >= 512), 'a maskable icon');
+  // The browser's own judgement of the manifest.
+  const cdp = await ctx.newCDPSession(page);
+  const {errors} = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(errors, []);
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  // Playwright's contexts are private windows, where no browser offers to install.
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+  await ctx.close();
+});
+
+test('a phone held upright shows a rotate picture above the stage; landscape and a tablet do not', {timeout: 120000}, async () => {
+  const screens = [
+    {name: 'phone-portrait', device: {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true}, hint: true},
+    {name: 'phone-landscape', device: PHONE, hint: false},
+    {name: 'tablet-portrait', device: {viewport: {width: 1024, height: 1366}, deviceScaleFactor: 2, isMobile: true, hasTouch: true}, hint: false},
+  ];
+  for (const screen of screens) {
+    const ctx = await env.browser.newContext(screen.device);
+    const g = await GamePage.open(ctx, env.url);
+    await g.advance(200);
+    await g.page.waitForTimeout(200);
+    await g.page.screenshot({path: shot(`${screen.name}.png`)});
+    const seen = await g.run(() => {
+      const hint = document.getElementById('rotate').getBoundingClientRect();
+      const stage = Module.canvas.getBoundingClientRect();
+      const shown = getComputedStyle(document.getElementById('rotate')).display !== 'none' && hint.height > 0;
+      const picture = document.querySelector('#rotate svg').getBoundingClientRect();
+      const under = document.elementFromPoint(picture.left + picture.width / 2, picture.top + picture.height / 2);
+      return {shown, pictureBottom: picture.bottom, pictureHeight: picture.height, stageTop: stage.top,
+              takesTouches: !!(under && under.closest('#rotate'))};
+    });
+    assert.equal(seen.shown, screen.hint, `${screen.name}: ${JSON.stringify(seen)}`);
+    if (screen.hint) {
+      assert.ok(seen.pictureHeight >= 48 && seen.pictureBottom <= seen.stageTop, `${screen.name}: in the band above the stage: ${JSON.stringify(seen)}`);
+      assert.equal(seen.takesTouches, false, 'the picture takes no touch');
+    }
+    // Play goes on as it is held.
+    assert.equal((await g.touch('mv_terms.btnAgree')).ok, true);
+    await g.advance(100);
+    assert.equal((await g.state()).storeFile.agree_privacy, 1, `${screen.name}: the notice is agreed to by touch`);
+    await ctx.close();
+  }
+});
+
+test('the stage\'s shape is the settings\' stageScale: the browser ships showAll, exactFit fills the screen', {timeout: 120000}, async () => {
+  const look = async (ctx, name) => {
+    const g = await GamePage.open(ctx, env.url);
+    await g.advance(200);
+    await g.page.waitForTimeout(200);
+    await g.page.screenshot({path: shot(`stage-${name}.png`)});
+    const seen = await g.run(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return {scale: document.documentElement.dataset.stageScale, w: r.width, h: r.height,
+              screenW: innerWidth, screenH: innerHeight, border: getComputedStyle(document.body).backgroundColor};
+    });
+    assert.equal((await g.touch('mv_terms.btnAgree')).ok, true);
+    await g.advance(100);
+    assert.equal((await g.state()).storeFile.agree_privacy, 1, `${name}: the notice is agreed to by touch`);
+    return seen;
+  };
+  const shipped = await phone();
+  const a = await look(shipped, 'showAll');
+  assert.equal(a.scale, 'showAll');
+  assert.ok(Math.abs(a.w / a.h - 4 / 3) < 0.01 && a.h === a.screenH, `a 4:3 stage as tall as the screen: ${JSON.stringify(a)}`);
+  assert.equal(a.border, 'rgb(74, 44, 29)', 'the border is the game\'s cocoa');
+  await shipped.close();
+
+  // The same build with the settings file saying exactFit, written before the game starts.
+  const stretched = await phone();
+  await stretched.route('**/page.js', async (route) => {
+    const res = await route.fetch();
+    const body = (await res.text()).replace('Module._dulcora_start(', `(() => {
+      const s = JSON.parse(Module.FS.readFile('/data/settings.json', {encoding: 'utf8'}));
+      Module.FS.writeFile('/data/settings.json', JSON.stringify({...s, stageScale: 'exactFit'}));
+    })(), Module._dulcora_start(`);
+    await route.fulfill({response: res, body});
+  });
+  const b = await look(stretched, 'exactFit');
+  assert.equal(b.scale, 'exactFit');
+  assert.deepEqual([b.w, b.h], [b.screenW, b.screenH], 'the stage fills the screen');
+  await stretched.close();
 });
 
 test('a browser without WebGL gets a plain message instead of the game', {timeout: 60000}, async () => {

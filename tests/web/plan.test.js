@@ -15,10 +15,10 @@ test.after(async () => {
 
 // The canvas after a fresh frame, with the plan's hiding on or off, and what that frame filled.
 async function frame(g, hiding) {
-  await g.page.evaluate((on) => Module._dulcora_plan_hiding(on ? 1 : 0), hiding);
-  await g.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await g.run((on) => Module._dulcora_plan_hiding(on ? 1 : 0), hiding);
+  await g.run(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const picture = await g.page.locator('#canvas').screenshot();
-  const painted = await g.page.evaluate(() => dulcoraStats().painted);
+  const painted = await g.run(() => dulcoraStats().painted);
   return {picture, painted};
 }
 
@@ -35,7 +35,7 @@ for (const [recipe, button, label, name] of [[2, 'mv2', 'purchasePage', 'shop'],
     await g.advance(4000);
     const whole = await frame(g, false);
     const planned = await frame(g, true);
-    const size = await g.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const size = await g.run(() => [Module.canvas.width, Module.canvas.height]);
     console.log(`recipe ${recipe} ${label} on a ${size[0]}x${size[1]} canvas: ${whole.painted} pixels filled ` +
                 `per frame without the plan, ${planned.painted} with it (${(planned.painted / whole.painted).toFixed(3)})`);
     assert.ok(planned.painted < whole.painted, 'the plan saves fill');

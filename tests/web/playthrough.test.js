@@ -193,7 +193,7 @@ test('recipe 1 from the notice to the finished cake by touch, its picture downlo
     const bytes = fs.readFileSync(await file.path());
     fs.writeFileSync(path.join(SHOTS, file.suggestedFilename()), bytes);
     assert.deepEqual([...bytes.subarray(0, 3)], [0xff, 0xd8, 0xff], 'a JPEG');
-    const size = await g.page.evaluate(async (b64) => {
+    const size = await g.run(async (b64) => {
       const img = await createImageBitmap(await (await fetch('data:image/jpeg;base64,' + b64)).blob());
       return [img.width, img.height];
     }, bytes.toString('base64'));
@@ -201,7 +201,7 @@ test('recipe 1 from the notice to the finished cake by touch, its picture downlo
     assert.deepEqual((await g.state()).saved, ['Black Forest Cake.jpg']);
 
     // Printing goes through the browser's print dialog of a page holding the picture.
-    const printed = g.page.evaluate(() => new Promise((resolve) => { Module.onPrint = resolve; }));
+    const printed = g.run(() => new Promise((resolve) => { Module.onPrint = resolve; }));
     assert.equal((await g.touch('@module.printBut')).ok, true);
     await g.advance(200);
     await g.settle();

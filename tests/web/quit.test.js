@@ -22,19 +22,19 @@ test('Quit writes the store, stops the sound and the frames, and the end panel p
   const ctx = await env.browser.newContext(PHONE);
   const g = await GamePage.open(ctx, env.url);
   await g.toMenu();
-  const voices = () => g.page.evaluate(() => Module.dulcoraAudio.voices.size);
-  const ticks = () => g.page.evaluate(() => dulcoraStats().ticks);
-  const panel = () => g.page.evaluate(() => !document.getElementById('ended').hidden);
+  const voices = () => g.run(() => Module.dulcoraAudio.voices.size);
+  const ticks = () => g.run(() => dulcoraStats().ticks);
+  const panel = () => g.run(() => !document.getElementById('ended').hidden);
   assert.ok(await voices() >= 1, 'the menu music plays');
   assert.equal(await panel(), false);
 
   assert.equal((await g.cmd({cmd: 'key', key: 'back'})).ok, true);
   await g.advance(800);
   // The consent wrote the storage; without it there, a write at Quit is plain to see.
-  await g.page.evaluate(() => localStorage.removeItem('dulcora'));
+  await g.run(() => localStorage.removeItem('dulcora'));
   assert.equal((await g.touch('mv_exit.btn3')).ok, true);
 
-  const stored = JSON.parse(await g.page.evaluate(() => localStorage.getItem('dulcora')) || 'null');
+  const stored = JSON.parse(await g.run(() => localStorage.getItem('dulcora')) || 'null');
   assert.ok(stored, 'Quit wrote the store');
   assert.equal(stored.agree_privacy, 1);
   for (const key of ['jucat1', 'jucat2', 'jucat3', 'jucat4', 'jucat5']) assert.equal(stored[key], 0, key);

@@ -12,8 +12,12 @@ const TYPES = {
   '.svg': 'image/svg+xml', '.png': 'image/png',
 };
 
-function serve(root, port = 0) {
+// `server.served` lists what went out: {url, bytes, at, status} per answered GET (the benchmarks
+// count a first visit's bytes with it).
+// `validators: false` answers as the plainest host does, without an ETag.
+function serve(root, port = 0, {validators = true} = {}) {
   root = path.resolve(root);
+  const served = [];
   const server = http.createServer((req, res) => {
     let rel;
     try {
@@ -34,15 +38,22 @@ function serve(root, port = 0) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
-        'Cache-Control': 'no-cache',
-      });
-      if (req.method === 'HEAD') res.end();
-      else fs.createReadStream(file).pipe(res);
+      // As a static host answers: a validator, so a browser that holds the file already
+      // (the service worker keeping what the page fetched) is told so in a few bytes.
+      const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+      const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+      if (validators) headers.ETag = etag;
+      if (validators && req.headers['if-none-match'] === etag) {
+        served.push({url: rel, bytes: 0, at: Date.now(), status: 304});
+        return res.writeHead(304, headers).end();
+      }
+      res.writeHead(200, {...headers, 'Content-Length': st.size});
+      if (req.method === 'HEAD') return res.end();
+      served.push({url: rel, bytes: st.size, at: Date.now(), status: 200});
+      fs.createReadStream(file).pipe(res);
     });
   });
+  server.served = served;
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 

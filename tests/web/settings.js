@@ -5,9 +5,9 @@
 const fs = require('fs');
 const path = require('path');
 
-// The settings the game ships with, as a starting point.
+// The settings the browser build ships with, as a starting point.
 function shippedSettings() {
-  return JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', 'config', 'settings.json'), 'utf8'));
+  return JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'settings.json'), 'utf8'));
 }
 
 // Every page of `ctx` opened from now on reads `settings` (an object) instead of the shipped file.

@@ -12,6 +12,11 @@ HOME = [-63, 37, 35, 45, 140, 41]
 SLOT = 210   # panel y of the strip's first visible slot
 GAP = 80
 CATS = ["Berries", "Roses", "Cream", "Sprinkles", "Toppers", "Ribbons"]
+PANEL_X, CAT_BTN_X = 65, 740
+
+
+def cat_btn_y(k):
+    return 110 + 70 * (k - 1)
 
 
 def rose(x, y, r, c=ROSE, edge=None):
@@ -118,13 +123,41 @@ def room(A):
           + shine(-120, -60, 8, 36, 0, 0.4), pixel_scale=1)
 
 
-def fit_in_slot(A, drawing, room_w=94, room_h=62):
-    """The decoration as big as its slot allows, centred in it: drawn for the whole cake, a
-    ring of little berries at a fixed small scale read as a few dots."""
-    vb = re.search(r'viewBox="([-\d.]+) ([-\d.]+) ([\d.]+) ([\d.]+)"', A.svgs[drawing])
-    x, y, w, h = (float(v) for v in vb.groups())
-    k = min(room_w / w, room_h / h, 1.0)
-    return pl(drawing, x=round(-(x + w / 2) * k, 2), y=round(-(y + h / 2) * k, 2), scaleX=round(k, 3), scaleY=round(k, 3))
+
+def ring_samples():
+    """Rings with nothing in their middle are shown by an arc of three of their pieces."""
+    arc = ((-28, 2), (0, 8), (28, 2))
+    swirl = lambda c: "".join(f'<g transform="translate({x} {y + 8}) scale(1.5)"><path d="M -12 4 Q -14 -10 0 -16 Q 14 -10 12 4 Z" {paint(c, 2.5)}/>'
+                              f'<path d="M -6 -2 Q 0 -10 6 -2" fill="none" stroke="{deeper(c)}" stroke-width="2"/></g>' for x, y in arc)
+    dots = lambda c, r, pts: "".join(f'<circle cx="{x}" cy="{y}" r="{r}" {paint(c, 2.5)}/>' for x, y in pts)
+    star = ('<path transform="translate({x} {y}) scale(1.5)" d="M 0 -14 L 4 -4 L 13 -4 L 6 3 L 9 12 L 0 7 L -9 12 L -6 3 L -13 -4 L -4 -4 Z" '
+            f'{paint("#FFF4E0", 2)}/>')
+    return {(1, 1): berry(-28, 4, 14) + berry(0, 10, 14) + berry(28, 4, 14),
+            (2, 6): rose(-28, 2, 15, ROSE) + rose(28, 2, 15, ROSE) + rose(0, 8, 16, "#F9C6D8"),
+            (3, 1): swirl("#FFFFFF"), (3, 2): swirl(ROSE),
+            (3, 3): dots("#FFFFFF", 10, ((-30, 2), (-10, 8), (10, 8), (30, 2))), (3, 4): dots("#FCD3E2", 13, arc),
+            (3, 5): "".join(star.format(x=x, y=y) for x, y in arc)}
+
+
+def preview(A, k, f, body):
+    """Decoration f of category k big and bright on a white tile: drawn for the whole cake,
+    it is scaled to the tile's height and its middle shown, so a ring of little berries
+    reads as a few big berries, not as a row of dots."""
+    x, y, w, h = DECO_BOX[k]
+    s = round(min(60 / h, 1.8), 3)
+    cx, cy = x + w / 2, y + h / 2
+    sample = ring_samples().get((k, f))
+    if sample:
+        body, s, cx, cy = sample, 1, 0, 4
+    if (k, f) == (3, 6):  # the frill round the edge: its front, big
+        s, cx, cy = 1.2, 0, 22
+    if k == 4:  # fine sprinkles: their middle, bigger still
+        s = 1.6
+    tile = "#FBD3E2" if k == 3 else "#FFFFFF"  # white cream shows on a pink cake top
+    return A.svg(f"r2_preview{k}_{f}", (-48, -36, 96, 72),
+                 f'<rect x="-46" y="-34" width="92" height="68" rx="14" fill="{tile}" stroke="{RASP}" stroke-width="3"/>'
+                 f'<g clip-path="url(#tile)"><g transform="scale({s}) translate({-cx:g} {-cy:g})">{body}</g></g>',
+                 defs='<clipPath id="tile"><rect x="-43" y="-31" width="86" height="62" rx="11"/></clipPath>')
 
 
 def build(A):
@@ -158,9 +191,6 @@ def build(A):
           f'<rect x="-52" y="{SLOT-44}" width="104" height="{3*GAP+8}" rx="14" fill="#FCE4EE" stroke="{ROSE}" stroke-width="3"/>', pixel_scale=1)
     for k in range(1, 7):
         A.svg(f"r2_panel_title{k}", (-60, -16, 120, 32), text(0, 9, CATS[k - 1], 20, RASP))
-    # a tile as wide as the strip's window, with a little cake top for the decoration to sit on
-    A.svg("r2_slot", (-50, -38, 100, 76), f'<rect x="-48" y="-36" width="96" height="72" rx="14" {paint("#FCE4EE",3,ROSE)}/>'
-          f'<ellipse cx="0" cy="8" rx="42" ry="14" fill="#F9C6D8" stroke="#E0A0B8" stroke-width="2.5"/>')
     A.svg("r2_arrow_btn", (-40, -30, 80, 60),
           f'<rect x="-38" y="-28" width="76" height="56" rx="18" {paint(RASP,3.5)}/><path d="M -16 -7 L 0 11 L 16 -7" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
     A.svg("r2_clear_btn", (-54, -30, 108, 60),
@@ -173,11 +203,23 @@ def build(A):
     for k in range(1, 7):
         icons = [pl(f"r2DecoIcon{k}_{f}", name=f"decoMc{f}", x=0, y=SLOT - HOME[k - 1] + GAP * (f - 1) + (HOME[k - 1] - (HOME[k - 1])) ) for f in range(1, 7)]
         for f in range(1, 7):
-            A.sym(F, f"r2DecoIcon{k}_{f}", 1, [layer("slot", pl("r2_slot")), layer("d", fit_in_slot(A, f"r2_deco{k}_{f}"))])
+            A.sym(F, f"r2DecoIcon{k}_{f}", 1, [layer("d", pl(preview(A, k, f, decs[k][f - 1])))])
         A.sym(F, f"r2Strip{k}", 1, [layer("icons", *icons)])
         panel_ps.append(pl(f"r2Strip{k}", name="decoslideMc", frames=(k, k), y=HOME[k - 1]))
     acts = {k: [call("buttontrue"), {"do": "set", "prop": "visible", "value": False, "target": "arrowClip2"}] for k in range(1, 7)}
     acts[1] = [STOP] + acts[1]
+    A.svg("r2_cat_mark", (-52, -52, 104, 104),
+          f'<circle r="45" fill="{BUTTER}" fill-opacity="0.55" stroke="{RASP}" stroke-width="5"/>'
+          f'<circle r="45" fill="none" stroke="#FFFFFF" stroke-width="2" stroke-dasharray="6 8"/>', pixel_scale=1)
+    A.sym(F, "r2CatMarkPulse", 40, [layer("ring", pl("r2_cat_mark", keys=[key(1, scaleX=1, scaleY=1, ease="quadInOut"), key(20, scaleX=1.08, scaleY=1.08, ease="quadInOut"),
+                                                                          key(40, scaleX=1, scaleY=1)]))])
+    # the first category's ring waits for the panel's first flight in (2 s), the others for its flight on a change (1 s)
+    for name, wait in (("r2CatMarkFirst", 64), ("r2CatMark", 32)):
+        A.sym(F, name, wait + 10, [layer("ring", pl("r2CatMarkPulse", keys=[key(1, alpha=0), key(wait, alpha=0, ease="quadOut"), key(wait + 10, alpha=1)]))],
+              actions={wait + 10: [STOP]})
+    # frame k rings category k's button; the code shows the open category's frame
+    A.sym(F, "r2OpenCategory", 6, [layer("ring", *[pl("r2CatMarkFirst" if k == 1 else "r2CatMark", frames=(k, k), x=CAT_BTN_X, y=cat_btn_y(k)) for k in range(1, 7)])],
+          actions={k: [STOP] for k in range(1, 7)})
     A.sym(F, "r2Panel", 6, [
         layer("panel", pl("r2_panel", frames=(1, 6))),
         layer("title", *[pl(f"r2_panel_title{k}", frames=(k, k), y=110) for k in range(1, 7)]),
@@ -208,28 +250,43 @@ def build(A):
         A.sym(F, f"r2CatBtn{k}", 1, [layer("b", pl(f"r2_cat_btn{k}"))])
     seq = {3: [call("decoFly1")], 6: [call("decoFly2")], 9: [call("decoFly3")], 12: [call("decoFly4")], 15: [call("decoFly6")], 18: [call("decoFly5"), STOP]}
     A.sym(F, "r2DecoSeq", 18, [layer("nothing")], actions=seq)
-    A.svg("r2_finish_btn", (-74, -34, 148, 68),
-          f'<rect x="-70" y="-30" width="140" height="60" rx="30" {paint(LEAF,4.5)}/>' + text(0, 10, "Finish!", 28, WHITE) + shine(-40, -16, 20, 5, 0, 0.5))
+    A.svg("r2_finish_btn", (-94, -38, 188, 76),
+          f'<rect x="-90" y="-32" width="180" height="64" rx="32" {paint(LEAF,4.5)}/>'
+          f'<circle cx="-56" cy="0" r="22" {paint(WHITE,3,deeper(LEAF))}/>'
+          f'<path d="M -67 0 L -59 9 L -44 -9" fill="none" stroke="#3E8E3A" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'
+          + text(20, 10, "Finish!", 28, WHITE) + shine(-20, -18, 24, 5, 0, 0.5))
     A.sym(F, "r2FinishBtn", 1, [layer("b", pl("r2_finish_btn"))])
     # the finished-cake screen's buttons and banner
-    for n, label, icon in (("r2_btn_replay", "Menu", '<path d="M -12 -14 A 16 16 0 1 0 10 -16" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/><path d="M 4 -26 L 14 -16 L 2 -8" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'),
+    # the replay arrow says "Again", as the button does
+    for n, label, icon in (("r2_btn_replay", "Again", '<path d="M -12 -14 A 16 16 0 1 0 10 -16" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/><path d="M 4 -26 L 14 -16 L 2 -8" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'),
                            ("r2_btn_save", "Save", '<rect x="-16" y="-18" width="32" height="32" rx="4" fill="#FFFFFF"/><rect x="-9" y="-18" width="18" height="10" fill="#F7A8C4"/><rect x="-10" y="2" width="20" height="12" rx="2" fill="#F7A8C4"/>'),
                            ("r2_btn_print", "Print", '<rect x="-18" y="-8" width="36" height="18" rx="4" fill="#FFFFFF"/><rect x="-11" y="-20" width="22" height="12" fill="#FFFFFF"/><rect x="-11" y="6" width="22" height="14" fill="#FCE4EE" stroke="#FFFFFF" stroke-width="3"/>')):
         A.svg(n, (-44, -50, 88, 100), f'<circle cx="0" cy="-8" r="38" {paint(RASP,4.5)}/><g transform="translate(0 -8)">{icon}</g>'
               + f'<rect x="-36" y="24" width="72" height="24" rx="12" {paint(WHITE,3,RASP)}/>' + text(0, 42, label, 16, RASP))
         A.sym(F, n.replace("r2_btn_", "r2Btn"), 1, [layer("b", pl(n))])
+    # once the picture is in its file: a flash over the save button and a green tick on it
+    A.svg("r2_saved_flash", (-50, -56, 100, 112), '<circle cx="0" cy="-8" r="46" fill="#FFFFFF"/>')
+    A.svg("r2_check_badge", (-26, -26, 52, 52),
+          f'<circle r="22" {paint("#4CAF50", 4, "#FFFFFF")}/><path d="M -10 0 L -3 8 L 11 -8" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>')
+    A.sym(F, "r2SavedTick", 44, [
+        layer("flash", pl("r2_saved_flash", frames=(2, 10), keys=[key(2, alpha=0.75, ease="quadOut"), key(10, alpha=0)])),
+        layer("tick", pl("r2_check_badge", frames=(2, 44), keys=[key(2, x=30, y=-36, scaleX=0.3, scaleY=0.3, ease="elasticOut"), key(16, scaleX=1.15, scaleY=1.15),
+                                                               key(36, ease="quadIn"), key(44, alpha=0, scaleX=0.8, scaleY=0.8)]))],
+          actions={1: [STOP], 44: [goto(1)]})
     A.svg("r2_dd1", (-220, -50, 440, 100),
           f'<path d="M -200 -34 L 200 -34 L 186 0 L 200 34 L -200 34 L -186 0 Z" {paint(ROSE,5,RASP)}/>'
           + text(0, 11, "Ta-da! Your cake is ready!", 26, WHITE, stroke=RASP, sw=4))
     return [
         layer("deco room and cake", pl("r2Picture", name="bgMc", frames=(11, 12))),
-        layer("deco panel", pl("r2Panel", name="panneldecoMc", frames=(11, 11), x=65, y=0)),
-        layer("deco buttons", *[pl(f"r2CatBtn{k}", name=f"clickObj{k}", frames=(11, 11), x=740, y=110 + 70 * (k - 1)) for k in range(1, 7)],
+        layer("deco panel", pl("r2Panel", name="panneldecoMc", frames=(11, 11), x=PANEL_X, y=0)),
+        layer("deco open category", pl("r2OpenCategory", name="openCatMc", frames=(11, 11), mouse=False)),
+        layer("deco buttons", *[pl(f"r2CatBtn{k}", name=f"clickObj{k}", frames=(11, 11), x=CAT_BTN_X, y=cat_btn_y(k)) for k in range(1, 7)],
               pl("r2FinishBtn", name="finishBut", frames=(11, 11), x=630, y=555),
               pl("r2DecoSeq", name="decoSeq", frames=(11, 11))),
         layer("final buttons", pl("r2Btnreplay", name="replaybtn", frames=(12, 12), x=720, y=200),
               pl("r2Btnsave", name="saveBut", frames=(12, 12), x=720, y=310),
               pl("r2Btnprint", name="printBut", frames=(12, 12), x=720, y=420),
+              pl("r2SavedTick", name="savedMc", frames=(12, 12), x=720, y=310, mouse=False),
               pl("r2_dd1", name="dd1", frames=(12, 12), x=450, y=150, mouse=False),
               pl("r2SparkleE", name="starmcc", frames=(12, 12), x=430, y=260, mouse=False)),
     ]

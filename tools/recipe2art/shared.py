@@ -36,8 +36,10 @@ def cook(A):
               f'<path d="M -56 -60 Q -52 -98 -10 -96 Q -30 -86 -34 -70 Q -46 -74 -56 -60 Z" {paint("#B5543A",3)}/>'
               f'<path d="M 56 -60 Q 52 -98 10 -96 Q 30 -86 34 -70 Q 46 -74 56 -60 Z" {paint("#B5543A",3)}/>'
               f'<path d="M -32 -78 Q -22 -85 -12 -79 M 12 -79 Q 22 -85 32 -78" fill="none" stroke="#7A3A26" stroke-width="4" stroke-linecap="round"/>'
-              f'<ellipse cx="-22" cy="-58" rx="10" ry="12" fill="#4A2418"/><ellipse cx="22" cy="-58" rx="10" ry="12" fill="#4A2418"/>'
-              f'<circle cx="-18" cy="-63" r="4" fill="#FFFFFF"/><circle cx="26" cy="-63" r="4" fill="#FFFFFF"/>'
+              # round, wide-open eyes, each with a big and a small shine
+              f'<ellipse cx="-22" cy="-58" rx="11" ry="12" fill="#4A2418"/><ellipse cx="22" cy="-58" rx="11" ry="12" fill="#4A2418"/>'
+              f'<circle cx="-18" cy="-63" r="4.5" fill="#FFFFFF"/><circle cx="26" cy="-63" r="4.5" fill="#FFFFFF"/>'
+              f'<circle cx="-26" cy="-53" r="2" fill="#FFFFFF"/><circle cx="18" cy="-53" r="2" fill="#FFFFFF"/>'
               f'<ellipse cx="-38" cy="-32" rx="12" ry="8" fill="#F47A9E" fill-opacity="0.55"/>'
               f'<ellipse cx="38" cy="-32" rx="12" ry="8" fill="#F47A9E" fill-opacity="0.55"/>'
               f'<ellipse cx="0" cy="-40" rx="8" ry="6" fill="#F0A888" stroke="#C98A64" stroke-width="3"/>'
@@ -47,9 +49,13 @@ def cook(A):
     head("r2_cook_head_cheer",
          '<path d="M -24 -26 Q 0 -26 24 -26 Q 20 2 0 2 Q -20 2 -24 -26 Z" fill="#8E2A3A" stroke="#6E1A2A" stroke-width="3.5" stroke-linejoin="round"/>'
          '<path d="M -12 -6 Q 0 -14 12 -6 Q 6 0 0 0 Q -6 0 -12 -6 Z" fill="#F27A94"/>')
-    A.svg("r2_cook_blink", (-34, -64, 68, 14),
-          f'<rect x="-33" y="-63" width="22" height="12" rx="6" fill="{SKIN}"/><rect x="11" y="-63" width="22" height="12" rx="6" fill="{SKIN}"/>'
-          '<path d="M -31 -57 Q -22 -52 -13 -57 M 13 -57 Q 22 -52 31 -57" fill="none" stroke="#4A2418" stroke-width="3.5" stroke-linecap="round"/>')
+    # a blink: the whole eye closes to one smiling line (the lids cover the round eye and its shine)
+    A.svg("r2_cook_blink", (-38, -76, 76, 36),
+          f'<ellipse cx="-22" cy="-58" rx="14" ry="16" fill="{SKIN}"/><ellipse cx="22" cy="-58" rx="14" ry="16" fill="{SKIN}"/>'
+          '<path d="M -33 -59 Q -22 -51 -11 -59 M 11 -59 Q 22 -51 33 -59" fill="none" stroke="#4A2418" stroke-width="4" stroke-linecap="round"/>')
+
+    # a quick blink (0.1 s) now and then (every 3.3 s), on a clock of its own
+    A.sym(F, "r2CookBlinks", 100, [layer("lids", pl("r2_cook_blink", frames=(98, 100)))])
 
     def pose(name, head_sym, left, right, bob=True, hop=False):
         n = 40
@@ -64,7 +70,7 @@ def cook(A):
             layer("arm front", pl(right[0], keys=[key(1, x=50, y=-150 + 24, rotation=right[1], ease="quadInOut"),
                                                  key(20, rotation=right[2], ease="quadInOut"), key(40, rotation=right[1])])),
             layer("head", pl(head_sym, keys=[key(1, x=0, y=-176, rotation=0, ease="quadInOut"), key(20, rotation=3 if not hop else -4, ease="quadInOut"), key(40, rotation=0)])),
-            layer("blink", pl("r2_cook_blink", frames=(33, 36), x=0, y=-176)) if head_sym == "r2_cook_head" else layer("blink"),
+            layer("blink", pl("r2CookBlinks", x=0, y=-176)) if head_sym == "r2_cook_head" else layer("blink"),
         ])
         A.sym(F, name, n, [layer("hop", pl(name + "Inner", keys=body_keys))])
 
@@ -74,7 +80,8 @@ def cook(A):
     # the step screens' cook: 1 pointing, 2 cheering, 3 idle
     # the step screens' cook stands a little smaller and to the right of its place, so the
     # goods and plates the steps bring in beside it are not drawn over its apron
-    at = dict(x=32, scaleX=0.86, scaleY=0.86)
+    # it stands left of and above the menu button in the corner, its feet on the worktop
+    at = dict(x=-10, y=-50, scaleX=0.8, scaleY=0.8)
     A.sym(F, "r2StepCook", 3, [layer("pose", pl("r2CookPoint", frames=(1, 1), **at), pl("r2CookCheer", frames=(2, 2), **at),
                                      pl("r2CookIdle", frames=(3, 3), **at))], actions={1: [STOP]})
 

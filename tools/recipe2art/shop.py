@@ -40,9 +40,9 @@ def art(A):
                     for c in range(COLS) for r in range(ROWS)), pixel_scale=1)
     # a glass door hinged on its left edge; its handle on the right
     A.svg("r2_shop_door", (0, -2, CW - 2, CH - 2),
-          f'<rect x="2" y="0" width="{CW-8}" height="{CH-8}" rx="8" fill="#D8F0FA" fill-opacity="0.55" stroke="#C2185B" stroke-width="4"/>'
-          f'<path d="M 18 10 L 40 10 L 14 50 Z" fill="#FFFFFF" fill-opacity="0.75"/>'
-          f'<path d="M 50 12 L 60 12 L 34 56 L 28 56 Z" fill="#FFFFFF" fill-opacity="0.5"/>'
+          f'<rect x="2" y="0" width="{CW-8}" height="{CH-8}" rx="8" fill="#D8F0FA" fill-opacity="0.12" stroke="#C2185B" stroke-width="4"/>'
+          f'<path d="M 14 8 L 30 8 L 10 38 Z" fill="#FFFFFF" fill-opacity="0.6"/>'
+          f'<path d="M 38 8 L 44 8 L 22 42 L 18 42 Z" fill="#FFFFFF" fill-opacity="0.4"/>'
           f'<rect x="{CW-24}" y="{CH/2-16}" width="8" height="26" rx="4" {paint(BUTTER,2.5)}/>')
     A.svg("r2_shop_empty", (-30, -6, 60, 12), '<ellipse cx="0" cy="0" rx="26" ry="4" fill="#EBC9D6" fill-opacity="0.8"/>')
     # the bag: back, front with a rose, and the drop area over its opening
@@ -135,6 +135,17 @@ def build(A):
         actions={1: [STOP], 4: [snd("wrongsound")], 26: [STOP, goto(1)]})
     A.sym(F, "r2NextBtn", 30, [layer("b", pl("r2_next_btn", keys=[key(1, x=0, ease="quadInOut"), key(15, x=10, ease="quadInOut"), key(30, x=0)]))])
     ARROW[12] = ("r2NextBtn", {"name": "nn02", "x": 672, "y": 520})
+    # the first hint once the list has gone: a hand taps the first door, which glows
+    A.svg("r2_tap_hand", (-30, -8, 70, 100),
+          f'<path d="M -7 4 Q -7 -4 0 -4 Q 7 -4 7 4 L 7 34 L 24 34 Q 34 34 34 46 L 34 70 Q 34 86 18 86 L -8 86 Q -22 86 -24 72 L -26 50 '
+          f'Q -26 40 -16 42 L -7 46 Z" {paint(WHITE,4,BROWN)}/>'
+          f'<path d="M 7 34 L 7 48 M 20 34 L 20 48" fill="none" stroke="{BROWN}" stroke-width="3" stroke-linecap="round"/>')
+    A.sym(F, "r2TapHand", 24, [layer("hand", pl("r2_tap_hand", keys=[key(1, x=10, y=22, rotation=-18, ease="quadInOut"), key(12, x=4, y=6, rotation=-18, ease="quadInOut"),
+                                                                     key(24, x=10, y=22, rotation=-18)]))])
+    x, y = cell(1)
+    door_mid = (x + 8 + CW / 2 - 4, y + 10 + CH / 2 - 4)
+    ARROW[2] = [("r2Glow", {"x": door_mid[0], "y": door_mid[1], "scaleX": 1.25, "scaleY": 0.85, "mouse": False}),
+                ("r2TapHand", {"x": door_mid[0] + 20, "y": door_mid[1], "scaleX": 0.85, "scaleY": 0.85, "mouse": False})]
     return [
         layer("shop", pl("r2ShopScene", name="bgClip", frames=(2, 2))),
         layer("shop wrong", pl("r2WrongAnim", name="wrongAnim", frames=(2, 2), x=520, y=500, mouse=False)),

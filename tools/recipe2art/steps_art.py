@@ -76,7 +76,7 @@ def step1(A, TOOLS, ARROW):
                   hit_disc(A, 0, -64, 26, 26, name="h02", frames=(3, 3)),
                   hit_disc(A, 36, -64, 26, 26, name="h03", frames=(3, 3))),
         ], actions={1: [STOP]})
-        ps.append(pl(sym, name=f"pack0{i}", frames=frame_of(1), x=120 + 150 * i, y=380))
+        ps.append(pl(sym, name=f"pack0{i}", frames=frame_of(1), x=100 + 150 * i, y=380))
     # scissors: the tips of the blades are the working point
     A.svg("r2_scissors", (-110, -30, 120, 60),
           f'<path d="M 0 -2 L -52 -14 L -58 -4 Z" {paint("#D8E3EA",3,"#7D8E99")}/>'
@@ -127,9 +127,10 @@ def step2(A, TOOLS, ARROW):
             layer("hint", pl("r2Glow", frames=(2, 2), y=-10), pl("r2DownArrow", frames=(2, 2), y=-110)),
             layer("heap", pl(f"r2_heap{r}", frames=(3, end), keys=[key(3, y=10, scaleX=0.2, scaleY=0.2, ease="quadOut"), key(30, y=0, scaleX=1, scaleY=1),
                                                                    key(34, rotation=0, ease="quadInOut"), key(44, rotation=-4, ease="quadInOut"), key(54, rotation=4, ease="quadInOut"), key(end, rotation=0)])),
-            layer("stream", pl("r2_stream", frames=(8, 30), keys=[key(8, x=20, y=-130, scaleY=0.1, ease="quadOut"), key(14, scaleY=1, alpha=1), key(26, scaleY=1, alpha=1, ease="quadIn"), key(30, scaleY=0.2, alpha=0)])),
-            layer("pack", pl(f"r2_pack_{kind}_cut", frames=(3, 32), keys=[key(3, x=70, y=-190, rotation=0, alpha=1, ease="quadOut"), key(10, x=60, y=-180, rotation=-120),
-                                                                         key(28, rotation=-120, alpha=1, ease="quadIn"), key(32, x=110, y=-200, rotation=-60, alpha=0)])),
+            # the pack tips just above the rim; the stream runs from its mouth down to the heap
+            layer("stream", pl("r2_stream", frames=(9, 30), keys=[key(9, x=8, y=-92, scaleY=0.1, ease="quadOut"), key(14, scaleY=0.7, alpha=1), key(26, scaleY=0.7, alpha=1, ease="quadIn"), key(30, scaleY=0.2, alpha=0)])),
+            layer("pack", pl(f"r2_pack_{kind}_cut", frames=(3, 32), keys=[key(3, x=70, y=-170, rotation=0, alpha=1, ease="quadOut"), key(10, x=62, y=-122, rotation=-120),
+                                                                         key(28, rotation=-120, alpha=1, ease="quadIn"), key(32, x=110, y=-180, rotation=-60, alpha=0)])),
             layer("spoon", pl("r2_spoon", frames=(34, end - 2), keys=[key(34, x=-30, y=-10, rotation=-20, ease="quadInOut"), key(40, x=30, rotation=20, ease="quadInOut"),
                                                                       key(46, x=-30, rotation=-20, ease="quadInOut"), key(52, x=30, rotation=20, ease="quadInOut"), key(end - 2, x=0, rotation=0)])),
         ], actions={1: [STOP], 2: [STOP], mix: [snd("mixsound")], end: [STOP, call(f"a1{r}End")]})
@@ -182,6 +183,8 @@ def ingredient_drawings(A):
           f'<path d="M -14 -20 L -14 30 M 14 -20 L 14 30" stroke="#9AA8B2" stroke-width="5"/>'
           f'<ellipse cx="-14" cy="40" rx="9" ry="16" fill="none" stroke="#9AA8B2" stroke-width="4"/><ellipse cx="14" cy="40" rx="9" ry="16" fill="none" stroke="#9AA8B2" stroke-width="4"/>'
           + shine(-20, -48, 10, 4, 0, 0.6))
+    # the same mixer lying on its side, beaters to the right
+    A.svg("r2_ing_mixer_rest", (-36, -66, 120, 96), '<g transform="translate(30 -12) rotate(-90) scale(0.85)">' + A.svgs["r2_ing_mixer"].split(">", 1)[1].rsplit("</svg>", 1)[0] + '</g>')
     A.svg("r2_ing_carton", (-70, -30, 140, 56), f'<path d="M -64 -4 L 64 -4 L 58 22 L -58 22 Z" {paint("#F3D9B8",3.5)}/>'
           + "".join(f'<path d="M {x} -2 Q {x+14} 14 {x+28} -2" fill="none" stroke="#C9A98A" stroke-width="2.5"/>' for x in (-60, -30, 2, 32)))
     A.svg("r2_ing_egg", (-16, -20, 32, 40), f'<ellipse cx="0" cy="0" rx="13" ry="17" {paint("#FFF6EA",3,"#C9A98A")}/>' + shine(-5, -7, 3, 5, -20, 0.8))
@@ -292,12 +295,12 @@ def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), 
             key(e, y=-6, scaleX=1, scaleY=1)]))
         if kind == "pour":
             # tipped over the bowl, it holds while a stream of what it holds runs in
-            ps_item.append(pl(item, frames=(s, s + 24), keys=[key(s, x=30, y=-180, rotation=0, alpha=1, ease="quadOut"),
-                                                             key(s + 8, x=40, y=-110, rotation=-100, alpha=1), key(s + 20, rotation=-100, alpha=1, ease="quadIn"),
-                                                             key(s + 24, x=70, y=-150, rotation=-40, alpha=0)]))
+            ps_item.append(pl(item, frames=(s, s + 24), keys=[key(s, x=30, y=-160, rotation=0, alpha=1, ease="quadOut"),
+                                                             key(s + 8, x=40, y=-82, rotation=-100, alpha=1), key(s + 20, rotation=-100, alpha=1, ease="quadIn"),
+                                                             key(s + 24, x=70, y=-130, rotation=-40, alpha=0)]))
             stream = pour_stream(A, item)
-            ps_item.insert(0, pl(stream, frames=(s + 8, s + 21), keys=[key(s + 8, x=30, y=-90, scaleY=0.1, alpha=1, ease="quadOut"), key(s + 12, scaleY=1),
-                                                                       key(s + 18, scaleY=1, alpha=1, ease="quadIn"), key(s + 21, y=-20, scaleY=0.3, alpha=0)]))
+            ps_item.insert(0, pl(stream, frames=(s + 8, s + 21), keys=[key(s + 8, x=34, y=-76, scaleY=0.1, alpha=1, ease="quadOut"), key(s + 12, scaleY=0.72),
+                                                                       key(s + 18, scaleY=0.72, alpha=1, ease="quadIn"), key(s + 21, y=-20, scaleY=0.2, alpha=0)]))
         elif kind in ("drop", "egg"):
             fall = [key(s, x=30, y=-180, rotation=0, alpha=1, ease="quadIn"), key(s + 10, x=10, y=-70, rotation=0, alpha=1)]
             if kind == "drop":
@@ -320,8 +323,8 @@ def bowl_clip(A, sym, total, stops, hints, segments, actions, holds, hidden=(), 
                                                                          key(e - 2, x=0, rotation=0)]))
         elif kind == "drops":
             for j in range(3):
-                ps_item.append(pl("r2_drop", frames=(s + 12 + 8 * j, s + 20 + 8 * j), keys=[key(s + 12 + 8 * j, x=22, y=-150, ease="quadIn"), key(s + 20 + 8 * j, y=-10)]))
-            ps_item.append(pl(item, frames=(s, s + 44), keys=[key(s, x=30, y=-240, rotation=0, alpha=1, ease="quadOut"), key(s + 8, rotation=170),
+                ps_item.append(pl("r2_drop", frames=(s + 12 + 8 * j, s + 20 + 8 * j), keys=[key(s + 12 + 8 * j, x=40, y=-60, ease="quadIn"), key(s + 20 + 8 * j, y=-10)]))
+            ps_item.append(pl(item, frames=(s, s + 44), keys=[key(s, x=30, y=-190, rotation=0, alpha=1, ease="quadOut"), key(s + 8, y=-122, rotation=170),
                                                              key(s + 38, rotation=170, alpha=1, ease="quadIn"), key(s + 44, rotation=60, alpha=0)]))
         elif kind == "mixer":
             # the whisks beat a swirl into the batter that grows and turns while they run
@@ -370,11 +373,12 @@ def hold_batter(colour, frames):
 
 
 def mixer_looks(entry, staged, ready, held, after):
-    return {entry: None, staged: ("r2_ing_mixer", "staged"), ready: ("r2_ing_mixer", "ready"), held: None, after: ("r2_ing_mixer", "plain")}
+    # at rest the mixer lies on the counter beside the bowl, not stood on its beaters
+    return {entry: None, staged: ("r2_ing_mixer_rest", "staged"), ready: ("r2_ing_mixer_rest", "ready"), held: None, after: ("r2_ing_mixer_rest", "plain")}
 
 
 # the goods left and right of the bowl; the right ones stand clear of the cook
-POS = [(100, 410), (130, 530), (545, 500)]
+POS = [(100, 410), (130, 530), (520, 500)]
 
 
 def bowl_step(A, TOOLS, n, bowl, ingredients, bowl_args, front, tools):
@@ -442,15 +446,16 @@ def step4(A, TOOLS, ARROW):
         layer("back", pl("r2_pan_back", frames=(1, 90))),
         layer("batter", pl("r2_batter_F7B8CC", frames=(6, 90), keys=[key(6, y=20, scaleX=0.3, scaleY=0.3, ease="quadOut"), key(60, y=-2, scaleX=0.95, scaleY=1)])),
         layer("front", pl("r2_pan_front", frames=(1, 90))),
-        layer("stream", pl("r2_stream_pink", frames=(8, 56), keys=[key(8, x=30, y=-150, scaleY=0.1, ease="quadOut"), key(14, scaleY=1.2), key(50, scaleY=1.2, alpha=1, ease="quadIn"), key(56, scaleY=0.2, alpha=0)])),
-        layer("bowl", pl("r2HeldBowl", frames=(4, 64), keys=[key(4, x=90, y=-220, rotation=0, alpha=1, ease="quadOut"), key(10, x=70, y=-200, rotation=-70),
-                                                             key(54, rotation=-70, alpha=1, ease="quadIn"), key(64, x=140, y=-240, rotation=-20, alpha=0)])),
+        # the tipped bowl's lip is over the pan; the stream runs from it into the pan
+        layer("stream", pl("r2_stream_pink", frames=(10, 56), keys=[key(10, x=34, y=-78, scaleY=0.1, ease="quadOut"), key(14, scaleY=0.64), key(50, scaleY=0.64, alpha=1, ease="quadIn"), key(56, scaleY=0.1, alpha=0)])),
+        layer("bowl", pl("r2HeldBowl", frames=(4, 64), keys=[key(4, x=70, y=-220, rotation=0, alpha=1, ease="quadOut"), key(10, x=39, y=-186, rotation=-70),
+                                                             key(54, rotation=-70, alpha=1, ease="quadIn"), key(64, x=120, y=-240, rotation=-20, alpha=0)])),
         layer("hint", pl("r2Glow", frames=(3, 3), scaleX=1.5, scaleY=0.8), pl("r2DownArrow", frames=(3, 3), y=-110)),
         layer("shine", pl("r2Burst", frames=(70, 90), y=-20)),
     ], actions={1: [STOP], 2: [STOP], 3: [STOP], 20: [snd("meltsound")], 90: [STOP, call("cookFunx_13")]})
     ps = bowl_step(A, TOOLS, 4, "fullbowlMc1", ings, args, 2, {9: "r2_ing_egg", 10: "r2_ing_flour", 11: "r2_ing_rosewater_open", 12: "r2_ing_mixer", 13: "r2HeldBowl"})
     # step 4 lays its goods out along the counter: the eggs and flour left, the rosewater and mixer right
-    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (540, 400), (550, 530)]):
+    for p, (x, y) in zip(ps[1:], [(100, 400), (130, 530), (540, 400), (548, 548)]):
         p["keys"] = [{"x": x, "y": y}]
     ps.append(pl("r2Pan", name="panMc01", frames=frame_of(4), x=-400, y=480))
     return [layer("step4", *ps)]
@@ -498,7 +503,7 @@ def oven_art(A):
           f'<rect x="-150" y="-220" width="300" height="370" rx="26" {paint("#FFFFFF",5,"#D9708F")}/>'
           f'<rect x="-140" y="-210" width="280" height="86" rx="18" fill="{ROSE}" stroke="{RASP}" stroke-width="4"/>'
           f'<rect x="-130" y="-104" width="260" height="238" rx="18" fill="#5A3A48" stroke="#3E2432" stroke-width="4"/>'
-          f'<rect x="-120" y="-16" width="240" height="8" rx="3" fill="#9A8090"/>'
+          f'<rect x="-120" y="40" width="240" height="8" rx="3" fill="#9A8090"/>'
           f'<circle cx="90" cy="-167" r="26" {paint(WHITE,4,RASP)}/><rect x="86" y="-190" width="8" height="22" rx="4" fill="{RASP}"/>'
           f'<circle cx="-90" cy="-167" r="16" fill="#FFE8A0" stroke="#D9A23A" stroke-width="4"/>'
           f'<rect x="-40" y="-186" width="80" height="36" rx="10" fill="#3E2432"/>' + text(0, -160, "180°", 18, "#FFB3C8"))
@@ -547,9 +552,9 @@ def step5(A, TOOLS, ARROW):
     for f in (20, 40, 60, 79, 97, 115, 135):
         count[f] = [snd("pointsound")]
     A.sym(FS, "r2Baking", 170, [layer("glow", pl("r2_oven_window_glow", keys=[key(1, x=0, y=5, alpha=0.4, ease="quadInOut"), key(40, alpha=1, ease="quadInOut"), key(80, alpha=0.6, ease="quadInOut"), key(120, alpha=1, ease="quadInOut"), key(170, alpha=0.7)])),
-                               layer("tin", pl("r2_tin_back", y=50)),
-                               layer("rising", pl("r2_tin_batter", frames=(1, 60), y=46), pl("r2_tin_sponge", frames=(61, 170), keys=[key(61, y=50, scaleY=0.4, color=PALE, ease="quadOut"), key(150, y=46, scaleY=1, color=GOLDEN)])),
-                               layer("front", pl("r2_tin_front", y=50)),
+                               layer("tin", pl("r2_tin_back", y=0)),
+                               layer("rising", pl("r2_tin_batter", frames=(1, 60), y=-4), pl("r2_tin_sponge", frames=(61, 170), keys=[key(61, y=0, scaleY=0.4, color=PALE, ease="quadOut"), key(150, y=-4, scaleY=1, color=GOLDEN)])),
+                               layer("front", pl("r2_tin_front", y=0)),
                                layer("light", pl("r2_oven_light_on", x=-90, y=-167))],
           actions=count)
     door = lambda frames, keys: pl("r2_oven_door", frames=frames, keys=keys)
@@ -557,8 +562,8 @@ def step5(A, TOOLS, ARROW):
     opened = dict(x=-132, scaleX=0.14)
     layers = [
         layer("body", pl("r2_oven_body", frames=(1, 18))),
-        layer("inside", pl("r2TinBatter", frames=(6, 9), y=60),
-              pl("r2TinSponge", frames=(11, 15), y=60), pl("r2_oven_glow", frames=(11, 12), alpha=0.5)),
+        layer("inside", pl("r2TinBatter", frames=(6, 9), y=0),
+              pl("r2TinSponge", frames=(11, 15), y=0), pl("r2_oven_glow", frames=(11, 12), alpha=0.5)),
         layer("hints", pl("r2Glow", frames=(3, 3), y=10, scaleX=1.6, scaleY=1.6), pl("r2Glow", frames=(5, 5), y=10, scaleX=1.4, scaleY=1.2),
               pl("r2Glow", frames=(13, 13), y=10, scaleX=1.6, scaleY=1.6)),
         layer("door", door((1, 3), [key(1, **closed)]), door((4, 4), [key(4, **closed)]), door((5, 7), [key(5, **opened)]),
@@ -580,7 +585,7 @@ def step5(A, TOOLS, ARROW):
     layers[3]["placements"].append(door((3, 3), [key(3, **closed)]))
     # the glowing hints go above the door, which hid them, and the closed door's window
     # shows the tin inside before baking and the baked sponge after
-    layers[4]["placements"] += [pl("r2TinBatter", frames=(9, 9), y=50), pl("r2TinSponge", frames=(11, 13), y=50),
+    layers[4]["placements"] += [pl("r2TinBatter", frames=(9, 9), y=0), pl("r2TinSponge", frames=(11, 13), y=0),
                                 pl("r2_oven_window_glow", frames=(11, 13), y=5, alpha=0.45)]
     layers.append(layers.pop(2))
     acts = {f: [STOP] for f in range(1, 20)}
@@ -593,9 +598,10 @@ def step5(A, TOOLS, ARROW):
     A.sym(FS, "r2Steam", 30, [layer("s", pl("r2_steam", keys=[key(1, y=-10, alpha=0, ease="quadOut"), key(15, y=-30, alpha=1, ease="quadIn"), key(30, y=-50, alpha=0)]))])
     A.sym(FS, "r2BakePan", 7, [
         layer("place", pl("r2_tool_place", frames=(1, 7), y=30)),
-        layer("glow", pl("r2Glow", frames=(3, 3)), pl("r2Glow", frames=(6, 6))),
-        layer("pan", pl("r2TinSponge", frames=(1, 1)), pl("r2PanIn", frames=(2, 2)), pl("r2TinBatter", frames=(3, 3)), pl("r2TinSponge", frames=(4, 6))),
-        layer("steam", pl("r2Steam", frames=(4, 4), y=-30)),
+        layer("glow", pl("r2Glow", frames=(3, 4)), pl("r2Glow", frames=(6, 6))),
+        # 4: the glove holds the tin, the place glows where to put it down
+        layer("pan", pl("r2TinSponge", frames=(1, 1)), pl("r2PanIn", frames=(2, 2)), pl("r2TinBatter", frames=(3, 3)), pl("r2TinSponge", frames=(5, 6))),
+        layer("steam", pl("r2Steam", frames=(5, 5), y=-30)),
         layer("glove", pl("r2_glove", frames=(5, 5), x=60, y=-10, rotation=20, scaleX=0.7, scaleY=0.7)),
     ], actions={f: [STOP] for f in range(1, 8)})
     # the plate: 2 placed, 3 hint, 4-23 the sponge turned out, 24 hint for the knife, 25-60 cut
@@ -620,7 +626,9 @@ def step5(A, TOOLS, ARROW):
                              layer("k", pl("r2_knife_flat", frames=(1, 1), x=kx, y=0), pl("r2_knife", frames=(2, 3), x=kx - 60, y=10, rotation=90))],
           actions={f: [STOP] for f in range(1, 5)})
     TOOLS[14] = ("r2TinBatter", {})
-    TOOLS[15] = "r2_glove"
+    # the glove takes the tin out of the oven and they come to the counter together
+    A.sym(FS, "r2GloveTin", 1, [layer("tin", pl("r2TinSponge", y=10)), layer("glove", pl("r2_glove", x=66, y=-4, rotation=20, scaleX=0.7, scaleY=0.7))])
+    TOOLS[15] = ("r2GloveTin", {})
     TOOLS[16] = ("r2TinSponge", {})
     TOOLS[17] = ("r2_knife", {"rotation": 90})
     # the hint clip's arrows and press areas, in stage coordinates (the oven stands at 250, 420)
@@ -727,5 +735,7 @@ def step8(A, TOOLS, ARROW):
     ARROW[9] = [("r2HintArrow", {"x": CAKE_X, "y": LAYER_Y[6] - 70, "mouse": False})]
     ARROW[11] = [("r2NextBtn", {"name": "nn01", "x": 545, "y": 530})]  # on the counter, clear of the cook
     plates = [pl(f"r2Plate{i}", name=f"plate{i}", frames=frame_of(8), x=1400, y=470) for i in range(1, 9)]
-    return [layer("step8", pl("r2Building", name="decoMc", frames=frame_of(8), x=-600), *plates,
+    # the plates come and go behind the cook, not across its apron
+    return [layer("step8 plates behind the cook", *plates),
+            layer("step8", pl("r2Building", name="decoMc", frames=frame_of(8), x=-600),
                   pl("r2SparkleE", name="starmcc", frames=frame_of(8), x=CAKE_X, y=380, mouse=False))]

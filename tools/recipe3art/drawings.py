@@ -127,12 +127,23 @@ def _():
     return svg((0, 0, 800, 600), "\n".join(b), pixel_scale=True)
 
 
+# The worktop: its top from the wall (430) to its front edge (WORKTOP_FRONT), deep enough for
+# things to stand on; the cupboards below it. Things stand with their bottoms between the wall
+# and the front edge, at WORKTOP for most.
+WORKTOP, WORKTOP_FRONT = 488, 502
+
+
 def counter():
-    b = ['<rect x="0" y="430" width="800" height="26" %s/>' % fs(WOOD, 4),
-         '<rect x="0" y="454" width="800" height="146" fill="%s"/>' % COUNTER]
+    top = "#E9B888"
+    b = ['<rect x="0" y="430" width="800" height="%d" fill="%s"/>' % (WORKTOP_FRONT - 430, top),
+         '<path d="M0,430 L800,430" stroke="%s" stroke-width="4"/>' % deeper(WOOD),
+         '<path d="M0,446 L800,446" stroke="#F3CDA4" stroke-width="5" opacity="0.8"/>',
+         '<rect x="-4" y="%d" width="808" height="16" rx="4" %s/>' % (WORKTOP_FRONT, fs(WOOD, 4)),
+         '<rect x="0" y="%d" width="800" height="%d" fill="%s"/>' % (WORKTOP_FRONT + 16, 600 - WORKTOP_FRONT - 16, COUNTER)]
     for i in range(0, 800, 160):
-        b.append('<rect x="%d" y="470" width="140" height="110" rx="10" fill="none" stroke="#E0AE84" stroke-width="4"/>' % (i + 10))
-        b.append('<circle cx="%d" cy="490" r="6" fill="%s"/>' % (i + 80, deeper(COUNTER, 0.8)))
+        b.append('<rect x="%d" y="%d" width="140" height="90" rx="10" fill="none" stroke="#E0AE84" stroke-width="4"/>'
+                 % (i + 10, WORKTOP_FRONT + 28))
+        b.append('<circle cx="%d" cy="%d" r="6" fill="%s"/>' % (i + 80, WORKTOP_FRONT + 44, deeper(COUNTER, 0.8)))
     return b
 
 
@@ -140,6 +151,18 @@ def counter():
 def _():
     # the kitchen's counter alone, drawn again in front of a cook who stands behind it
     return svg((0, 428, 800, 172), "\n".join(counter()), pixel_scale=True)
+
+
+def counter_part(x0, x1):
+    # the counter in front of the cook's place only, so that a thing sliding in behind her
+    # stays in front of the rest of it
+    return svg((x0, 428, x1 - x0, 172), '<clipPath id="c"><rect x="%d" y="428" width="%d" height="172"/></clipPath>'
+               '<g clip-path="url(#c)">%s</g>' % (x0, x1 - x0, "\n".join(counter())), pixel_scale=True)
+
+
+COOK_COUNTER = {"l": (0, 200), "r": (612, 800)}
+for _side, (_a, _b) in COOK_COUNTER.items():
+    D["r3_counter_front_" + _side] = (lambda a, b: lambda: counter_part(a, b))(_a, _b)
 
 
 def wall_shelf(w):
@@ -358,7 +381,13 @@ def _():
 
 @draw("r3_icon_clear")
 def _():
-    return svg((-24, -24, 48, 48), '<path d="M-14,-14 L14,14 M14,-14 L-14,14" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round"/>')
+    # an eraser rubbing out a line: clear, not close
+    b = ['<g transform="rotate(-35)">',
+         '<rect x="-18" y="-11" width="36" height="22" rx="5" fill="#FFFFFF"/>',
+         '<rect x="-18" y="-11" width="15" height="22" rx="5" fill="#F48FB1"/>',
+         '<path d="M-4,-11 L-4,11" stroke="#1E88E5" stroke-width="2.5"/>', '</g>',
+         '<path d="M-20,19 Q-8,13 4,19 Q12,23 20,17" fill="none" stroke="#FFFFFF" stroke-width="3.5" stroke-linecap="round" opacity="0.8"/>']
+    return svg((-24, -24, 48, 48), "\n".join(b))
 
 
 @draw("r3_icon_skip")
@@ -405,6 +434,14 @@ def _():
 def _():
     return svg((-70, -70, 140, 140), '<defs><radialGradient id="g"><stop offset="0.35" stop-color="#FFF59D" stop-opacity="0.95"/>'
                '<stop offset="1" stop-color="#FFF59D" stop-opacity="0"/></radialGradient></defs>'
+               '<circle cx="0" cy="0" r="70" fill="url(#g)"/>')
+
+
+@draw("r3_glow_white")
+def _():
+    # a soft white light, tinted by the timeline into any colour
+    return svg((-70, -70, 140, 140), '<defs><radialGradient id="g"><stop offset="0.3" stop-color="#FFFFFF" stop-opacity="1"/>'
+               '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient></defs>'
                '<circle cx="0" cy="0" r="70" fill="url(#g)"/>')
 
 
@@ -502,7 +539,8 @@ def _():
 def _():
     b = ['<rect x="-230" y="-150" width="460" height="300" rx="40" fill="%s"/>' % deeper("#FFFFFF", 0.6),
          '<rect x="-230" y="-158" width="460" height="300" rx="40" %s/>' % fs("#FFFFFF", 6, "#D59FB0"),
-         rainbow_arc(0, -40, 150, 12), text(0, 10, 52, "Well done!", "#EC407A", "#FFFFFF", sw=3)]
+         # the rainbow inside the panel's border, the words under its feet
+         rainbow_arc(0, -34, 100, 11), text(0, 30, 52, "Well done!", "#EC407A", "#FFFFFF", sw=3)]
     for x in (-170, 170):
         b.append('<path d="%s" %s/>' % (star_path(x, -84, 26, 12), fs("#FFD54F", 3, "#F57F17")))
     return svg((-236, -164, 472, 320), "\n".join(b))

@@ -279,6 +279,14 @@ def _():
     return svg((-66, -46, 132, 76), "\n".join(b))
 
 
+@draw("r3_small_bowl_front")
+def _():
+    # the small bowl's front wall alone, drawn again over a spoon dipped in it
+    b = ['<path d="M-62,-30 Q-58,24 0,26 Q58,24 62,-30 Q0,-14 -62,-30 Z" %s/>' % fs("#FFFFFF", 5, "#B0A090"),
+         '<path d="M-44,-6 Q0,8 44,-6" stroke="%s" stroke-width="6" fill="none"/>' % RAINBOW[4], shine(-40, -12, 5, 10, -30)]
+    return svg((-66, -46, 132, 76), "\n".join(b))
+
+
 @draw("r3_jug")
 def _():
     b = ['<path d="M-30,-40 L30,-40 L34,36 Q0,46 -34,36 Z" fill="#FFFFFF" stroke="#9E9E9E" stroke-width="4" stroke-linejoin="round"/>',
@@ -291,7 +299,7 @@ def _():
 def _():
     # what is inside the blender jug, in white (tinted); origin at the jug's bottom, so scaling
     # it upwards fills the jug
-    return svg((-56, -164, 112, 166), '<path d="M-45,0 L45,0 L53,-160 L-53,-160 Z" fill="#FFFFFF" stroke="#B8B8B8" stroke-width="3" stroke-linejoin="round"/>')
+    return svg((-56, -164, 112, 166), '<path d="M-45,0 L45,0 L53,-160 L-53,-160 Z" fill="#FFFFFF" stroke="#A8A8A8" stroke-width="4" stroke-linejoin="round"/>')
 
 
 @draw("r3_jug_glass_fill")
@@ -343,7 +351,8 @@ def _():
 
 @draw("r3_oven_glow")
 def _():
-    return svg((-96, -76, 192, 170), '<rect x="-96" y="-76" width="192" height="170" rx="14" fill="#FF9800" opacity="0.28"/>')
+    # light enough that the layer's own colour inside still shows through
+    return svg((-96, -76, 192, 170), '<rect x="-96" y="-76" width="192" height="170" rx="14" fill="#FF9800" opacity="0.14"/>')
 
 
 @draw("r3_oven_door")
@@ -374,9 +383,16 @@ def _():
     return svg((-46, -58, 92, 104), "\n".join(b))
 
 
+@draw("r3_clock_dot")
+def _():
+    return svg((-8, -8, 16, 16), '<circle cx="0" cy="0" r="5.5" %s/>' % fs("#FFD54F", 2.5, "#EC407A"))
+
+
 @draw("r3_clock_hand")
 def _():
-    return svg((-5, -34, 10, 40), '<rect x="-3" y="-30" width="6" height="34" rx="3" fill="#3F51B5"/><circle cx="0" cy="0" r="5" fill="#3F51B5"/>')
+    # long and bold, reaching the dots, so its turn is easy to see
+    return svg((-7, -36, 14, 44), '<path d="M0,-32 L5,-20 L3,4 L-3,4 L-5,-20 Z" fill="#3F51B5" stroke="#283593" stroke-width="2" stroke-linejoin="round"/>'
+               '<circle cx="0" cy="0" r="6" fill="#3F51B5" stroke="#283593" stroke-width="2"/>')
 
 
 @draw("r3_board")
@@ -411,6 +427,14 @@ def _():
          '<path d="M-20,14 L-30,70 L30,70 L20,14 Z" %s/>' % fs("#FFFFFF", 4, "#B0A090"),
          '<ellipse cx="0" cy="72" rx="60" ry="12" %s/>' % fs("#FFFFFF", 4, "#B0A090")]
     return svg((-124, -24, 248, 112), "\n".join(b))
+
+
+@draw("r3_stand_mat")
+def _():
+    # a lace mat under the cake stand, lying on the worktop; origin at its middle
+    b = ['<ellipse cx="0" cy="0" rx="104" ry="15" %s/>' % fs("#FFFFFF", 4, "#D8B89A"),
+         '<ellipse cx="0" cy="0" rx="86" ry="10" fill="none" stroke="#F8BBD0" stroke-width="3" stroke-dasharray="8 6"/>']
+    return svg((-108, -19, 216, 38), "\n".join(b))
 
 
 @draw("r3_piping_bowl")
@@ -467,28 +491,47 @@ def _():
 
 
 def rainbow_cake_body(w, layer_h, x0=0, y0=0, frosted=True, cut=None):
-    """A layered cake seen from the front: seven bands, with a cream top."""
+    """A layered cake seen from the front: seven bands of equal height, the first layer put down
+    (red) at the bottom as it was stacked, and a cream top resting on the seventh that hangs over
+    it by only a few units."""
     b = []
     h = layer_h * 7
-    for i, c in enumerate(reversed(RAINBOW)):
+    for i, c in enumerate(RAINBOW):
         y = y0 - (i + 1) * layer_h
         b.append('<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (x0 - w / 2, y, w, layer_h, c))
-        b.append('<rect x="%g" y="%g" width="%g" height="3" fill="#FFFDF7"/>' % (x0 - w / 2, y, w))
+        if i < 6:
+            b.append('<rect x="%g" y="%g" width="%g" height="3" fill="#FFFDF7"/>' % (x0 - w / 2, y, w))
     b.append('<rect x="%g" y="%g" width="%g" height="%g" rx="10" fill="none" stroke="%s" stroke-width="4"/>' % (
         x0 - w / 2, y0 - h, w, h, deeper("#9C27B0", 0.7)))
     if frosted:
-        b.append('<path d="M%g,%g Q%g,%g %g,%g L%g,%g ' % (x0 - w / 2 - 6, y0 - h + 8, x0, y0 - h - 30, x0 + w / 2 + 6, y0 - h + 8,
-                                                         x0 + w / 2 + 6, y0 - h + 14) +
-                 " ".join("Q%g,%g %g,%g" % (x0 + w / 2 - (k + 0.5) * w / 8, y0 - h + 34 if k % 2 == 0 else y0 - h + 14,
-                                          x0 + w / 2 - (k + 1) * w / 8, y0 - h + 14) for k in range(8)) +
-                 ' L%g,%g Z" fill="#FFFDF7" stroke="#D7C4B0" stroke-width="4"/>' % (x0 - w / 2 - 6, y0 - h + 8))
+        top = y0 - h
+        b.append('<path d="M%g,%g Q%g,%g %g,%g ' % (x0 - w / 2 - 6, top + FROST_EDGE, x0, top - 2 * FROST_DOME + FROST_EDGE,
+                                                   x0 + w / 2 + 6, top + FROST_EDGE) +
+                 " ".join("Q%g,%g %g,%g" % (x0 + w / 2 - (k + 0.5) * w / 8 + (6 if k == 0 else 0), top + FROST_HANG,
+                                          x0 + w / 2 - (k + 1) * w / 8 - (6 if k == 7 else 0), top + FROST_EDGE)
+                          for k in range(8)) +
+                 ' Z" fill="#FFFDF7" stroke="#D7C4B0" stroke-width="4"/>')
     return "\n".join(b)
+
+
+# the cream top: its edge FROST_EDGE below the cake's top, its scallops hanging to FROST_HANG
+# and its dome rising FROST_DOME - FROST_EDGE above the top at the middle
+FROST_EDGE, FROST_HANG, FROST_DOME = 2, 8, 13
+CAKE_W, CAKE_LAYER = 220, 26
+CAKE_TOP = -CAKE_LAYER * 7
+
+
+def cake_surface(x):
+    """The height of the cream top of the scene's cake at x (the cake's middle at 130)."""
+    left, right = 130 - CAKE_W / 2 - 6, 130 + CAKE_W / 2 + 6
+    t = min(max((x - left) / (right - left), 0), 1)
+    return CAKE_TOP + FROST_EDGE - 2 * t * (1 - t) * (2 * FROST_DOME)
 
 
 @draw("r3_rainbow_cake")
 def _():
     # the finished cake of the cake scene: origin 130 left of its middle, at the table top
-    body = rainbow_cake_body(220, 26, 130, 0)
+    body = rainbow_cake_body(CAKE_W, CAKE_LAYER, 130, 0)
     return svg((10, -220, 240, 224), body)
 
 
@@ -506,7 +549,8 @@ def _():
 def _():
     # a slice showing all seven layers; origin at its bottom middle
     b = []
-    for i, c in enumerate(reversed(RAINBOW)):
+    # red, the first layer put down, at the bottom, as on the stand
+    for i, c in enumerate(RAINBOW):
         b.append('<path d="M-40,%g L40,%g L40,%g L-40,%g Z" fill="%s"/>' % (-i * 20, -i * 20, -(i + 1) * 20, -(i + 1) * 20, c))
     b.append('<path d="M-40,0 L40,0 L40,-140 L-40,-140 Z" fill="none" stroke="%s" stroke-width="4"/>' % deeper("#9C27B0", 0.7))
     b.append('<path d="M-44,-140 Q0,-156 44,-140 L44,-134 Q0,-124 -44,-134 Z" fill="#FFFDF7" stroke="#D7C4B0" stroke-width="3"/>')
@@ -631,6 +675,15 @@ def _():
     b = ['<rect x="0" y="0" width="250" height="420" rx="30" %s/>' % fs("#FFF4E0", 5, "#D59FB0"),
          '<rect x="12" y="12" width="226" height="396" rx="24" fill="none" stroke="#F8BBD0" stroke-width="3" stroke-dasharray="10 8"/>']
     return svg((-4, -4, 258, 428), "\n".join(b))
+
+
+@draw("r3_cat_tab_open")
+def _():
+    # the open category: the same tab, lit and ringed
+    b = ['<rect x="-36" y="-36" width="72" height="72" rx="20" fill="%s"/>' % deeper("#EC407A", 0.6),
+         '<rect x="-36" y="-40" width="72" height="72" rx="20" %s/>' % fs("#FFF3C4", 4, "#EC407A"),
+         '<rect x="-42" y="-46" width="84" height="84" rx="25" fill="none" stroke="#EC407A" stroke-width="5"/>']
+    return svg((-46, -50, 92, 96), "\n".join(b))
 
 
 @draw("r3_strip_arrow")

@@ -2,16 +2,29 @@
 import math
 import re
 
-from drawings import D, RAINBOW
+from drawings import D, RAINBOW, WORKTOP
 from lib import P, K, Sym, stop, call, sound, goto, tint
 from screens_front import HUB_XY
 
 CREAM_BATTER = "#FFE49E"
+# the batter in the blender jug, deeper than the bowls' so it stands out against the window
+# behind the glass
+JUG_BATTER = "#FFC93C"
 FLOUR = "#FFE9B8"
+JUG_FLOUR = "#FFE3A0"
 # the tops of the wall shelves the upper ingredients of steps 2, 3 and 4 stand on
 S2_SHELF, S3_SHELF, S4_SHELF = 338, 346, 350
 # the whirl that shows the batter being stirred: a deeper shade of it, so it shows on it
 STIR = "#D9A441"
+# where the big bowl of steps 3 and 4 stands (its foot on the worktop), the colour bowl of step 6
+BOWL_Y = WORKTOP - 80
+COLOUR_BOWL = (520, WORKTOP - 36)
+# step 8: the oven on the worktop under the jar shelf, clear of the window; the clock on the
+# wall; the pans in a row along the worktop's front; the skip button in the corner below
+OVEN, OVEN_SCALE = (622, 349), 0.9
+CLOCK = (240, 280)
+PAN_ROW_Y = WORKTOP + 10 - 12
+SKIP = (738, 536)
 # the golden-brown top of a baked layer, laid over its colour
 CRUST, CRUST_ALPHA = "#D9A05B", 0.35
 
@@ -81,7 +94,7 @@ def hint(symbols, name, frames):
 
 
 def bubble(symbols):
-    pics = {1: [P("r3_jug", y=4, tint="#FFFFFF"), P("r3_jug_glass_fill", y=10, tint=CREAM_BATTER)],
+    pics = {1: [P("r3_jug", y=4, tint="#FFFFFF"), P("r3_jug_glass_fill", y=10, tint=JUG_BATTER)],
             2: [P("r3_spoon", y=10, rotation=-30), P("r3_spoon_batter", x=3, y=12, tint=CREAM_BATTER)],
             3: [P("r3_layer", y=30 - i * 12, scale=0.5, tint=c) for i, c in enumerate(RAINBOW)],
             4: [P("r3_bowl_back", y=-8, scale=0.6), P("r3_yolk", x=-14, y=-8, scale=0.8), P("r3_yolk", x=16, y=-10, scale=0.8),
@@ -89,6 +102,15 @@ def bubble(symbols):
             5: [P("r3_food_colours", y=0, scale=1.4)],
             6: [P("r3_small_bowl", y=10, scale=0.8)],
             7: [P("r3_slice", x=0, y=50, scale=0.55)]}
+    def under_word(p, k=0.72, dy=18):
+        # the picture a little smaller and lower, so the word above it stays clear of it
+        key = dict(p["keys"][0])
+        key["x"] = key.get("x", 0) * k
+        key["y"] = key.get("y", 0) * k + dy
+        key["scaleX"] = key.get("scaleX", 1) * k
+        key["scaleY"] = key.get("scaleY", 1) * k
+        return dict(p, keys=[key])
+    pics = {f: [under_word(p) for p in ps] for f, ps in pics.items()}
     for side, draw_ in (("L", "r3_bubble"), ("R", "r3_bubble_r")):
         s = Sym(8, {"end": 8})
         places = []
@@ -96,7 +118,7 @@ def bubble(symbols):
             places.append(P(draw_, frames=[f, f]))
             for p in pics[f]:
                 places.append(dict(p, frames=[f, f]))
-            places.append(P("r3_word_yummy" if f in (2, 7) else "r3_word_great", frames=[f, f], y=-44, scale=0.7))
+            places.append(P("r3_word_yummy" if f in (2, 7) else "r3_word_great", frames=[f, f], y=-46, scale=0.66))
         s.layer("art", *places)
         for f in range(1, 9):
             s.act(f, stop())
@@ -124,9 +146,14 @@ def jitter(first, last, amp=2.0, step=2, base_x=0, base_y=0):
     return keys
 
 
+def behind_counter(f, side="l"):
+    """The cook, and the counter in front of her place drawn again over her: she stands behind
+    the worktop, and everything standing on it is placed after these."""
+    return [P("r3Cook", "modelClip1", [f, f]), P("r3_counter_front_" + side, None, [f, f])]
+
+
 def step_common(main, f, cook_pose_frames, bubble_side, bubble_xy, hint_sym, controller_sym=None, ctrl_name=None):
-    pl = [P("r3Cook", "modelClip1", [f, f]),
-          P("r3Bubble" + bubble_side, "dreamMc1", [f, f], *bubble_xy),
+    pl = [P("r3Bubble" + bubble_side, "dreamMc1", [f, f], *bubble_xy),
           P(hint_sym, "arrowMc1", [f, f]),
           P("r3HubBtn", "menuBut", [f, f], *HUB_XY)]
     if controller_sym:
@@ -147,11 +174,11 @@ def step2(symbols, main):
     j.layer("back", P("r3_jug_glass", frames=[1, 245], alpha=0.3))
     # the batter: flour, sugar, milk, then whirled smooth
     j.layer("batter", P("r3_jug_fill", frames=[9, 245], keys=[
-        K(9, "quadOut", x=0, y=-2, scaleX=0.96, scaleY=0.02, tint=FLOUR), K(21, scaleY=0.16),
-        K(30, "linear", scaleY=0.16), K(60, scaleY=0.26, tint="#FFE4A8"),
-        K(95, "linear", scaleY=0.26, tint="#FFE4A8"), K(133, scaleY=0.62, tint="#FFEFC8"),
-        K(135, "linear", scaleY=0.62, tint="#FFEFC8"), K(232, scaleY=0.7, tint=CREAM_BATTER),
-        K(245, scaleY=0.7, tint=CREAM_BATTER)]))
+        K(9, "quadOut", x=0, y=-2, scaleX=0.96, scaleY=0.02, tint=JUG_FLOUR), K(21, scaleY=0.16),
+        K(30, "linear", scaleY=0.16), K(60, scaleY=0.26, tint="#FFDD85"),
+        K(95, "linear", scaleY=0.26, tint="#FFDD85"), K(133, scaleY=0.62, tint="#FFE08A"),
+        K(135, "linear", scaleY=0.62, tint="#FFE08A"), K(232, scaleY=0.7, tint=JUG_BATTER),
+        K(245, scaleY=0.7, tint=JUG_BATTER)]))
     j.layer("falling", P("r3_food_flour", frames=[2, 12], keys=[K(2, "quadIn", x=0, y=-300, rotation=-20), K(9, y=-120, rotation=160, alpha=1),
                                                                  K(12, y=-90, scale=0.4, alpha=0)]),
             P("r3_food_sugar", frames=[22, 79], keys=[K(22, "quadOut", x=60, y=-250, rotation=0, alpha=0), K(30, x=40, y=-230, rotation=120, alpha=1),
@@ -187,7 +214,7 @@ def step2(symbols, main):
     symbols["r3Ctrl1"].act(15, call("revealIn_itemMc4"), sound("effectsound")).act(31, sound("giftsound1"))
     hint(symbols, "r3Hint2", {2: (400, 150, None), 27: (400, 366, (400, 402, 1.1))})
     f = 4
-    main.layer("step 2", P("r3MixerLoop", "mixsudCtrl", [f, f]), P("r3_wall_shelf", None, [f, f], 645, S2_SHELF),
+    main.layer("step 2", P("r3MixerLoop", "mixsudCtrl", [f, f]), *behind_counter(f), P("r3_wall_shelf", None, [f, f], 645, S2_SHELF),
                P("r3Jug", "mainItem1", [f, f], 400, 352),
                P("r3S2Item1", "itemMc1", [f, f], 590, 290), P("r3S2Item2", "itemMc2", [f, f], 700, 290),
                P("r3S2Item3", "itemMc3", [f, f], 590, 420), P("r3S2Item4", "itemMc4", [f, f], 700, 420),
@@ -228,6 +255,14 @@ def big_bowl(symbols):
     b.layer("front", P("r3_bowl_front", frames=[1, 427]))
     b.layer("blender", P("r3StandMixer", "blender", [206, 427], keys=[K(206, "quintOut", x=0, y=-260, alpha=0), K(222, x=0, y=0, alpha=1),
                                                                       K(306, x=0, y=0)] + jitter(307, 416)))
+    # while the mixer runs, the batter whirls round the beater's foot, over it: a swirl turning
+    # flat on the batter's top (the turn inside a clip squashed from outside), in step with the bowl
+    top = Sym(121)
+    top.layer("swirl", P("r3_swirl", frames=[1, 121], keys=[K(1, "linear", rotation=0, scale=1.0, tint=STIR),
+                                                            K(111, "quadOut", rotation=5600), K(121, rotation=5800, alpha=0)]))
+    top.act(121, stop())
+    symbols["r3StirTop"] = top
+    b.layer("whirl over beater", P("r3StirTop", None, [307, 427], x=0, y=-8, scaleX=1.0, scaleY=0.38, alpha=0.95, mouse=False))
     b.act(1, stop())
     for f in (2, 19, 37):
         b.act(f, sound("eggsound"))
@@ -244,8 +279,10 @@ def big_bowl(symbols):
     b.act(417, stop(), call("stepfour7")).act(427, stop(), call("stepfour3"))
     symbols["r3BigBowl"] = b
     sm = Sym(1)
-    sm.layer("stand", P("r3_mixer_stand", x=0, y=80))
-    sm.layer("head", P("r3_mixer_head", x=0, y=-20))
+    # the stand's foot on the worktop beside the bowl's; the head high enough that the whirl
+    # in the batter shows under it
+    sm.layer("stand", P("r3_mixer_stand", x=0, y=70))
+    sm.layer("head", P("r3_mixer_head", x=0, y=-44))
     sm.layer("mc", P("r3StandMixerMc", "mc"))
     symbols["r3StandMixer"] = sm
     symbols["r3StandMixerMc"] = Sym(1).layer("switch", P("r3Switch", "onMc1", x=-95, y=-40))
@@ -267,10 +304,11 @@ def step3(symbols, main):
                 (34, "revealOut_foodMc3", False)],
                [(15, "startFunc03"), (34, "steptwo7")])
     symbols["r3Ctrl2"].act(15, call("revealIn_foodMc3"), sound("effectsound")).act(31, sound("giftsound1"))
-    hint(symbols, "r3Hint3", {7: (170, 444, None), 8: (430, 300, None)})  # the eggs' arrow clear of the shelf
+    hint(symbols, "r3Hint3", {7: (170, 440, None), 8: (430, 290, None)})  # the eggs' arrow clear of the shelf
     f = 5
-    main.layer("step 3", P("r3_wall_shelf_long", None, [f, f], 170, S3_SHELF), P("r3BigBowl", "mainItem2", [f, f], 430, 420),
-               P("r3EggBox", "foodMc1", [f, f], 170, 470),
+    main.layer("step 3", *behind_counter(f, "r"), P("r3_wall_shelf_long", None, [f, f], 170, S3_SHELF),
+               P("r3BigBowl", "mainItem2", [f, f], 430, BOWL_Y),
+               P("r3EggBox", "foodMc1", [f, f], 170, WORKTOP - 24),
                P("r3S3Food2", "foodMc2", [f, f], 70, 300), P("r3S3Food3", "foodMc3", [f, f], 170, 300),
                P("r3S3Food4", "foodMc4", [f, f], 270, 300),
                *step_common(main, f, None, "R", (560, 140), "r3Hint3", "r3Ctrl2", "ctrlMc2"))
@@ -285,10 +323,10 @@ def step4(symbols, main):
                 (28, cook_out(4), False), (31, "revealOut_itemMc3", False)],
                [(12, "startFunc04"), (31, "stepfour5")])
     symbols["r3Ctrl3"].act(12, call("revealIn_itemMc3")).act(28, sound("giftsound1"))
-    hint(symbols, "r3Hint4", {8: (440, 250, None), 28: (325, 324, (325, 360, 1.1))})
+    hint(symbols, "r3Hint4", {8: (440, 240, None), 28: (325, 314, (325, 350, 1.1))})
     f = 6
-    main.layer("step 4", P("r3MixerLoop", "mixsudCtrl", [f, f]), P("r3_wall_shelf", None, [f, f], 670, S4_SHELF),
-               P("r3BigBowl", "mainItem3", [f, f], 440, 420),
+    main.layer("step 4", P("r3MixerLoop", "mixsudCtrl", [f, f]), *behind_counter(f), P("r3_wall_shelf", None, [f, f], 670, S4_SHELF),
+               P("r3BigBowl", "mainItem3", [f, f], 440, BOWL_Y),
                P("r3S4Item1", "itemMc1", [f, f], 620, 300), P("r3S4Item2", "itemMc2", [f, f], 720, 300),
                P("r3S4Item3", "itemMc3", [f, f], 670, 430),
                *step_common(main, f, None, "L", (250, 150), "r3Hint4", "r3Ctrl3", "ctrlMc3"))
@@ -302,9 +340,12 @@ def step5(symbols, main):
     b1.layer("bowl", P("r3_small_bowl", frames=[1, 20], scale=1.2))
     b1.layer("batter", P("r3_batter", frames=[1, 20], keys=[K(1, "linear", y=-34, scaleX=0.72, scaleY=0.9, tint=CREAM_BATTER),
                                                             K(12, y=-30, scaleX=0.72, scaleY=0.75), K(20, y=-30, scaleX=0.72, scaleY=0.75)]))
-    b1.layer("spoon", P("r3_spoon", frames=[2, 19], keys=[K(2, "quadIn", x=30, y=-120, rotation=-30), K(10, "quadOut", x=10, y=-40, rotation=-10),
+    # the spoon dips in behind the bowl's front wall, into the batter, and comes up full
+    b1.layer("spoon", P("r3_spoon", frames=[2, 19], keys=[K(2, "quadIn", x=30, y=-120, rotation=-30), K(10, "quadOut", x=10, y=-14, rotation=-10),
                                                            K(19, x=30, y=-130, rotation=-30, alpha=0.4)]),
-             P("r3_spoon_batter", frames=[10, 19], keys=[K(10, "quadOut", x=10, y=-36, tint=CREAM_BATTER), K(19, x=32, y=-126)]))
+             P("r3_spoon_batter", frames=[10, 19], keys=[K(10, "quadOut", x=10, y=-10, tint=CREAM_BATTER), K(19, x=32, y=-126)]))
+    # the bowl's front wall over the spoon while it is in the batter
+    b1.layer("front", P("r3_small_bowl_front", frames=[1, 20], scale=1.2))
     b1.act(1, stop()).act(20, stop(), call("stepseven1"))
     symbols["r3BatterBowl"] = b1
     b2 = Sym(30)
@@ -314,6 +355,7 @@ def step5(symbols, main):
     b2.layer("spoon", P("r3_spoon", frames=[2, 28], keys=[K(2, "quadOut", x=20, y=-130, rotation=-30), K(10, x=0, y=-110, rotation=-120),
                                                            K(20, "quadIn", x=0, y=-110, rotation=-120), K(28, x=20, y=-140, rotation=-40, alpha=0)]),
              P("r3_spoon_batter", frames=[8, 20], keys=[K(8, "quadIn", x=-10, y=-100, tint=CREAM_BATTER), K(20, x=0, y=-24, scale=1.4)]))
+    b2.layer("front", P("r3_small_bowl_front", frames=[1, 30], scale=1.2))
     b2.layer("sparkle", P("r3_sparkle", frames=[22, 30], keys=[K(22, "quadOut", x=-40, y=-60, scale=0.3), K(30, x=-50, y=-80, scale=1.2, alpha=0)]))
     b2.act(1, stop()).act(30, stop(), call("stepseven2"))
     symbols["r3SecondBowl"] = b2
@@ -324,7 +366,7 @@ def step5(symbols, main):
     symbols["r3Ctrl4"].act(9, call("revealIn_bowlMc2"), sound("effectsound")).act(25, sound("giftsound1"))
     hint(symbols, "r3Hint5", {11: (350, 310, None), 10: (620, 310, None)})
     f = 7
-    main.layer("step 5", P("r3BatterBowl", "bowlMc1", [f, f], 350, 450), P("r3SecondBowl", "bowlMc2", [f, f], 620, 450),
+    main.layer("step 5", *behind_counter(f), P("r3BatterBowl", "bowlMc1", [f, f], 350, 450), P("r3SecondBowl", "bowlMc2", [f, f], 620, 450),
                P("r3S5Spoon", "spoonMc", [f, f], 490, 404),  # leaning on the counter between the bowls
                *step_common(main, f, None, "L", (250, 150), "r3Hint5", "r3Ctrl4", "ctrlMc4"))
 
@@ -370,10 +412,12 @@ def step6(symbols, main):
     rows += [(30, "revealOut_bowlMc", True), (34, cook_out(6), False)]
     controller(symbols, "r3Ctrl5", 38, rows, [(24, "startFunc05"), (38, "stepfive15")])
     symbols["r3Ctrl5"].act(24, call("revealIn_paintMc7"), sound("effectsound")).act(34, sound("giftsound1"))
-    hint(symbols, "r3Hint6", {9: (380, 274, None)})
+    hint(symbols, "r3Hint6", {9: (COLOUR_BOWL[0], COLOUR_BOWL[1] - 120, None)})
     f = 8
-    main.layer("step 6", P("r3ColourBowls", "bowlMc", [f, f], 380, 394),
-               *[P("r3Paint%d" % n, "paintMc%d" % n, [f, f], 60 + (n - 1) * 76, 500) for n in range(1, 8)],
+    # the bowl on the worktop between the bottles and the cook, who stands on the right: it
+    # slides in from the right behind her
+    main.layer("step 6", P("r3ColourBowls", "bowlMc", [f, f], *COLOUR_BOWL), *behind_counter(f, "r"),
+               *[P("r3Paint%d" % n, "paintMc%d" % n, [f, f], 44 + (n - 1) * 62, WORKTOP - 41, scale=0.9) for n in range(1, 8)],
                *step_common(main, f, None, "R", (560, 140), "r3Hint6", "r3Ctrl5", "ctrlMc5"))
 
 
@@ -407,10 +451,12 @@ def step7(symbols, main):
     rows += [(30, "revealOut_panMc", True), (34, cook_out(4), False)]
     controller(symbols, "r3Ctrl6", 38, rows, [(24, "startFunc06"), (38, "stepsix15")])
     symbols["r3Ctrl6"].act(24, call("revealIn_colorCake7"), sound("effectsound")).act(34, sound("giftsound1"))
-    hint(symbols, "r3Hint7", {10: (470, 290, None)})
+    hint(symbols, "r3Hint7", {10: (470, 300, None)})
     f = 9
-    main.layer("step 7", P("r3Pans", "panMc", [f, f], 470, 400),
-               *[P("r3Batter%d" % n, "colorCake%d" % n, [f, f], 250 + (n - 1) * 82, 500) for n in range(1, 8)],
+    # the pan at the back of the worktop, the seven jugs in a row in front of it
+    main.layer("step 7", *behind_counter(f), P("r3Pans", "panMc", [f, f], 470, 420),
+               *[P("r3Batter%d" % n, "colorCake%d" % n, [f, f], 250 + (n - 1) * 82, WORKTOP + 10 - 27, scale=0.86)
+                 for n in range(1, 8)],
                *step_common(main, f, None, "L", (250, 150), "r3Hint7", "r3Ctrl6", "ctrlMc6"))
 
 
@@ -437,6 +483,10 @@ def step8(symbols, main):
         symbols["r3CakePan%d" % n] = s
         # the batter rises slowly while the pan is in the oven, then shows baked
         rise = Sym(120)
+        # the oven's light in the layer's colour, growing as it bakes, shows through the door's window
+        rise.layer("light", P("r3_glow_white", frames=[1, 120], keys=[K(1, "quadOut", x=0, y=-24, scaleX=1.2, scaleY=0.8, tint=c, alpha=0.6),
+                                                                      K(60, "quadInOut", scaleX=1.45, scaleY=1.0, alpha=1),
+                                                                      K(120, scaleX=1.4, scaleY=0.95, alpha=0.9)]))
         rise.layer("batter", P("r3_pan_baked", frames=[1, 120], keys=[K(1, "quadInOut", x=0, y=-12, scaleX=0.8, scaleY=0.35, tint=c),
                                                                       K(120, y=-16, scaleX=0.8, scaleY=0.8, tint=c)]))
         # and its top turns golden brown as it bakes
@@ -460,6 +510,16 @@ def step8(symbols, main):
                                                           K(14, "quadIn", y=-110, rotation=180), K(end, x=160, y=-170, rotation=180, alpha=0)]))
         t.layer("sparkle", *[P("r3_sparkle", frames=[20, end], keys=[K(20, "quadOut", x=0, y=-30, scale=0.3),
                                                                      K(end, x=dx, y=-60, scale=1, alpha=0)]) for dx in (-90, 90)])
+        # a small cheer as the layer lands: a clap, stars in its colour and a word over it
+        t.layer("cheer", *[P("r3_star", frames=[21, end], keys=[K(21, "quadOut", x=0, y=-40, scale=0.2, tint=c, rotation=0),
+                                                                 K(end, x=sx, y=sy, scale=0.9, rotation=140, tint=c, alpha=0.2)])
+                           for sx, sy in ((-110, -70), (-60, -110), (0, -125), (60, -110), (110, -70))],
+                P("r3_word_yummy" if n % 2 == 0 else "r3_word_great", frames=[21, end],
+                  keys=[K(21, "elasticOut", x=0, y=-70, scale=0.3), K(26, x=0, y=-96, scale=0.8), K(end, x=0, y=-100, scale=0.8)]))
+        # reaching far off the left on the last frame, so that the fly to the right edge that
+        # follows carries the board clear of the stage at once instead of easing to a stop on its edge
+        t.layer("reach", P("r3_hit_zone", frames=[end, end], x=-560, y=-26, mouse=False))
+        t.act(21, sound("clap1sound"))
         t.act(end, stop(), call("stepeight5"))
         symbols["r3TurnOut%d" % n] = t
     pb = Sym(7)
@@ -485,6 +545,9 @@ def step8(symbols, main):
     symbols["r3Oven"] = o
     ck = Sym(129)
     ck.layer("face", P("r3_clock", frames=[2, 129]))
+    # the dots the hand has passed light up one by one, so the time going by shows
+    ck.layer("lit", *[P("r3_clock_dot", frames=[2 + round(k * 127 / 12), 129], x=round(30 * math.sin(k * math.pi / 6), 1),
+                        y=round(-30 * math.cos(k * math.pi / 6), 1)) for k in range(1, 12)])
     ck.layer("hand", P("r3_clock_hand", frames=[2, 129], keys=[K(2, "linear", rotation=0), K(129, rotation=360)]))
     ck.act(1, stop()).act(118, call("stopTimesoundChannel")).act(129, stop(), call("stepeight2"))
     symbols["r3Clock"] = ck
@@ -501,15 +564,21 @@ def step8(symbols, main):
     rows += [(30, "revealOut_ovenMc", True), (34, "revealOut_bakeMc", False), (38, cook_out(4), False)]
     controller(symbols, "r3Ctrl7", 42, rows, [(24, "startFunc08"), (42, "stepeight7")])
     symbols["r3Ctrl7"].act(24, call("revealIn_cakePan7"), sound("effectsound")).act(38, sound("giftsound1"))
-    door = (600, 300, 2.6)
-    hint(symbols, "r3Hint8", {12: (600, 190, door), 13: (470, 440, None), 14: (600, 200, (600, 330, 1.8)),
-                              15: (632, 160, (660, 160, 1.1), -90), 21: (632, 160, (660, 160, 1.1), -90), 19: (600, 250, None),
-                              18: (330, 300, None), 20: (600, 190, door)})
+    def at(x, y, sc=None):
+        # a point of the oven's own drawing on the stage (the hints were drawn for it unscaled at 600, 280)
+        p = (round(OVEN[0] + OVEN_SCALE * (x - 600)), round(OVEN[1] + OVEN_SCALE * (y - 280)))
+        return p + (round(sc * OVEN_SCALE, 2),) if sc else p
+    door = at(600, 300, 2.6)
+    hint(symbols, "r3Hint8", {12: at(600, 190) + (door,), 13: (470, PAN_ROW_Y - 38, None),
+                              14: at(600, 200) + (at(600, 330, 1.8),),
+                              15: at(632, 160) + (at(660, 160, 1.1), -90), 21: at(632, 160) + (at(660, 160, 1.1), -90),
+                              19: at(600, 250) + (None,), 18: (330, 300, None), 20: at(600, 190) + (door,)})
     f = 10
-    main.layer("step 8", P("r3Oven", "ovenMc", [f, f], 600, 280), P("r3Clock", "clockmc", [f, f], 430, 190),
+    main.layer("step 8", *behind_counter(f), P("r3Oven", "ovenMc", [f, f], *OVEN, scale=OVEN_SCALE),
+               P("r3Clock", "clockmc", [f, f], *CLOCK, scale=1.25),
                P("r3BakeBoard", "bakeMc", [f, f], 320, 422),
-               *[P("r3CakePan%d" % n, "cakePan%d" % n, [f, f], 230 + (n - 1) * 80, 530) for n in range(1, 8)],
-               P("r3SkipBtn", "skipBut", [f, f], 758, 446),
+               *[P("r3CakePan%d" % n, "cakePan%d" % n, [f, f], 230 + (n - 1) * 80, PAN_ROW_Y) for n in range(1, 8)],
+               P("r3SkipBtn", "skipBut", [f, f], *SKIP),
                *step_common(main, f, None, "L", (250, 130), "r3Hint8", "r3Ctrl7", "ctrlMc7"))
 
 
@@ -559,9 +628,11 @@ def step9(symbols, main):
     hint(symbols, "r3Hint9", {23: (700, 340, (700, 430, 1.6))})
     f = 11
     pos = {1: (280, 416), 2: (280, 470), 3: (280, 416), 4: (280, 470), 5: (280, 416), 6: (280, 470), 7: (280, 416)}
-    main.layer("step 9", P("r3Table", "tableMc", [f, f], 309, 528),
-               P("r3KnifeFlat", "knifeMc", [f, f], 520, 575),
-               P("r3CakeStand", "mainCakeMc", [f, f], 520, 470),
+    # the stand on its mat on the worktop, the knife in front of it
+    symbols["r3StandMat"] = Sym(1).layer("art", P("r3_stand_mat"))
+    main.layer("step 9", *behind_counter(f), P("r3StandMat", "tableMc", [f, f], 520, WORKTOP - 10),
+               P("r3CakeStand", "mainCakeMc", [f, f], 520, WORKTOP - 10 - 72),
+               P("r3KnifeFlat", "knifeMc", [f, f], 600, WORKTOP + 6),
                *[P("r3Layer%d" % n, "cake_%d" % n, [f, f], *pos[n]) for n in range(1, 8)],
                P("r3CreamSource", "cakeFlour", [f, f], 700, 440),
                P("r3Inst", "instMc", [f, f], 560, 200),
@@ -612,8 +683,8 @@ def step10(symbols, main):
     hint(symbols, "r3Hint10", {25: (250, 350, (250, 420, 2.0))})
     f = 12
     common = step_common(main, f, None, "L", (250, 150), "r3Hint10")
-    main.layer("step 10", P("r3StepBackdrop", "backgroundMc", [f, f]),
-               P("r3Plate", "plateMc1", [f, f], 250, 430), P("r3KnifeSpot", "knifeMc1", [f, f], 250, 530),
+    main.layer("step 10", P("r3StepBackdrop", "backgroundMc", [f, f]), *behind_counter(f),
+               P("r3Plate", "plateMc1", [f, f], 250, 430), P("r3KnifeSpot", "knifeMc1", [f, f], 250, WORKTOP + 4),
                P("r3CutCake", "mainCake2", [f, f], 520, 480), P("r3CutLine", "lineMc", [f, f], 520, 480),
                # the veil dims the cook too, but not the hub button, which still works
                *common[:-1], P("r3Veil", "veilMc", [f, f], mouse=False), common[-1],

@@ -3,7 +3,7 @@ and the finished-cake screen of the rainbow cake."""
 import re
 
 from drawings import D, RAINBOW, deeper
-from drawings_items import FOODS, WRONGS
+from drawings_items import FOODS, WRONGS, CAKE_TOP, cake_surface
 from lib import P, K, Sym, stop, call, sound, goto, stills, tint
 
 GREY = "#B8B8B8"
@@ -24,11 +24,11 @@ def cook(symbols):
     # frames 1 idle, 2 happy, 3 thinking (cook on the left); 4 idle, 5 happy (on the right)
     s = Sym(5)
     s.layer("art",
-            P("r3_cook_idle", frames=[1, 1], x=110, y=300, scale=0.9),
-            P("r3CookBounce", frames=[2, 2], x=110, y=300, scale=0.9),
-            P("r3_cook_think", frames=[3, 3], x=110, y=300, scale=0.9),
-            P("r3_cook_idle", frames=[4, 4], x=690, y=300, scaleX=-0.9, scaleY=0.9),
-            P("r3CookBounce", frames=[5, 5], x=690, y=300, scaleX=-0.9, scaleY=0.9))
+            P("r3_cook_idle", frames=[1, 1], x=110, y=290, scale=0.9),
+            P("r3CookBounce", frames=[2, 2], x=110, y=290, scale=0.9),
+            P("r3_cook_think", frames=[3, 3], x=110, y=290, scale=0.9),
+            P("r3_cook_idle", frames=[4, 4], x=690, y=290, scaleX=-0.9, scaleY=0.9),
+            P("r3CookBounce", frames=[5, 5], x=690, y=290, scaleX=-0.9, scaleY=0.9))
     for f in range(1, 6):
         s.act(f, stop())
     symbols["r3Cook"] = s
@@ -125,20 +125,34 @@ def deco_choice(s, k):
     return deco_item(s, k)
 
 
+# how far below its middle each topper's lowest point is (its tip or base), at scale 1
+TOPPER_FOOT = {"r3_deco_star": 19.4, "r3_deco_heart": 16, "r3_deco_unicorn": 28, "r3_deco_rainbow": 11,
+               "r3_deco_cherry": 22, "r3_deco_flower": 27}
+TOPPER_SCALE, CANDLE_SCALE, CANDLE_FOOT = 1.6, 1.1, 21.5
+
+
 def deco_on_cake(s, k):
+    """Decoration k of set s on the cake, standing on its cream top (a topper's tip or base and
+    a candle's foot sink a unit or two into the cream)."""
     c = SIX[k - 1]
     if s == 1:
-        return [P(TOPPERS[k - 1], x=130, y=-236, scale=1.6)]
+        t = TOPPERS[k - 1]
+        return [P(t, x=130, y=round(cake_surface(130) + 2 - TOPPER_FOOT[t] * TOPPER_SCALE, 1), scale=TOPPER_SCALE)]
     if s == 2:
         out = []
-        for x, y in ((62, -206), (198, -206)):
-            out += [P("r3_deco_candle", x=x, y=y, tint=c, scale=1.1), P("r3_flame", x=x, y=y - 36, scale=1.1)]
+        for x in (62, 198):
+            y = round(cake_surface(x) + 2 - CANDLE_FOOT * CANDLE_SCALE, 1)
+            out += [P("r3_deco_candle", x=x, y=y, tint=c, scale=CANDLE_SCALE),
+                    P("r3_flame", x=x, y=y - 36, scale=CANDLE_SCALE)]
         return out
     if s == 3:
-        return [P("r3_deco_sprinkles", x=130, y=-196, tint=c, scale=1.0)]
+        # scattered over the cream top, between its dome and its scallops
+        return [P("r3_deco_sprinkles", x=130, y=CAKE_TOP - 3, tint=c, scaleX=1.0, scaleY=0.55)]
     if s == 4:
-        return [P("r3_deco_drip", x=130, y=-186, tint=c, scale=0.98)]
-    return [P("r3_deco_rosette", x=26 + i * 34.5, y=-4, tint=c) for i in range(7)]
+        # short drips, so the violet layer under them still shows
+        return [P("r3_deco_drip", x=130, y=CAKE_TOP + 2, tint=c, scaleX=0.98, scaleY=0.45)]
+    # piped round the cake's foot, over no more of the red layer than the cream top is over the violet
+    return [P("r3_deco_rosette", x=26 + i * 34.5, y=12, tint=c) for i in range(7)]
 
 
 def deco_places(symbols):
@@ -226,7 +240,9 @@ def title(symbols, main):
                                                           K(30, scale=1)]))
     symbols["r3PlayBtn"] = pb
     main.layer("title scene", P("r3Scene", "bgMc", [1, 1]), P("r3Scene", "bgMc", [13, 14]))
-    main.layer("title", P("r3TitleSign", "titleMc", [1, 1], 572, 128, scale=0.76), P("r3PlayBtn", "playBut", [1, 1], 650, 380))
+    # the sign on the free wall below the jar shelf and right of the window, the play button
+    # under it in front of the worktop
+    main.layer("title", P("r3TitleSign", "titleMc", [1, 1], 652, 300, scale=0.6), P("r3PlayBtn", "playBut", [1, 1], 650, 462))
 
 
 def hub(symbols, main):
@@ -270,9 +286,13 @@ def hub(symbols, main):
 
 # --- shopping -------------------------------------------------------------------------------
 
-SHELF_Y = 58
+# the shelves start low enough that the hub button above them stands clear of their top rail
+SHELF_Y = 92
 SLOT_ROWS = (SHELF_Y + 68, SHELF_Y + 178, SHELF_Y + 288)
 BOARD_BELOW_SLOT = 36  # the top of the board under each slot row
+# the shelf arrow at the right edge, and where it shows when it leads back (the left edge, in
+# front of the floor beside the cook)
+SHELF_ARROW, SHELF_BACK_X = (740, 520), 56
 
 
 def shop_slots():
@@ -328,7 +348,9 @@ def shopping(symbols, main):
     symbols["r3ShopBackdrop"] = bg
 
     arrow = Sym(2)
-    arrow.layer("art", P("r3_shelf_arrow", frames=[1, 1]), P("r3_shelf_arrow", frames=[2, 2], rotation=180))
+    # on to the second set of shelves at the right edge; back again at the left edge
+    arrow.layer("art", P("r3_shelf_arrow", frames=[1, 1]),
+                P("r3_shelf_arrow", frames=[2, 2], x=SHELF_BACK_X - SHELF_ARROW[0], rotation=180))
     arrow.act(1, stop()).act(2, stop())
     symbols["r3ShelfArrow"] = arrow
 
@@ -369,17 +391,17 @@ def shopping(symbols, main):
     symbols["r3WrongMark"] = wrong
 
     hint = Sym(26)
-    hint.layer("art", P("r3HintBob", frames=[26, 26], x=400, y=410, mouse=False))
+    hint.layer("art", P("r3HintBob", frames=[26, 26], x=480, y=410, mouse=False))
     for f in range(1, 27):
         hint.act(f, stop())
     symbols["r3ShopHint"] = hint
 
     main.layer("shop", P("r3ShopBackdrop", "backgroundMc", [3, 3]),
                P("r3Shelf", "purchaseBg", [3, 3], 0, 0),
-               P("r3ShopCook", "modelMc3", [3, 3], 66, 470),
-               P("r3Trolley", "tralleyMc", [3, 3], 420, 520),
-               P("r3ShopBubble", "dreamClip1", [3, 3], 218, 404, scale=0.8),
-               P("r3ShelfArrow", "bgArrow", [3, 3], 740, 520),
+               P("r3ShopCook", "modelMc3", [3, 3], 150, 500),
+               P("r3Trolley", "tralleyMc", [3, 3], 480, 520),
+               P("r3ShopBubble", "dreamClip1", [3, 3], 300, 408, scale=0.72),
+               P("r3ShelfArrow", "bgArrow", [3, 3], *SHELF_ARROW),
                P("r3ShopHint", "arrowMc1", [3, 3]),
                P("r3WrongMark", "wrongMc", [3, 3], 420, 470),
                P("r3Veil", "veilMc", [3, 3], mouse=False),
@@ -444,8 +466,10 @@ def decorating(symbols, main):
             s.layer("slot", P("r3_deco_slot", scale=1.1))
             s.layer("art", *deco_choice(st, k))
             symbols["r3DecoChoice%d_%d" % (st, k)] = s
-        c = Sym(1)
-        c.layer("tab", P("r3_cat_tab"))
+        # frame 1 a category, frame 2 the open one: ringed and lit
+        c = Sym(2)
+        c.layer("tab", P("r3_cat_tab", frames=[1, 1]), P("r3_cat_tab_open", frames=[2, 2]))
+        c.act(1, stop()).act(2, stop())
         # each picture stays inside its 72-unit tab
         grow = {1: 0.75, 2: 0.75, 3: 1.0, 4: 1.0, 5: 0.9}[st]
         lower = 8 if st == 2 else 0  # the candle's flame inside the tab too
@@ -460,7 +484,8 @@ def decorating(symbols, main):
     symbols["r3CatSequencer"] = seq
     main.layer("decorating",
                P("r3DecoPanel", "panneldecoMc", [13, 13], 545, 140),
-               *[P("r3CatBtn%d" % n, "clickObj%d" % n, [13, 13], 492, 100 + n * 80) for n in range(1, 6)],
+               # the categories in a column along the left edge, clear of the window and the cake
+               *[P("r3CatBtn%d" % n, "clickObj%d" % n, [13, 13], 58, 142 + n * 80) for n in range(1, 6)],
                P("r3FinishBtn", "finishBut", [13, 13], 336, 552),
                P("r3HubBtn", "menuBut1", [13, 13], *HUB_XY),
                P("r3CatSequencer", None, [13, 13]))

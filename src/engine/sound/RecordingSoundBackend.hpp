@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/io/AssetSource.hpp"
+#include "engine/io/RecentList.hpp"
 #include "engine/sound/SoundBackend.hpp"
 
 namespace dulcora {
@@ -54,7 +55,9 @@ public:
 
     // `lengthOf` measures the sounds it loads; given none ({}), only lengths set by
     // setDuration are known. There is no default: every user says where lengths come from.
-    explicit RecordingSoundBackend(SoundLength lengthOf) : m_lengthOf(std::move(lengthOf)) {}
+    // `historyLimit` bounds the record of starts: the last so many are kept.
+    explicit RecordingSoundBackend(SoundLength lengthOf, std::size_t historyLimit = kRecentEntries)
+        : m_lengthOf(std::move(lengthOf)), m_history(historyLimit) {}
 
     // Fixes the length of a sound instead of measuring it; call before `load`.
     void setDuration(const std::string& path, double ms);
@@ -74,8 +77,8 @@ public:
 
     // What is sounding now, oldest first.
     [[nodiscard]] std::vector<Voice> voices() const;
-    // Every start since construction (or `clearHistory`), in order.
-    [[nodiscard]] const std::vector<Start>& history() const { return m_history; }
+    // The last starts since construction (or `clearHistory`), in order.
+    [[nodiscard]] std::vector<Start> history() const { return m_history.toVector(); }
     void clearHistory() { m_history.clear(); }
     [[nodiscard]] std::optional<double> volume(int voice) const;
 
@@ -96,9 +99,16 @@ private:
     std::map<std::string, double> m_told;
     std::map<int, Sound> m_sounds;
     std::map<int, Running> m_voices;
-    std::vector<Start> m_history;
+    RecentList<Start> m_history;
     int m_nextSound = 1;
     int m_nextVoice = 1;
+};
+
+// The stand-in when there is no sound device: it times every sound as the recorder does, so
+// the game behaves as if it could be heard, and keeps no record of what it was asked.
+class SilentSoundBackend final : public RecordingSoundBackend {
+public:
+    explicit SilentSoundBackend(SoundLength lengthOf) : RecordingSoundBackend(std::move(lengthOf), 0) {}
 };
 
 } // namespace dulcora

@@ -1,4 +1,5 @@
 #include "platform/desktop/Portal.hpp"
+#include "platform/desktop/SessionBus.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,8 +14,11 @@ constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* requestInterface = "org.freedesktop.portal.Request";
 
 // The session bus address without autolaunching one: a desktop session always exports it.
+constexpr const char* noBus = "disabled:";
+
 std::string sessionBusAddress() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return std::string(address) == noBus ? std::string() : std::string(address);
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         const std::filesystem::path socket = std::filesystem::path(runtime) / "bus";
         std::error_code ec;
@@ -105,6 +109,10 @@ guint subscribe(GDBusConnection* connection, const std::string& path, Pending& p
 gboolean keepTicking(gpointer) { return G_SOURCE_CONTINUE; }
 
 } // namespace
+
+void forbidSessionBusAutolaunch() {
+    if (sessionBusAddress().empty()) ::setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
+}
 
 std::unique_ptr<PortalSession> PortalSession::connect(const std::string& busAddress, std::stop_token stop,
                                                       const std::string& appId) {

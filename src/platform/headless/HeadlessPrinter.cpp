@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessPrinter.hpp"
 
+#include <utility>
+
 namespace dulcora {
 
 void HeadlessPrinter::start(Started started) {
@@ -14,10 +16,18 @@ void HeadlessPrinter::start(Started started) {
 void HeadlessPrinter::send(PrintJob job, Sent sent) {
     const bool ours = m_page && job.ticket() != 0 && job.ticket() < m_nextTicket;
     const bool printed = ours && !job.pages().empty() && m_sent.insert(job.ticket()).second;
-    if (printed) m_jobs.push_back({job.pages(), job.pageSize().width, job.pageSize().height});
+    if (printed) {
+        if (!m_jobs.empty()) m_jobs.back().pages.clear();
+        m_jobs.push_back({job.pages(), job.pages().size(), job.pageSize().width, job.pageSize().height});
+    }
     m_ready.push_back([sent = std::move(sent), printed] {
         if (sent) sent(printed);
     });
+}
+
+std::vector<Image> HeadlessPrinter::takePages() {
+    if (m_jobs.empty()) return {};
+    return std::exchange(m_jobs.back().pages, {});
 }
 
 void HeadlessPrinter::poll() {

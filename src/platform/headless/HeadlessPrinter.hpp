@@ -3,6 +3,8 @@
 // cancelled, or a printer with a fixed printable page size accepts every job and records it.
 #include "platform/services/Printer.hpp"
 
+#include "engine/io/RecentList.hpp"
+
 #include <deque>
 #include <set>
 
@@ -11,7 +13,9 @@ namespace dulcora {
 class HeadlessPrinter final : public Printer {
 public:
     struct Record {
+        // The pages of the newest job, until they are taken; earlier jobs keep only the count.
         std::vector<Image> pages;
+        std::size_t pageCount = 0;
         double pageWidth = 0;
         double pageHeight = 0;
     };
@@ -25,7 +29,10 @@ public:
     void send(PrintJob job, Sent sent) override;
     void poll() override;
 
-    [[nodiscard]] const std::vector<Record>& jobs() const { return m_jobs; }
+    // The last jobs printed, oldest first (a bounded record: a page is megabytes).
+    [[nodiscard]] const RecentList<Record>& jobs() const { return m_jobs; }
+    // The newest job's pages, handed over and let go.
+    [[nodiscard]] std::vector<Image> takePages();
     // Print dialogs shown so far, cancelled ones included.
     [[nodiscard]] int dialogsShown() const { return m_dialogs; }
 
@@ -36,7 +43,7 @@ private:
     std::uint64_t m_nextTicket = 1;
     std::set<std::uint64_t> m_sent; // a job prints once
     std::deque<std::function<void()>> m_ready;
-    std::vector<Record> m_jobs;
+    RecentList<Record> m_jobs;
     int m_dialogs = 0;
 };
 

@@ -2,6 +2,7 @@
 // The save dialog without a desktop (tests, the automation driver, headless runs): it "picks"
 // a given folder and writes there under the proposed name, never over an existing file
 // ("Name (2).jpg"), or cancels every save when no folder is given. It records every request.
+#include "engine/io/RecentList.hpp"
 #include "platform/services/SaveDialog.hpp"
 
 #include <deque>
@@ -22,8 +23,9 @@ public:
     void saveFile(const std::string& proposedName, std::vector<std::uint8_t> bytes, Done done) override;
     void poll() override;
 
-    [[nodiscard]] const std::vector<Record>& records() const { return m_records; }
-    // The files written so far, in order.
+    // The last saves (a bounded record).
+    [[nodiscard]] std::vector<Record> records() const { return m_records.toVector(); }
+    // The last files written, in order.
     [[nodiscard]] std::vector<std::filesystem::path> written() const;
 
 private:
@@ -35,7 +37,7 @@ private:
 
     std::optional<std::filesystem::path> m_folder;
     std::deque<Request> m_queue;
-    std::vector<Record> m_records;
+    RecentList<Record> m_records;
 };
 
 } // namespace dulcora

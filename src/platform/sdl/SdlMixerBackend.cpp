@@ -49,7 +49,7 @@ struct SdlMixerBackend::Impl {
     std::vector<int> owner; // voice on each channel, 0 for none
     int nextSound = 1, nextVoice = 1;
     // The silent stand-in, moved on by the clock whenever asked.
-    mutable RecordingSoundBackend quiet{soundFileDurationMs};
+    mutable SilentSoundBackend quiet{soundFileDurationMs};
     mutable double quietClock = 0;
 
     double now() const { return o.clockMs ? o.clockMs() : steadyMs(); }

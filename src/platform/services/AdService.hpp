@@ -3,6 +3,7 @@
 // child-directed requests, a screen-wide banner at the top centre shown and hidden, and an
 // interstitial loaded ahead, shown when ready, and reloaded when the player dismisses it.
 // When available() is false the shell skips the service and only moves its own clips.
+#include "engine/io/RecentList.hpp"
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ public:
     // An interstitial has been shown and not yet dismissed.
     [[nodiscard]] bool interstitialShowing() const { return m_showing; }
 
-    [[nodiscard]] const std::vector<std::string>& calls() const { return m_calls; }
+    // The last calls (a bounded record: the driver's game runs for hours).
+    [[nodiscard]] std::vector<std::string> calls() const { return m_calls.toVector(); }
     void clearCalls() { m_calls.clear(); }
     [[nodiscard]] bool bannerVisible() const { return m_bannerShown && m_visible; }
 
@@ -72,7 +74,7 @@ private:
     bool m_visible = true;
     bool m_showing = false;
     std::function<void()> m_dismissed;
-    mutable std::vector<std::string> m_calls; // queries are calls too
+    mutable RecentList<std::string> m_calls; // queries are calls too
 };
 
 } // namespace dulcora

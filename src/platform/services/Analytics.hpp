@@ -2,6 +2,7 @@
 // The analytics service: one tracker made with the app's tracking id, then screen views by
 // name ("Menu", "Recipe 2 - End"). When available() is false the shell makes no tracker and
 // every screen view is skipped. MatomoAnalytics.hpp has the service a studio runs itself.
+#include "engine/io/RecentList.hpp"
 #include <string>
 #include <vector>
 
@@ -41,16 +42,17 @@ public:
     void screenView(const std::string& name) override;
     void poll() override;
 
-    [[nodiscard]] const std::vector<std::string>& calls() const { return m_calls; }
-    // Screen views that reached a tracker, in order.
-    [[nodiscard]] const std::vector<std::string>& screenViews() const { return m_views; }
+    // The last calls, and the last screen views that reached a tracker, in order (bounded
+    // records: the driver's game runs for hours).
+    [[nodiscard]] std::vector<std::string> calls() const { return m_calls.toVector(); }
+    [[nodiscard]] std::vector<std::string> screenViews() const { return m_views.toVector(); }
 
 private:
     bool m_available;
     Analytics* m_forward;
     bool m_tracker = false;
-    mutable std::vector<std::string> m_calls;
-    std::vector<std::string> m_views;
+    mutable RecentList<std::string> m_calls;
+    RecentList<std::string> m_views;
 };
 
 } // namespace dulcora

@@ -2,6 +2,7 @@
 // Opening the promoted app's page in the app store. The link comes from the promotion server,
 // so it is checked against a strict pattern before anything runs; an invalid link is refused
 // at once. Opening happens in the background; the optional completion runs from poll().
+#include "engine/io/RecentList.hpp"
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,14 +36,14 @@ public:
     bool open(const std::string& link, Done done = {}) override;
     void poll() override;
 
-    // Valid links asked for, in order.
-    [[nodiscard]] const std::vector<std::string>& opened() const { return m_opened; }
-    // Links refused as invalid, in order.
-    [[nodiscard]] const std::vector<std::string>& refused() const { return m_refused; }
+    // The last valid links asked for, in order.
+    [[nodiscard]] std::vector<std::string> opened() const { return m_opened.toVector(); }
+    // The last links refused as invalid, in order.
+    [[nodiscard]] std::vector<std::string> refused() const { return m_refused.toVector(); }
 
 private:
-    std::vector<std::string> m_opened;
-    std::vector<std::string> m_refused;
+    RecentList<std::string> m_opened;
+    RecentList<std::string> m_refused;
     std::vector<Done> m_ready;
 };
 

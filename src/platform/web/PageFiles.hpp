@@ -10,6 +10,10 @@ class PageFiles final : public AssetSource {
 public:
     std::optional<std::string> read(const std::string& path) override;
     std::optional<Image> readImage(const std::string& path) override;
+    // The sheet's PNG file itself, which the page's file system holds already: the sheet is
+    // decoded only when it is first drawn (and uploaded, then let go), so the first frame
+    // decodes only the sheets it shows.
+    std::shared_ptr<const SheetCopy> readCompact(const std::string& path) override;
 };
 
 // Writes `bytes` to `path` in the page's file system (driver screenshots); false on failure.

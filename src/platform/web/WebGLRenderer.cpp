@@ -1,6 +1,7 @@
 #include "platform/web/WebGLRenderer.hpp"
 
 #include <GLES2/gl2.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::uint64_t kKeepFrames = 300; // an unused sheet's texture lives on this many frames
 constexpr int kFloatsPerVertex = 12;       // x y u v, multipliers rgba, offsets rgba
+constexpr GLenum kUnpackPremultiplyAlpha = 0x9241; // WebGL's UNPACK_PREMULTIPLY_ALPHA_WEBGL
 
 const char* kVertex = R"(
 attribute vec2 aPos;
@@ -120,9 +122,27 @@ unsigned link(const char* vertex, const char* fragment) {
     return p;
 }
 
+// A lost context is taken back (the handlers say so, which lets the browser restore it); while
+// it is gone nothing draws, and once back everything the GPU held is made again.
+EM_BOOL onContextLost(int, const void*, void* self) {
+    static_cast<WebGLRenderer*>(self)->contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* self) {
+    static_cast<WebGLRenderer*>(self)->contextRestored();
+    return EM_TRUE;
+}
+
 } // namespace
 
-WebGLRenderer::WebGLRenderer() {
+WebGLRenderer::WebGLRenderer(const char* canvas) : m_canvas(canvas) {
+    setUp();
+    emscripten_set_webglcontextlost_callback(m_canvas.c_str(), this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(m_canvas.c_str(), this, EM_FALSE, onContextRestored);
+}
+
+void WebGLRenderer::setUp() {
     GLuint p = link(kVertex, kFragment);
     GLuint fast = link(kFastVertex, kFastFragment);
     if (!p || !fast) {
@@ -143,10 +163,33 @@ WebGLRenderer::WebGLRenderer() {
 }
 
 WebGLRenderer::~WebGLRenderer() {
+    emscripten_set_webglcontextlost_callback(m_canvas.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(m_canvas.c_str(), nullptr, EM_FALSE, nullptr);
     release();
     if (m_buffer) glDeleteBuffers(1, &m_buffer);
     if (m_program) glDeleteProgram(m_program);
     if (m_fast) glDeleteProgram(m_fast);
+}
+
+void WebGLRenderer::contextLost() {
+    // The names are dead with the context: forgotten, not deleted.
+    m_sheets.clear();
+    m_program = m_fast = m_buffer = 0;
+    m_batchTexture = 0;
+    m_vertices.clear();
+}
+
+void WebGLRenderer::contextRestored() {
+    // Textures come back as each sheet is drawn again; a sheet that let its pixels go reads
+    // them from its file once more.
+    setUp();
+    m_restored = true;
+}
+
+bool WebGLRenderer::takeRestored() {
+    bool r = m_restored;
+    m_restored = false;
+    return r;
 }
 
 void WebGLRenderer::release() {
@@ -173,24 +216,15 @@ WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Premultiplied a band at a time: no second copy of a whole sheet in the heap.
-    constexpr int kBand = 64;
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    std::vector<std::uint8_t> px(row * kBand);
-    for (int y0 = 0; y0 < image.height; y0 += kBand) {
-        int rows = std::min(kBand, image.height - y0);
-        const std::uint8_t* src = image.rgba.data() + row * y0;
-        for (std::size_t i = 0; i < row * rows; i += 4) {
-            std::uint32_t a = src[i + 3];
-            for (int c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((src[i + c] * a + 127) / 255);
-            px[i + 3] = static_cast<std::uint8_t>(a);
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    }
+    // The browser premultiplies while it uploads, in its own code: no pass over the sheet here
+    // and no second copy of it in the heap.
+    glPixelStorei(kUnpackPremultiplyAlpha, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glPixelStorei(kUnpackPremultiplyAlpha, GL_FALSE);
     SheetTexture& s = m_sheets[sheet.id()];
     s = {t, sheet.lifetime(), !sheet.keepsPixels(), m_frame, {}, {}};
-    s.opaque = opaqueBlocks(image.rgba.data(), image.width, image.height, row);
+    s.opaque = opaqueBlocks(image.rgba.data(), image.width, image.height, static_cast<std::size_t>(image.width) * 4);
     pixels.reset();
     // The texture holds the picture now; the heap copy comes back from the sheet's file when
     // the software renderer (the saved or printed picture) asks for it.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace dulcora {
 
 class WebGLRenderer {
 public:
-    WebGLRenderer();
+    // Draws on the current context, the one of `canvas` (a selector).
+    explicit WebGLRenderer(const char* canvas = "#canvas");
     ~WebGLRenderer();
     WebGLRenderer(const WebGLRenderer&) = delete;
     WebGLRenderer& operator=(const WebGLRenderer&) = delete;
@@ -32,6 +34,13 @@ public:
     void draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h);
     // Drops every texture (a module's sheets went away).
     void release();
+    // The canvas's context was lost (a phone switching tabs does this) and came back: the
+    // programs are made again and every sheet uploaded again as it is drawn. Called by the
+    // context's events; draw() does nothing while the context is gone.
+    void contextLost();
+    void contextRestored();
+    // True once after the context came back: the whole stage must be drawn again.
+    [[nodiscard]] bool takeRestored();
     // Without the plan's hiding every item is drawn whole: the same picture, for measuring what
     // the plan saves.
     void setHiding(bool on) { m_hiding = on; }
@@ -55,7 +64,10 @@ private:
     void emit(unsigned texture, const std::optional<ColorMatrix>& matrix, const Box& scissor, const float* quad,
               const float* mul, const float* off);
     void flush();
+    void setUp();
 
+    std::string m_canvas;
+    bool m_restored = false;
     unsigned m_program = 0, m_fast = 0, m_buffer = 0;
     int m_uMatrix = -1, m_uMatrixOff = -1, m_uHasMatrix = -1, m_uTex = -1, m_uView = -1;
     int m_uFastTex = -1, m_uFastView = -1;

@@ -188,6 +188,8 @@ private:
             auto hot = m_m.cursor().hitMc();
             RubGesture& rub = p.target == std::string("order2") ? m_jam : m_cream;
             if (p.rubbed && hot && m_m.toolFrame() == p.tool && rub.move(*hot)) {
+                // The hint goes once the spreading starts, so the child sees the filling grow.
+                if (auto hint = mc("arrowMc01"); hint && hint->currentFrame() != 1) m_m.show("arrowMc01", 1);
                 if (auto area = mc(std::string("decoMc.") + p.target); area && area->currentFrame() == kSpread)
                     spread();
             }

@@ -73,6 +73,7 @@ private:
                 b->setVisible(false);
             }
         if (auto p = panel()) p->setX(-400);
+        m_m.show("openCatMc", 1);
         m_later.after(1000, [this] { panelIn(); });
         m_m.stageOn(PointerEventType::Down, "decoDown", [this](const PointerEvent& e) { press(e); });
         m_m.stageOn(PointerEventType::Up, "decoUp", [this](const PointerEvent& e) { release(e); });
@@ -130,6 +131,7 @@ private:
                 m_m.play("rollsound");
                 m_m.play("appearsound");
                 if (auto p = panel()) p->gotoAndStop(f);
+                m_m.show("openCatMc", f); // the ring round the open category's button
                 flyPanel();
                 return;
             }

@@ -47,6 +47,10 @@ private:
         m_later.after(1000, [this] { Funcc(); });
         finish.enableButtons();
         finish.registerSaveAndPrint();
+        // A flash and a tick on the save button once the picture is in its file.
+        finish.onSaved([this] {
+            if (auto tick = mc("savedMc")) tick->gotoAndPlay(2);
+        });
         m_m.openExitOn(mc("newmenu"));
     }
 

@@ -17,8 +17,9 @@ namespace {
 constexpr const char* kLabel = "purchasePage";
 constexpr int kDoors = 16;
 constexpr int kGoods = 9;
-constexpr int kRightTool = 95;  // right item n is tool frame 95 + n
-constexpr int kWrongTool = 104; // wrong item n is tool frame 104 + n
+constexpr int kRightTool = 95;    // right item n is tool frame 95 + n
+constexpr int kWrongTool = 104;   // wrong item n is tool frame 104 + n
+constexpr int kFirstDoorHint = 2; // the hint clip's hand on the first door, until a door opens
 
 std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
@@ -92,6 +93,13 @@ private:
         m_m.show("screenMc", 1);
         m_m.play("toy3sound");
         flyCard(TransitionDirection::Out);
+        if (m_m.purchaseCount == 0 && !anyDoorOpened()) m_m.show("arrowMc01", kFirstDoorHint);
+    }
+
+    bool anyDoorOpened() const {
+        for (int n = 1; n <= kDoors; ++n)
+            if (auto door = shop(nth("glassMc", n)); door && door->currentFrame() != 1) return true;
+        return false;
     }
 
     void flyCard(TransitionDirection dir) {
@@ -113,6 +121,7 @@ private:
         const std::string& name = t->name();
         for (int n = 1; n <= kDoors; ++n) {
             if (name != nth("glassMc", n) || !Recipe2::on(t)) continue;
+            if (auto hint = mc("arrowMc01"); hint && hint->currentFrame() == kFirstDoorHint) m_m.show("arrowMc01", 1);
             m_m.play("rollsound");
             if (t->currentFrame() == 1) t->gotoAndPlay(2);
             else if (t->currentFrame() == 15) t->gotoAndPlay(16);

@@ -47,6 +47,7 @@ private:
         }
         startFun3();
         stripReady();
+        markOpen(1);
         m_m.stageOn(PointerEventType::Down, "downFunc1", [this](const PointerEvent& e) { downFunc1(e); });
         m_m.stageOn(PointerEventType::Up, "upFunc1", [this](const PointerEvent& e) { upFunc1(e); });
     }
@@ -67,6 +68,12 @@ private:
         if (auto up = p->child("arrowClip1")) up->setVisible(false);
         for (const char* a : {"arrowClip1", "arrowClip2"}) cursor.enable(p->child(a));
         for (int k = 1; k <= kPerSet; ++k) cursor.enable(mc("panneldecoMc.decoslideMc.decoMc" + std::to_string(k)));
+    }
+
+    // The category whose set the panel shows is drawn open (its frame 2), the others closed.
+    void markOpen(int open) {
+        for (int s = 1; s <= kSets; ++s)
+            if (auto cat = mc("clickObj" + std::to_string(s))) cat->gotoAndStop(s == open ? 2 : 1);
     }
 
     void buttontrue() {
@@ -99,6 +106,7 @@ private:
             m_m.play("effectsound");
             if (auto p = panel()) p->gotoAndStop(s);
             m_m.flyIn(panel(), 6);
+            markOpen(s);
             return;
         }
         auto p = panel();
