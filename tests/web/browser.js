@@ -254,4 +254,17 @@ function nativeDriver() {
   };
 }
 
-module.exports = {launch, GamePage, PHONE, SITE, nativeDriver};
+// One browser and one server for a test file: started before its first test, closed after
+// its last. The fields of launch() appear on the returned object once the file's tests run.
+function useBrowser(test) {
+  const env = {};
+  test.before(async () => { Object.assign(env, await launch()); });
+  test.after(async () => {
+    if (!env.browser) return;
+    await env.browser.close();
+    env.server.close();
+  });
+  return env;
+}
+
+module.exports = {launch, useBrowser, GamePage, PHONE, SITE, nativeDriver};

@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('path');
 const fs = require('fs');
-const {launch, GamePage, PHONE, SITE, nativeDriver} = require('./browser.js');
+const {useBrowser, GamePage, PHONE, SITE, nativeDriver} = require('./browser.js');
 const {serve} = require('./serve.js');
 const {shippedSettings, useSettings} = require('./settings.js');
 
@@ -13,13 +13,7 @@ const SHOTS = path.join(SITE, '..', 'test-shots');
 fs.mkdirSync(SHOTS, {recursive: true});
 const shot = (name) => path.join(SHOTS, name);
 
-let env;
-test.before(async () => { env = await launch(); });
-test.after(async () => {
-  if (!env) return;
-  await env.browser.close();
-  env.server.close();
-});
+const env = useBrowser(test);
 
 async function phone() { return env.browser.newContext(PHONE); }
 

@@ -4,7 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {launch, GamePage, PHONE} = require('./browser.js');
+const {useBrowser, GamePage, PHONE} = require('./browser.js');
 const {shippedSettings, useSettings} = require('./settings.js');
 
 // An 8 x 8 pink square: the promotion picture.
@@ -13,13 +13,7 @@ const PICTURE = Buffer.from(
 const FEED = '<promo><gTitle>choco</gTitle><gId>com.other.game</gId></promo>';
 const LINK = 'market://details?id=com.other.game';
 
-let env;
-test.before(async () => { env = await launch(); });
-test.after(async () => {
-  if (!env) return;
-  await env.browser.close();
-  env.server.close();
-});
+const env = useBrowser(test);
 
 // A phone whose game reads these settings, with this test's promotion server.
 async function phoneWithSettings(settings) {

@@ -3,15 +3,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {launch, GamePage, PHONE} = require('./browser.js');
+const {useBrowser, GamePage, PHONE} = require('./browser.js');
 
-let env;
-test.before(async () => { env = await launch(); });
-test.after(async () => {
-  if (!env) return;
-  await env.browser.close();
-  env.server.close();
-});
+const env = useBrowser(test);
 
 // The canvas after a fresh frame, with the plan's hiding on or off, and what that frame filled.
 async function frame(g, hiding) {

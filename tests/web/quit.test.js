@@ -5,18 +5,12 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('path');
 const fs = require('fs');
-const {launch, GamePage, PHONE, SITE} = require('./browser.js');
+const {useBrowser, GamePage, PHONE, SITE} = require('./browser.js');
 
 const SHOTS = path.join(SITE, '..', 'test-shots');
 fs.mkdirSync(SHOTS, {recursive: true});
 
-let env;
-test.before(async () => { env = await launch(); });
-test.after(async () => {
-  if (!env) return;
-  await env.browser.close();
-  env.server.close();
-});
+const env = useBrowser(test);
 
 test('Quit writes the store, stops the sound and the frames, and the end panel plays again', {timeout: 120000}, async () => {
   const ctx = await env.browser.newContext(PHONE);
