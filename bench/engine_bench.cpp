@@ -81,8 +81,6 @@ void BM_PointerEvent(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " clips");
 }
 BENCHMARK(BM_PointerEvent)
-    ->Arg(20)
-    ->Arg(500)
     ->Arg(2000)
     ->Arg(8000)
     ->Unit(benchmark::kMicrosecond)

@@ -206,17 +206,24 @@ void windowFrame(benchmark::State& state) {
         state.SkipWithError("DULCORA_BENCH_SIZE must be WxH");
         return;
     }
-    o.path = SdlWindow::Path::Geometry;
+    // DULCORA_BENCH_RENDERER=software measures the game's own renderer, in bands, on SDL's
+    // software path; the default is the OpenGL path.
+    const char* renderer = std::getenv("DULCORA_BENCH_RENDERER");
+    const bool software = renderer && std::string(renderer) == "software";
+    o.path = software ? SdlWindow::Path::Software : SdlWindow::Path::Geometry;
     std::string error;
     auto window = SdlWindow::open(o, &error);
     if (!window) {
         state.SkipWithError(("the window did not open: " + error).c_str());
         return;
     }
-    auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-    if (!finish || !SDL_GL_GetCurrentContext()) {
-        state.SkipWithError("no GL context to drain");
-        return;
+    GlFinish finish = [] {};
+    if (!software) {
+        finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+        if (!finish || !SDL_GL_GetCurrentContext()) {
+            state.SkipWithError("no GL context to drain");
+            return;
+        }
     }
     RenderList list;
     game.stage().buildRenderList(list);

@@ -14,6 +14,7 @@
 // Figures are printed one per line as "name value".
 #include <SDL.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 
 #include "BenchGame.hpp"
 #include "app/WindowLoop.hpp"
+#include "platform/sdl/GlCheck.hpp"
 
 using namespace dulcora;
 using Clock = std::chrono::steady_clock;
@@ -78,6 +80,13 @@ void printMaps(const std::string& name) {
     std::sort(sums.begin(), sums.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (std::size_t i = 0; i < sums.size() && i < 12; ++i)
         std::printf("#   %s %7.2f MB %s\n", name.c_str(), sums[i].second / 1024.0, sums[i].first.c_str());
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -139,7 +148,8 @@ private:
     bool m_failed = false;
 };
 
-int g_width = 800, g_height = 600; // the window, in points
+int g_width = 800, g_height = 600;              // the window, in points
+SdlWindow::Path g_path = SdlWindow::Path::Auto; // --renderer
 bool g_vsync = true;
 
 // The way through a recipe: the menu button that opens it, then its screens from the title to
@@ -246,6 +256,7 @@ struct Run {
         GameOptions o = bench::options(dir);
         o.headless = false;
         prepareWindowProcess();
+        if (g_path == SdlWindow::Path::Auto) glcheck::begin(); // as the program does, while the game loads
         auto g = Game::create(o);
         if (!g) {
             std::fprintf(stderr, "window_probe: %s\n", g.error().c_str());
@@ -256,6 +267,7 @@ struct Run {
         loop.window.width = g_width;
         loop.window.height = g_height;
         loop.window.vsync = g_vsync;
+        loop.window.path = g_path;
         driver = std::make_unique<Driver>(*game);
         script.describe = [this] { return driver->handle(R"({"cmd":"state"})").dump(); };
         loop.turn = [this](SdlWindow& w) {
@@ -273,7 +285,7 @@ std::unique_ptr<SdlWindow> floorWindow() {
     SdlWindow::Options o;
     o.width = g_width;
     o.height = g_height;
-    o.path = SdlWindow::Path::Geometry;
+    o.path = g_path == SdlWindow::Path::Software ? SdlWindow::Path::Software : SdlWindow::Path::Geometry;
     o.vsync = true;
     std::string error;
     auto window = SdlWindow::open(o, &error);
@@ -378,14 +390,20 @@ int rhythmScenario(double seconds) {
     bool recording = false;
     int held = 0;
     r.toMenu();
+    double cpuFrom = 0;
+    Clock::time_point from;
     r.script.then([&] {
         std::printf("# %s\n", r.window ? r.window->describe().c_str() : "?");
         recording = true;
+        cpuFrom = cpuSeconds();
+        from = Clock::now();
         return true;
     });
     r.script.wait(seconds * 1000);
     r.script.then([&] {
         recording = false;
+        // The program's CPU (all its threads) over the wall time: cores it keeps busy.
+        figure("menu_cpu_cores", (cpuSeconds() - cpuFrom) / (ms(from, Clock::now()) / 1000));
         intervals("menu", presents, 1000.0 / 30, held);
         return true;
     });
@@ -579,6 +597,13 @@ int main(int argc, char** argv) {
             common.push_back(a);
         } else if (a == "--size" && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &g_width, &g_height) == 2) {
             common.insert(common.end(), {a, argv[++i]});
+        } else if (a == "--renderer" && i + 1 < argc) {
+            std::string r = argv[++i];
+            if (r == "auto") g_path = SdlWindow::Path::Auto;
+            else if (r == "gl") g_path = SdlWindow::Path::Geometry;
+            else if (r == "software") g_path = SdlWindow::Path::Software;
+            else bad = true;
+            common.insert(common.end(), {a, r});
         } else if (a == "--scenario" && i + 1 < argc) scenario = argv[++i];
         else if (a == "--since" && i + 1 < argc) since = std::atoll(argv[++i]);
         else if (a == "memory" || a == "rhythm" || a == "load" || a == "start" || a == "all") what = a;
@@ -587,7 +612,7 @@ int main(int argc, char** argv) {
     if (bad) {
         std::fprintf(stderr,
                      "usage: window_probe [memory|rhythm|load|start|all] [--recipe 1|2|3] [--seconds N] [--runs N] "
-                     "[--size WxH] [--no-vsync] [--maps]\n");
+                     "[--size WxH] [--no-vsync] [--maps] [--renderer auto|gl|software]\n");
         return 2;
     }
     auto named = [](const char* variable) {

@@ -74,6 +74,15 @@ void prepareWindowProcess() {
     mallopt(M_ARENA_MAX, 2);
 }
 
+SdlWindow::Path windowPath(Settings::Renderer renderer) {
+    switch (renderer) {
+    case Settings::Renderer::Gl: return SdlWindow::Path::Geometry;
+    case Settings::Renderer::Software: return SdlWindow::Path::Software;
+    case Settings::Renderer::Auto: break;
+    }
+    return SdlWindow::Path::Auto;
+}
+
 int runWindow(Game& game, const WindowLoopOptions& options) {
     prepareWindowProcess();
     std::string error;

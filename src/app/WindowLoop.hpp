@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/sdl/SdlWindow.hpp"
+#include "platform/services/Settings.hpp"
 
 namespace dulcora {
 
@@ -26,6 +27,8 @@ struct WindowLoopOptions {
 // Sets the allocator up for a window program, before the game starts its threads: see the
 // definition. runWindow does it too, for callers that forgot; earlier is better.
 void prepareWindowProcess();
+// The window's way of drawing for a renderer setting.
+SdlWindow::Path windowPath(Settings::Renderer renderer);
 int runWindow(Game& game, bool fullscreen, bool keepAspect = false);
 int runWindow(Game& game, const WindowLoopOptions& options);
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,15 @@
 #include "app/Game.hpp"
 #include "app/WindowLoop.hpp"
 #include "platform/desktop/SessionBus.hpp"
+#include "platform/sdl/GlCheck.hpp"
 
 using namespace dulcora;
 
 namespace {
 
 const char* kUsage =
-    "usage: dulcora [--fullscreen] [--keep-aspect] [--verbose] [--settings FILE] [--data-dir DIR] [--assets DIR]\n"
+    "usage: dulcora [--fullscreen] [--keep-aspect] [--renderer auto|gl|software] [--verbose] [--settings FILE]\n"
+    "               [--data-dir DIR] [--assets DIR]\n"
     "       dulcora --drive [--data-dir DIR] [--save-dir DIR] [--seed N] [--settings FILE]\n"
     "               [--ads unavailable|none|ready] [--print cancel|WxH] [--assets DIR] [--verbose]\n"
     "\n"
@@ -24,6 +27,8 @@ const char* kUsage =
     "  --fullscreen  start in full screen (F11 switches)\n"
     "  --keep-aspect show the stage in its own shape with a border, not stretched to the window\n"
     "                (the settings' \"stageScale\": \"showAll\")\n"
+    "  --renderer    how the window draws: auto (the default; the game's own renderer where the\n"
+    "                only OpenGL is a software one), gl, or software (the settings' \"renderer\")\n"
     "  --data-dir    where the local store \"dulcora\" lives (default $XDG_DATA_HOME/dulcora)\n"
     "  --assets      where the built art and sounds are (default: next to the program)\n"
     "  --settings    a settings file to use instead of the defaults\n"
@@ -33,6 +38,7 @@ struct Args {
     bool drive = false;
     bool fullscreen = false;
     bool keepAspect = false;
+    std::optional<Settings::Renderer> renderer; // as the settings say unless given
     GameOptions game;
 };
 
@@ -67,7 +73,13 @@ std::string parse(int argc, char** argv, Args& a) {
         else if (s == "--fullscreen") a.fullscreen = true;
         else if (s == "--keep-aspect") a.keepAspect = true;
         else if (s == "--verbose") a.game.verbose = true;
-        else if (s == "--data-dir") {
+        else if (s == "--renderer") {
+            if (!value(val)) return s + " needs auto, gl or software";
+            if (val == "auto") a.renderer = Settings::Renderer::Auto;
+            else if (val == "gl") a.renderer = Settings::Renderer::Gl;
+            else if (val == "software") a.renderer = Settings::Renderer::Software;
+            else return "--renderer needs auto, gl or software, not '" + val + "'";
+        } else if (s == "--data-dir") {
             if (!value(a.game.storeDir)) return s + " needs a folder";
         } else if (s == "--save-dir") {
             if (!value(a.game.saveDir)) return s + " needs a folder";
@@ -115,6 +127,8 @@ int main(int argc, char** argv) {
     args.game.headless = args.drive;
     if (args.drive && args.game.seed == 0) args.game.seed = 1;
     if (!args.drive) prepareWindowProcess();
+    // The machine's OpenGL is asked about while the game loads.
+    if (!args.drive && (!args.renderer || *args.renderer == Settings::Renderer::Auto)) glcheck::begin();
     auto game = Game::create(args.game);
     if (!game) {
         std::fprintf(stderr, "dulcora: %s\n", game.error().c_str());
@@ -124,6 +138,10 @@ int main(int argc, char** argv) {
         Driver driver(*game.value());
         return driver.run(std::cin, std::cout);
     }
-    const bool keepAspect = args.keepAspect || game.value()->settings().stageScale == Settings::StageScale::ShowAll;
-    return runWindow(*game.value(), args.fullscreen, keepAspect);
+    const Settings& settings = game.value()->settings();
+    WindowLoopOptions window;
+    window.window.fullscreen = args.fullscreen;
+    window.window.keepAspect = args.keepAspect || settings.stageScale == Settings::StageScale::ShowAll;
+    window.window.path = windowPath(args.renderer.value_or(settings.renderer));
+    return runWindow(*game.value(), window);
 }

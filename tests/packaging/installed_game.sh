@@ -13,6 +13,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$root/bin/dulcora" ] || fail "bin/dulcora is not installed"
 [ -f "$root/share/dulcora/shell/shell.json" ] || fail "the art is not in share/dulcora"
 [ -f "$root/share/dulcora/settings.json" ] || fail "the default settings are not in share/dulcora"
+[ -x "$root/bin/dulcora-gl-check" ] || fail "bin/dulcora-gl-check, which names the OpenGL for --renderer auto, is not installed"
+# Each sheet's packed tiles travel with it, no older than the sheet (or the game decodes it).
+for png in "$root"/share/dulcora/shell/*.atlas*.png; do
+  tiles="${png%.png}.tiles"
+  [ -f "$tiles" ] || fail "$(basename "$png") has no packed tiles beside it"
+  [ ! "$tiles" -ot "$png" ] || fail "$(basename "$tiles") is older than its sheet"
+done
 for size in 16 32 48 64 128 256 512; do
   icon="$root/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$icon" ] || fail "no ${size}px icon"

@@ -11,6 +11,7 @@
 #include "TestImages.hpp"
 #include "engine/io/TaskRunner.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
+#include "platform/sdl/GlCheck.hpp"
 #include "platform/sdl/SdlWindow.hpp"
 
 using namespace dulcora;
@@ -56,6 +57,8 @@ TEST_P(SdlWindowPaths, ShowsWhatTheRasteriserPaints) {
     }
     EXPECT_LT(total / want.rgba.size(), 1.5) << w->describe();
     EXPECT_LT(far, want.rgba.size() / 200) << w->describe();
+    // The game's own renderer, painted in bands, is shown as it painted.
+    if (w->path() == SdlWindow::Path::Software) EXPECT_EQ(shown.rgba, want.rgba) << w->describe();
 
     // F11's toggle: the picture must be drawn again at the new size.
     w->setFullscreen(true);
@@ -220,4 +223,31 @@ TEST_F(SdlWindowArt, AColourTweenKeepsFewOfItsSteps) {
     }
     EXPECT_GT(at(shown, 300, 200).r, 250) << "the last step is the one shown";
     EXPECT_LE(most, std::size_t{8} << 20) << "steps of a tween are not hoarded";
+}
+
+TEST(GlCheck, KnowsTheOpenGlsDrawnOnTheCpu) {
+    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader",
+                             "Software Rasterizer", "GDI Generic", "Microsoft Basic Render Driver"})
+        EXPECT_TRUE(glcheck::isSoftware(name)) << name;
+    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23)",
+                             "NVIDIA GeForce GTX 1060/PCIe/SSE2", "virgl"})
+        EXPECT_FALSE(glcheck::isSoftware(name)) << name;
+}
+
+// Asked for nothing in particular, the window draws with OpenGL only where it is not drawn on
+// the CPU, and then keeps no GL context at all.
+TEST(SdlWindowAuto, TakesTheGamesOwnRendererWhereTheOpenGlIsSoftware) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    auto name = glcheck::renderer();
+    ASSERT_TRUE(name) << "dulcora-gl-check beside the tests could not name this display's OpenGL";
+    std::string error;
+    auto w = SdlWindow::open(SdlWindow::Options{}, &error);
+    ASSERT_TRUE(w) << error;
+    if (glcheck::isSoftware(*name)) {
+        EXPECT_EQ(w->path(), SdlWindow::Path::Software) << w->describe();
+        EXPECT_EQ(w->describe().find("opengl"), std::string::npos) << w->describe();
+        EXPECT_NE(w->describe().find("software/software"), std::string::npos) << w->describe();
+    } else {
+        EXPECT_EQ(w->path(), SdlWindow::Path::Geometry) << w->describe();
+    }
 }

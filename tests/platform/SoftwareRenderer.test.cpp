@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "TestImages.hpp"
+#include "platform/render/PackedSheet.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 
 using namespace dulcora;
@@ -324,5 +326,48 @@ TEST(Raster, VectorLoopsMatchThePlainOnesByteForByte) {
         slow.render(scene.list, plain, {10, 20, 30, 200});
         fast.render(scene.list, vector, {10, 20, 30, 200});
         EXPECT_EQ(plain.rgba, vector.rgba) << w << "x" << h;
+    }
+}
+
+// Painted in bands, in any order and on any threads, a frame has the very bytes of one band.
+TEST(Raster, BandsPaintTheBytesOfOneBand) {
+    PreviewScene scene;
+    Sheet soft{softSheet()};
+    // Half of them from a sheet kept packed, whose drawings are cut before the bands paint.
+    Sheet packed{std::make_shared<PackedSheet>(softSheet())};
+    DrawingDef softDef = drawingOf(soft), packedDef = drawingOf(packed);
+    for (int i = 0; i < 24; ++i) {
+        RenderItem it = itemOf(i % 2 ? packedDef : softDef,
+                               Affine::fromPose(40 + i * 31, 30 + (i % 6) * 97, 10 + i, 8 + i, 17.0 * i));
+        it.color.am = i % 3 ? 1 : 0.45;
+        if (i % 5 == 0) it.clip = Rect{100.0 + i * 10, 0, 120, 600};
+        scene.list.items.push_back(it);
+    }
+    // Backwards, one after another: a band that leaned on another's rows would show.
+    auto backwards = [](int bands, const std::function<void(int)>& paint) {
+        for (int k = bands; k-- > 0;) paint(k);
+    };
+    auto threaded = [](int bands, const std::function<void(int)>& paint) {
+        std::vector<std::thread> ts;
+        for (int k = 0; k < bands; ++k) ts.emplace_back(paint, k);
+        for (auto& t : ts) t.join();
+    };
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{333, 517}, std::pair{800, 40}}) {
+        for (Rgba clear : {Rgba{255, 255, 255, 255}, Rgba{10, 20, 30, 200}}) {
+            Image one(w, h);
+            SoftwareRenderer single;
+            single.render(scene.list, one, clear);
+            for (int count : {2, 3, 7}) {
+                for (const SoftwareRenderer::BandRunner& run :
+                     {SoftwareRenderer::BandRunner(backwards), SoftwareRenderer::BandRunner(threaded)}) {
+                    Image banded(w, h);
+                    SoftwareRenderer r;
+                    r.setBands(count, run, 1);
+                    r.render(scene.list, banded, clear);
+                    r.render(scene.list, banded, clear); // the cuts kept from the first
+                    ASSERT_EQ(banded.rgba, one.rgba) << w << "x" << h << " in " << count << " bands";
+                }
+            }
+        }
     }
 }

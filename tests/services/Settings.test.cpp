@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSettings{"AnalyticsServerNoSlash", "analyticsServer", "\"https://s.example.org\"", "\"/\""},
                     BadSettings{"UnknownStageScale", "stageScale", "\"noBorder\"", "\"exactFit\" or \"showAll\""},
                     BadSettings{"BooleanStageScale", "stageScale", "true", "\"exactFit\" or \"showAll\""},
+                    BadSettings{"UnknownRenderer", "renderer", "\"vulkan\"", "\"auto\", \"gl\" or \"software\""},
                     BadSettings{"UnknownKey", "adsEnable", "true", "unknown"}),
     [](const testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
@@ -169,6 +170,21 @@ TEST(Settings, StageIsStretchedUnlessShowAllIsAskedFor) {
         const auto result = parseSettings(json.dump(), "s.json");
         ASSERT_TRUE(std::holds_alternative<Settings>(result)) << text;
         EXPECT_EQ(std::get<Settings>(result).stageScale, scale) << text;
+    }
+}
+
+TEST(Settings, TheRendererIsChosenByTheMachineUnlessNamed) {
+    const auto plain = parseSettings(validSettings, "s.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(plain));
+    EXPECT_EQ(std::get<Settings>(plain).renderer, Settings::Renderer::Auto);
+    for (const auto& [text, renderer] :
+         {std::pair{"auto", Settings::Renderer::Auto}, std::pair{"gl", Settings::Renderer::Gl},
+          std::pair{"software", Settings::Renderer::Software}}) {
+        nlohmann::json json = nlohmann::json::parse(validSettings);
+        json["renderer"] = text;
+        const auto result = parseSettings(json.dump(), "s.json");
+        ASSERT_TRUE(std::holds_alternative<Settings>(result)) << text;
+        EXPECT_EQ(std::get<Settings>(result).renderer, renderer) << text;
     }
 }
 

@@ -594,16 +594,19 @@ Rect padded(const Rect& r) {
     return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
 }
 
-// The cell of a grid of `n` cells across `size` from `origin` that holds `v` (clamped).
-int cellOf(double v, double origin, double size, int n) {
-    int c = size > 0 ? static_cast<int>((v - origin) * n / size) : 0;
-    return std::clamp(c, 0, n - 1);
+// The cell of a grid of `n` cells from `origin`, `k` cells a unit, that holds `v` (clamped).
+// Filing and looking up both go through here, so a point inside a rectangle always finds a
+// cell the rectangle was filed in.
+int cellOf(double v, double origin, double k, int n) {
+    return std::clamp(static_cast<int>((v - origin) * k), 0, n - 1);
 }
 
+double perUnit(double size, int n) { return size > 0 ? n / size : 0; }
+
 // The cells of the 8 x 8 grid over `box` that `r` touches.
-std::uint64_t cellsOf(const Rect& box, const Rect& r) {
-    int x0 = cellOf(r.x, box.x, box.w, 8), x1 = cellOf(r.right(), box.x, box.w, 8);
-    int y0 = cellOf(r.y, box.y, box.h, 8), y1 = cellOf(r.bottom(), box.y, box.h, 8);
+std::uint64_t cellsOf(const Rect& box, double kx, double ky, const Rect& r) {
+    int x0 = cellOf(r.x, box.x, kx, 8), x1 = cellOf(r.right(), box.x, kx, 8);
+    int y0 = cellOf(r.y, box.y, ky, 8), y1 = cellOf(r.bottom(), box.y, ky, 8);
     std::uint64_t row = ((std::uint64_t{1} << (x1 - x0 + 1)) - 1) << x0, cells = 0;
     for (int y = y0; y <= y1; ++y) cells |= row << (8 * y);
     return cells;
@@ -631,6 +634,8 @@ void Clip::ensureBounds() const {
         if (c.m_hit->tree.empty()) continue;
         const Affine& m = c.localMatrix();
         out.box = padded(m.mapRect(c.m_hit->tree));
+        out.kx = perUnit(out.box.w, 8);
+        out.ky = perUnit(out.box.h, 8);
         children = children.united(out.box);
         std::vector<Rect> own;
         if (c.m_hit->children.empty()) {
@@ -639,7 +644,7 @@ void Clip::ensureBounds() const {
         } else {
             auto add = [&](const Rect& r) {
                 Rect q = padded(m.mapRect(r));
-                out.cells |= cellsOf(out.box, q);
+                out.cells |= cellsOf(out.box, out.kx, out.ky, q);
                 own.push_back(q);
             };
             if (c.m_drawing && !c.m_drawing->local.empty()) add(c.m_drawing->local);
@@ -656,6 +661,8 @@ void Clip::ensureBounds() const {
         int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)) * 2)), 2, 64);
         g->over = children;
         g->cols = g->rows = side;
+        g->kx = perUnit(children.w, side);
+        g->ky = perUnit(children.h, side);
         std::vector<std::uint32_t> count(static_cast<std::size_t>(side * side) + 1, 0), seen(count.size(), 0);
         auto each = [&](std::size_t i, auto&& fn) {
             for (const Rect& r : parts[i]) {
@@ -684,11 +691,11 @@ void Clip::ensureBounds() const {
 
 bool Clip::ChildBox::holds(Point l) const {
     if (!box.contains(l)) return false;
-    return (cells >> (8 * cellOf(l.y, box.y, box.h, 8) + cellOf(l.x, box.x, box.w, 8))) & 1;
+    return (cells >> (8 * cellOf(l.y, box.y, ky, 8) + cellOf(l.x, box.x, kx, 8))) & 1;
 }
 
-int Clip::HitGrid::col(double x) const { return cellOf(x, over.x, over.w, cols); }
-int Clip::HitGrid::row(double y) const { return cellOf(y, over.y, over.h, rows); }
+int Clip::HitGrid::col(double x) const { return cellOf(x, over.x, kx, cols); }
+int Clip::HitGrid::row(double y) const { return cellOf(y, over.y, ky, rows); }
 
 bool Clip::hitPath(Point p, Point parentPt, const std::optional<Rect>& inherited, std::vector<Clip*>& path) {
     if (!m_visible || !m_mouseEnabled || m_isMaskCount > 0) return false;

@@ -282,6 +282,7 @@ private:
     struct ChildBox {
         Rect box;                // the child's subtree in this clip's coordinates (empty: nothing to hit)
         std::uint64_t cells = 0; // which cells of an 8 x 8 grid over `box` anything of it touches
+        double kx = 0, ky = 0;   // the grid's cells a unit
         [[nodiscard]] bool holds(Point l) const;
     };
     // Many children are filed by where they can be hit: a grid over the children's box, each
@@ -289,6 +290,7 @@ private:
     struct HitGrid {
         Rect over;
         int cols = 0, rows = 0;
+        double kx = 0, ky = 0;            // cells a unit
         std::vector<std::uint32_t> start; // cell k's children are items[start[k]] .. items[start[k + 1]]
         std::vector<std::uint32_t> items;
         [[nodiscard]] int col(double x) const;

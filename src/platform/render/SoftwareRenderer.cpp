@@ -408,6 +408,103 @@ bool sheetRectValid(const DrawingDef& d, const Image* s) {
            s->rgba.size() >= static_cast<std::size_t>(s->width) * s->height * 4 && !d.local.empty();
 }
 
+// One item made ready to paint: all but its rows, which bands paint on their own.
+struct Prepared {
+    const RenderItem* item;
+    Job j;
+    SpanFn fn;
+    Affine ti;
+    Rect box;
+    double cellsX, cellsY;
+};
+
+// False when the item paints nothing.
+bool prepare(const RenderItem& item, const std::uint8_t* first, int stride, bool vectorised, const Image& target,
+             const Affine& view, Prepared& out) {
+    const DrawingDef& d = *item.drawing;
+    Job j{};
+    j.vector = vectorised;
+    Mode mode{};
+    if (!chooseMode(item, j, mode)) return false;
+    bool hidesAll = false;
+    j.dissolve = usableDissolve(item.dissolve, hidesAll);
+    if (hidesAll) return false;
+
+    // Sheet-rectangle pixels -> drawing-local stage units -> stage -> output pixels.
+    Affine toLocal{d.local.w / d.sw, 0, 0, d.local.h / d.sh, d.local.x, d.local.y};
+    Affine t = view * item.transform * toLocal;
+    // A pose that went to infinity or NaN (a tween dividing by zero) draws nothing.
+    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty) || std::abs(t.det()) < 1e-12) return false;
+    if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return false;
+    Affine ti = t.inverted();
+    for (Point c : {Point{0, 0}, Point{double(d.sw), 0}, Point{0, double(d.sh)}, Point{double(d.sw), double(d.sh)}}) {
+        Point p = t.apply(c);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false; // corners overflow: cannot be placed
+    }
+    Rect box = t.mapRect({0, 0, static_cast<double>(d.sw), static_cast<double>(d.sh)})
+                   .intersected({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
+    if (item.clip) box = box.intersected(view.mapRect(*item.clip));
+    if (box.empty()) return false;
+
+    j.sheet = first;
+    j.stride = stride;
+    j.sw = d.sw;
+    j.sh = d.sh;
+    out.fn = pickSpan(mode, j.dissolve != nullptr);
+    out.cellsX = out.cellsY = 0;
+    if (j.dissolve && !std::isfinite(j.dissolve->area.x + j.dissolve->area.y + j.dissolve->area.w + j.dissolve->area.h))
+        j.dissolve = nullptr;
+    if (j.dissolve) {
+        out.cellsX = j.dissolve->across / j.dissolve->area.w;
+        out.cellsY = j.dissolve->down / j.dissolve->area.h;
+    }
+    out.item = &item;
+    out.j = j;
+    out.ti = ti;
+    out.box = box;
+    return true;
+}
+
+// Rows [from, to) of a prepared item, inside `within`. Each row depends on its own number
+// alone, so painting the rows in bands gives the very pixels of painting them in one go.
+void paintRows(const Prepared& p, const PixelArea& within, Image& target, const Affine& viewInv, int from, int to) {
+    const Job& j = p.j;
+    const RenderItem& item = *p.item;
+    const Affine& ti = p.ti;
+    const Rect& box = p.box;
+    int y0 = static_cast<int>(std::ceil(box.y - 0.5)), y1 = static_cast<int>(std::ceil(box.bottom() - 0.5));
+    y0 = std::max({y0, 0, within.y0, from});
+    y1 = std::min({y1, target.height, within.y1, to});
+    for (int y = y0; y < y1; ++y) {
+        double py = y + 0.5;
+        double lo = box.x, hi = box.right();
+        narrowTo(ti, {0, 0, static_cast<double>(j.sw), static_cast<double>(j.sh)}, py, lo, hi);
+        if (item.clip) narrowTo(viewInv, *item.clip, py, lo, hi);
+        int xs = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
+        int xe = std::min({target.width, static_cast<int>(std::ceil(hi - 0.5)), within.x1});
+        // The row starts where it would for the whole item and steps to `within`, so every
+        // pixel samples exactly where it would have.
+        int skip = std::max(0, within.x0 - xs);
+        if (xe <= xs + skip) continue;
+        double px = xs + 0.5;
+        Row r{};
+        r.dst = target.pixel(xs + skip, y);
+        r.count = xe - xs - skip;
+        r.du = fixed(ti.a);
+        r.dv = fixed(ti.b);
+        r.u = fixed(ti.a * px + ti.c * py + ti.tx - 0.5) + r.du * skip;
+        r.v = fixed(ti.b * px + ti.d * py + ti.ty - 0.5) + r.dv * skip;
+        if (j.dissolve) {
+            Point s = viewInv.apply({px, py});
+            r.dcu = fixed(viewInv.a * p.cellsX);
+            r.dcv = fixed(viewInv.b * p.cellsY);
+            r.cu = fixed((s.x - j.dissolve->area.x) * p.cellsX) + r.dcu * skip;
+            r.cv = fixed((s.y - j.dissolve->area.y) * p.cellsY) + r.dcv * skip;
+        }
+        p.fn(j, r);
+    }
+}
+
 } // namespace
 
 void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear, const Affine& extra) {
@@ -416,32 +513,66 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
     std::size_t n = static_cast<std::size_t>(target.width) * target.height;
     target.rgba.resize(n * 4);
     u32 c = premultiply(clear.r | (clear.g << 8) | (clear.b << 16) | (static_cast<u32>(clear.a) << 24));
-    for (std::size_t i = 0; i < n; ++i) store(&target.rgba[i * 4], c);
 
+    // Everything that touches the caches (the plan's opaque areas, the cuts) happens here, on
+    // the calling thread; the bands below only read what it made, each writing its own rows.
     Affine view = Affine{target.width / kStageWidth, 0, 0, target.height / kStageHeight, 0, 0} * extra;
+    Affine viewInv;
+    std::vector<Prepared> ready;
+    std::vector<std::pair<std::size_t, PixelArea>> pieces; // a prepared item and where it paints
     m_painted = 0;
     if (std::abs(view.det()) > 1e-12) {
-        Affine viewInv = view.inverted();
+        viewInv = view.inverted();
         FramePlan plan = planFrame(
             list, view, {0, 0, target.width, target.height},
             [this](const RenderItem& item) { return opaqueOf(*item.drawing); }, m_hiding);
+        ready.reserve(plan.items.size());
         for (const PlannedItem& p : plan.items) {
             if (!p.draw) continue;
             const RenderItem& item = list.items[p.index];
-            if (p.pieceCount == 0) paintItem(item, target, view, viewInv, p.cover);
+            const std::uint8_t* first = nullptr;
+            int stride = 0;
+            Prepared prepared{};
+            if (!item.drawing || !pixelsFor(*item.drawing, first, stride) ||
+                !prepare(item, first, stride, m_vectorised, target, view, prepared))
+                continue;
+            ready.push_back(prepared);
+            if (p.pieceCount == 0) pieces.emplace_back(ready.size() - 1, p.cover);
             for (int i = 0; i < p.pieceCount; ++i)
-                paintItem(item, target, view, viewInv, p.pieces[static_cast<std::size_t>(i)]);
+                pieces.emplace_back(ready.size() - 1, p.pieces[static_cast<std::size_t>(i)]);
         }
         m_painted = plan.painted();
     }
+    auto paintBand = [&](int from, int to) {
+        const std::size_t first = static_cast<std::size_t>(from) * target.width,
+                          last = static_cast<std::size_t>(to) * target.width;
+        for (std::size_t i = first; i < last; ++i) store(&target.rgba[i * 4], c);
+        for (const auto& [index, within] : pieces) paintRows(ready[index], within, target, viewInv, from, to);
+        if (clear.a == 255) return; // painting over opaque stays opaque
+        for (std::size_t i = first; i < last; ++i) {
+            std::uint8_t* q = &target.rgba[i * 4];
+            if (q[3] == 0 || q[3] == 255) continue;
+            for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>(std::min(255, (q[k] * 255 + q[3] / 2) / q[3]));
+        }
+    };
+    const int bands =
+        m_runBands
+            ? std::clamp(std::min(target.height / 32, static_cast<int>(n / std::max<std::size_t>(1, m_pixelsPerBand))),
+                         1, m_bands)
+            : 1;
+    if (bands <= 1) {
+        paintBand(0, target.height);
+    } else {
+        m_runBands(bands, [&](int k) { paintBand(target.height * k / bands, target.height * (k + 1) / bands); });
+    }
     m_held.clear(); // sheets whose pixels were let go drop them again
     dropCuts();
-    if (clear.a == 255) return; // painting over opaque stays opaque
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t* p = &target.rgba[i * 4];
-        if (p[3] == 0 || p[3] == 255) continue;
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255, (p[k] * 255 + p[3] / 2) / p[3]));
-    }
+}
+
+void SoftwareRenderer::setBands(int count, BandRunner run, std::size_t pixelsPerBand) {
+    m_bands = std::max(1, count);
+    m_runBands = std::move(run);
+    m_pixelsPerBand = pixelsPerBand;
 }
 
 Image SoftwareRenderer::renderToImage(const RenderList& list, const Affine& view) {
@@ -514,83 +645,6 @@ void SoftwareRenderer::dropCuts() {
     for (auto& [used, it] : byAge) {
         if (m_cutBytes <= kMaxCutBytes) break;
         drop(it);
-    }
-}
-
-void SoftwareRenderer::paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv,
-                                 const PixelArea& within) {
-    if (!item.drawing) return;
-    const DrawingDef& d = *item.drawing;
-    const std::uint8_t* first = nullptr;
-    int stride = 0;
-    if (!pixelsFor(d, first, stride)) return;
-    Job j{};
-    j.vector = m_vectorised;
-    Mode mode{};
-    if (!chooseMode(item, j, mode)) return;
-    bool hidesAll = false;
-    j.dissolve = usableDissolve(item.dissolve, hidesAll);
-    if (hidesAll) return;
-
-    // Sheet-rectangle pixels -> drawing-local stage units -> stage -> output pixels.
-    Affine toLocal{d.local.w / d.sw, 0, 0, d.local.h / d.sh, d.local.x, d.local.y};
-    Affine t = view * item.transform * toLocal;
-    // A pose that went to infinity or NaN (a tween dividing by zero) draws nothing.
-    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty) || std::abs(t.det()) < 1e-12) return;
-    if (item.clip && !std::isfinite(item.clip->x + item.clip->y + item.clip->w + item.clip->h)) return;
-    Affine ti = t.inverted();
-    for (Point c : {Point{0, 0}, Point{double(d.sw), 0}, Point{0, double(d.sh)}, Point{double(d.sw), double(d.sh)}}) {
-        Point p = t.apply(c);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return; // corners overflow: cannot be placed
-    }
-    Rect box = t.mapRect({0, 0, static_cast<double>(d.sw), static_cast<double>(d.sh)})
-                   .intersected({0, 0, static_cast<double>(target.width), static_cast<double>(target.height)});
-    if (item.clip) box = box.intersected(view.mapRect(*item.clip));
-    if (box.empty()) return;
-
-    j.sheet = first;
-    j.stride = stride;
-    j.sw = d.sw;
-    j.sh = d.sh;
-    SpanFn fn = pickSpan(mode, j.dissolve != nullptr);
-    double cellsX = 0, cellsY = 0;
-    if (j.dissolve && !std::isfinite(j.dissolve->area.x + j.dissolve->area.y + j.dissolve->area.w + j.dissolve->area.h))
-        j.dissolve = nullptr;
-    if (j.dissolve) {
-        cellsX = j.dissolve->across / j.dissolve->area.w;
-        cellsY = j.dissolve->down / j.dissolve->area.h;
-    }
-
-    int y0 = static_cast<int>(std::ceil(box.y - 0.5)), y1 = static_cast<int>(std::ceil(box.bottom() - 0.5));
-    y0 = std::max({y0, 0, within.y0});
-    y1 = std::min({y1, target.height, within.y1});
-    for (int y = y0; y < y1; ++y) {
-        double py = y + 0.5;
-        double lo = box.x, hi = box.right();
-        narrowTo(ti, {0, 0, static_cast<double>(d.sw), static_cast<double>(d.sh)}, py, lo, hi);
-        if (item.clip) narrowTo(viewInv, *item.clip, py, lo, hi);
-        int xs = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
-        int xe = std::min({target.width, static_cast<int>(std::ceil(hi - 0.5)), within.x1});
-        // The row starts where it would for the whole item and steps to `within`, so every
-        // pixel samples exactly where it would have.
-        int skip = std::max(0, within.x0 - xs);
-        if (xe <= xs + skip) continue;
-        double px = xs + 0.5;
-        Row r{};
-        r.dst = target.pixel(xs + skip, y);
-        r.count = xe - xs - skip;
-        r.du = fixed(ti.a);
-        r.dv = fixed(ti.b);
-        r.u = fixed(ti.a * px + ti.c * py + ti.tx - 0.5) + r.du * skip;
-        r.v = fixed(ti.b * px + ti.d * py + ti.ty - 0.5) + r.dv * skip;
-        if (j.dissolve) {
-            Point s = viewInv.apply({px, py});
-            r.dcu = fixed(viewInv.a * cellsX);
-            r.dcv = fixed(viewInv.b * cellsY);
-            r.cu = fixed((s.x - j.dissolve->area.x) * cellsX) + r.dcu * skip;
-            r.cv = fixed((s.y - j.dissolve->area.y) * cellsY) + r.dcv * skip;
-        }
-        fn(j, r);
     }
 }
 

@@ -19,6 +19,7 @@
 // cut out of the copy the first time it is painted and kept while it is in use, so the
 // renderer holds what is on screen rather than every sheet of a module.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -57,6 +58,15 @@ public:
     // Output pixels the last render filled (the items' covers as planned).
     [[nodiscard]] long long painted() const { return m_painted; }
 
+    // Paints each frame in up to `count` bands of rows, handed to `run`, which calls its
+    // second argument once for every band number from 0 to its first argument - 1, on any
+    // threads, and returns when all are done (a pool of the desktop's threads; this class
+    // starts none). The pixels are those of painting in one band. A band has at least 32
+    // rows and `pixelsPerBand` pixels: waking threads for a small frame costs more CPU than
+    // it saves time.
+    using BandRunner = std::function<void(int bands, const std::function<void(int band)>& paint)>;
+    void setBands(int count, BandRunner run, std::size_t pixelsPerBand = 400000);
+
     // Bytes of the drawings cut from sheets' copies and kept for the next renders.
     [[nodiscard]] std::size_t cutBytes() const { return m_cutBytes; }
 
@@ -67,6 +77,9 @@ public:
 
 private:
     bool m_vectorised = true;
+    int m_bands = 1;
+    std::size_t m_pixelsPerBand = 400000;
+    BandRunner m_runBands;
     bool m_hiding = true;
     long long m_painted = 0;
     // Pixels of the sheets met in one render call, read again where a sheet let them go.
@@ -94,8 +107,6 @@ private:
     bool pixelsFor(const DrawingDef& d, const std::uint8_t*& first, int& stride);
     void dropCuts();
     // Paints the item's pixels inside `within` only.
-    void paintItem(const RenderItem& item, Image& target, const Affine& view, const Affine& viewInv,
-                   const PixelArea& within);
 };
 
 } // namespace dulcora

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "platform/render/SoftwareRenderer.hpp"
+#include "platform/sdl/BandPool.hpp"
 #include "platform/sdl/EventTranslator.hpp"
 #include "platform/sdl/GeometryRenderer.hpp"
+#include "platform/sdl/GlCheck.hpp"
 #include "platform/sdl/StageFit.hpp"
 
 namespace dulcora {
@@ -25,7 +27,9 @@ struct SdlWindow::Impl {
     EventTranslator translator;
     std::vector<InputEvent> queue;
     std::unique_ptr<GeometryRenderer> geometry;
+    std::unique_ptr<BandPool> bands; // before `software`, which paints on it
     SoftwareRenderer software;
+    std::string glName; // what the machine's OpenGL called itself, where it was asked
     Image frame;
     SDL_Texture* stream = nullptr;
     SDL_Cursor* hand = nullptr;
@@ -74,8 +78,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     // SDL batches draw calls by itself only when it picks the driver; keep batching when a
     // player names one with SDL_RENDER_DRIVER. Nothing here talks to GL behind SDL's back.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Asked for nothing in particular, a machine whose only OpenGL draws on the CPU gets the
+    // game's own renderer on SDL's software path: no GL driver in the process at all.
+    Path path = o.path;
+    std::string glName;
+    if (path == Path::Auto) {
+        if (auto name = glcheck::renderer()) {
+            glName = *name;
+            if (glcheck::isSoftware(*name)) path = Path::Software;
+        }
+    }
+    // No GL context even behind SDL's window surface.
+    if (path == Path::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
     auto impl = std::make_unique<Impl>();
+    impl->glName = glName;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     impl->window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -84,14 +101,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     impl->keepAspect = o.keepAspect;
     impl->translator.setKeepAspect(o.keepAspect);
     Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (path != Path::Software) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) return fail("cannot create a renderer");
-    if (o.path != Path::Software) {
+    if (path != Path::Software) {
         impl->geometry = std::make_unique<GeometryRenderer>(impl->renderer, o.tasks);
         if (!impl->geometry->supported()) impl->geometry.reset();
     }
     impl->path = impl->geometry ? Path::Geometry : Path::Software;
+    if (!impl->geometry) {
+        // A full-screen frame is millions of pixels: painted in bands on a few threads.
+        impl->bands = std::make_unique<BandPool>(BandPool::helpersHere());
+        BandPool* pool = impl->bands.get();
+        impl->software.setBands(pool->threads(),
+                                [pool](int n, const std::function<void(int)>& paint) { pool->run(n, paint); });
+    }
     impl->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     impl->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     impl->syncWindowSize();
@@ -220,7 +244,9 @@ std::string SdlWindow::describe() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m->renderer, &info);
     return std::string(m->path == Path::Geometry ? "geometry/" : "software/") + (info.name ? info.name : "?") +
-           ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "");
+           ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "") +
+           (m->bands ? " bands=" + std::to_string(m->bands->threads()) : "") +
+           (m->glName.empty() ? "" : " gl=\"" + m->glName + "\"");
 }
 
 } // namespace dulcora

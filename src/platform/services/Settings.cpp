@@ -26,7 +26,7 @@ bool isKnownKey(const std::string& key) {
         if (key == k) return true;
     for (const char* k : flagKeys)
         if (key == k) return true;
-    return key == "stageScale" || key == "analyticsServer" || key == "promoServer";
+    return key == "stageScale" || key == "analyticsServer" || key == "promoServer" || key == "renderer";
 }
 
 // A base address the game appends paths to: no query or fragment, and a trailing slash.
@@ -116,6 +116,12 @@ SettingsResult parseSettings(std::string_view text, const std::string& source) {
         if (*it == "exactFit") s.stageScale = Settings::StageScale::ExactFit;
         else if (*it == "showAll") s.stageScale = Settings::StageScale::ShowAll;
         else return keyError(source, "stageScale", "must be \"exactFit\" or \"showAll\"");
+    }
+    if (const auto it = json.find("renderer"); it != json.end()) {
+        if (*it == "auto") s.renderer = Settings::Renderer::Auto;
+        else if (*it == "gl") s.renderer = Settings::Renderer::Gl;
+        else if (*it == "software") s.renderer = Settings::Renderer::Software;
+        else return keyError(source, "renderer", "must be \"auto\", \"gl\" or \"software\"");
     }
     if (auto error = checkValues(s, source)) return *error;
     if (!s.promoServer.empty()) s.link = launchPingAddress(s.promoServer, s.gameId);

@@ -28,6 +28,9 @@ struct Settings {
     // How the stage meets a screen of another shape: stretched to fill it (exact fit), or
     // whole in its own shape inside a border (show all).
     enum class StageScale { ExactFit, ShowAll } stageScale = StageScale::ExactFit;
+    // How the desktop window draws: auto takes the game's own software renderer where the
+    // only OpenGL is a software one (llvmpipe and the like), OpenGL otherwise.
+    enum class Renderer { Auto, Gl, Software } renderer = Renderer::Auto;
 };
 
 struct SettingsError {
