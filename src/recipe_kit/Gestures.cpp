@@ -15,7 +15,7 @@ SwipeGesture::Store SwipeGesture::Store::progress(double& field) {
             }};
 }
 
-SwipeGesture::Store SwipeGesture::Store::flags(double& armed, std::vector<double*> passed) {
+SwipeGesture::Store SwipeGesture::Store::flags(double& armed, const std::vector<double*>& passed) {
     double* a = &armed;
     auto count = [passed] {
         int k = 0;
@@ -34,11 +34,12 @@ SwipeGesture::Store SwipeGesture::Store::count(bool& armed, int& passed) {
     return {[a] { return *a; }, [a](bool on) { *a = on; }, [p] { return *p; }, [p](int k) { *p = k; }};
 }
 
-SwipeGesture::SwipeGesture(ModuleBase& module, std::vector<std::string> checkpoints, double& progress)
+SwipeGesture::SwipeGesture(ModuleBase& module, const std::vector<std::string>& checkpoints, double& progress)
     : SwipeGesture(
           static_cast<int>(checkpoints.size()),
           [&module, paths = checkpoints] {
               std::vector<ClipPtr> clips;
+              clips.reserve(paths.size());
               for (const auto& p : paths) clips.push_back(module.mc(p));
               return clips;
           },

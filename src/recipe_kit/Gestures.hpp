@@ -50,14 +50,14 @@ public:
         // One number: 0 none, 1 armed, k + 1 armed and past checkpoint k.
         static Store progress(double& field);
         // An armed flag and one flag per checkpoint but the last (1 once it is passed).
-        static Store flags(double& armed, std::vector<double*> passed);
+        static Store flags(double& armed, const std::vector<double*>& passed);
         // An armed flag and the number of checkpoints passed.
         static Store count(bool& armed, int& passed);
     };
     using Lookup = std::function<std::vector<ClipPtr>()>;
 
     // Checkpoints by path, the state as one progress field, the first rules.
-    SwipeGesture(ModuleBase& module, std::vector<std::string> checkpoints, double& progress);
+    SwipeGesture(ModuleBase& module, const std::vector<std::string>& checkpoints, double& progress);
     // `checkpoints` of them, looked up at each move (null or fewer: not passable now).
     SwipeGesture(int checkpoints, Lookup lookup, Store store, Rules rules)
         : m_count(checkpoints), m_lookup(std::move(lookup)), m_store(std::move(store)), m_rules(rules) {}

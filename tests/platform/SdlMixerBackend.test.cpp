@@ -1,7 +1,7 @@
 // SDL_mixer on the dummy audio driver (a real mixer with no speaker), and the silent mode
 // when no driver will open.
-#include <malloc.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>

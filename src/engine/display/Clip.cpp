@@ -669,7 +669,8 @@ void Clip::ensureBounds() const {
                 int x0 = g->col(r.x), x1 = g->col(r.right()), y0 = g->row(r.y), y1 = g->row(r.bottom());
                 for (int y = y0; y <= y1; ++y)
                     for (int x = x0; x <= x1; ++x) {
-                        std::size_t cell = static_cast<std::size_t>(y * side + x);
+                        std::size_t cell =
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x);
                         if (seen[cell] == i + 1) continue; // once per child
                         seen[cell] = static_cast<std::uint32_t>(i + 1);
                         fn(cell);
@@ -714,7 +715,8 @@ bool Clip::hitPath(Point p, Point parentPt, const std::optional<Rect>& inherited
     const std::vector<ChildBox>& boxes = m_hit->children;
     if (const HitGrid* grid = m_hit->grid.get()) {
         if (grid->over.contains(l)) {
-            std::size_t cell = static_cast<std::size_t>(grid->row(l.y) * grid->cols + grid->col(l.x));
+            std::size_t cell = static_cast<std::size_t>(grid->row(l.y)) * static_cast<std::size_t>(grid->cols) +
+                               static_cast<std::size_t>(grid->col(l.x));
             for (std::uint32_t k = grid->start[cell]; k < grid->start[cell + 1]; ++k) {
                 std::uint32_t i = grid->items[k];
                 if (boxes[i].holds(l) && m_children[i]->hitPath(p, l, clipRect, path)) return true;

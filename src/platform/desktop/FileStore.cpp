@@ -30,13 +30,15 @@ constexpr std::uintmax_t maxStoreBytes = 1 << 20;
 // they stay this shallow and small (they are parsed and written back whole); deeper or bigger
 // ones are skipped without being built, so no nesting can exhaust the stack or the memory.
 constexpr int maxKeptDepth = 16;
-constexpr std::size_t maxKeptNestedBytes = 16 * 1024;
+constexpr std::size_t maxKeptNestedBytes = std::size_t{16} * 1024;
 // All that is kept of one file, keys included: what a whole store of the size limit holds.
 constexpr std::size_t maxKeptBytes = maxStoreBytes;
 constexpr std::size_t maxKeyBytes = 1024;
 constexpr const char* temporaryPrefix = ".dulcora.json.tmp-";
 
-struct ReadOutcome {
+// json's destructor may allocate (it takes nesting apart without recursion); running out of
+// memory there ends the program whatever is done.
+struct ReadOutcome { // NOLINT(bugprone-exception-escape)
     enum class Kind { Missing, Good, Partial, Unusable, Unreadable } kind = Kind::Missing;
     nlohmann::json json;              // what was kept, when Good or Partial
     std::string error;                // why, when not Good or Missing

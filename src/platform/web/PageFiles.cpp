@@ -30,7 +30,8 @@ public:
         out.resize(static_cast<std::size_t>(w) * h * 4);
         const std::size_t row = static_cast<std::size_t>(w) * 4;
         for (int r = 0; r < h; ++r)
-            std::memcpy(out.data() + r * row, image->rgba.data() + ((static_cast<std::size_t>(y) + r) * m_w + x) * 4, row);
+            std::memcpy(out.data() + r * row, image->rgba.data() + ((static_cast<std::size_t>(y) + r) * m_w + x) * 4,
+                        row);
         return true;
     }
     [[nodiscard]] int width() const override { return m_w; }

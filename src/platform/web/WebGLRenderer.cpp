@@ -10,8 +10,8 @@ namespace dulcora {
 
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 300; // an unused sheet's texture lives on this many frames
-constexpr int kFloatsPerVertex = 12;       // x y u v, multipliers rgba, offsets rgba
+constexpr std::uint64_t kKeepFrames = 300;         // an unused sheet's texture lives on this many frames
+constexpr int kFloatsPerVertex = 12;               // x y u v, multipliers rgba, offsets rgba
 constexpr GLenum kUnpackPremultiplyAlpha = 0x9241; // WebGL's UNPACK_PREMULTIPLY_ALPHA_WEBGL
 
 const char* kVertex = R"(
@@ -219,8 +219,7 @@ WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
     // The browser premultiplies while it uploads, in its own code: no pass over the sheet here
     // and no second copy of it in the heap.
     glPixelStorei(kUnpackPremultiplyAlpha, GL_TRUE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glPixelStorei(kUnpackPremultiplyAlpha, GL_FALSE);
     SheetTexture& s = m_sheets[sheet.id()];
     s = {t, sheet.lifetime(), !sheet.keepsPixels(), m_frame, {}, {}};

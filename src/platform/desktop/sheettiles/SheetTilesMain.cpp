@@ -3,6 +3,7 @@
 // with, so the game reads the same tiles at start instead of decoding and packing the PNGs.
 // Tiles whose sheet is gone are removed.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -12,7 +13,9 @@
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: sheettiles OUT_DIR ID\n");
         return 2;
@@ -49,4 +52,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sheettiles: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "sheettiles: failed\n");
+        return 1;
+    }
 }
