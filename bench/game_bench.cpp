@@ -13,21 +13,15 @@
 #include <vector>
 
 #include "BenchGame.hpp"
+#include "Resident.hpp"
 #include "platform/render/SoftwareRenderer.hpp"
 
 using namespace dulcora;
 using dulcora::bench::options;
+using dulcora::bench::residentMb;
 using dulcora::bench::toMenu;
 
 namespace {
-
-double residentMb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     std::string dir = bench::scratch("bench");
@@ -137,9 +131,11 @@ BENCHMARK(BM_Recipe3ScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond
 const char* const kRecipe2Screens[] = {"startpage", "purchasePage", "page1", "page2", "page3",    "page4",
                                        "page5",     "page6",        "page7", "page8", "decoPage", "finalPage"};
 
-bool openRecipe2(Driver& d, Game& g, double* loadMs) {
+// From launch to a recipe's module loaded, through its menu button; how long the load took
+// in `loadMs` when asked.
+bool openRecipe(Driver& d, Game& g, const std::string& button, double* loadMs) {
     toMenu(d);
-    d.handle(R"({"cmd":"tap","path":"mv2"})");
+    d.handle(R"({"cmd":"tap","path":")" + button + R"("})");
     d.handle(R"({"cmd":"advance","ms":1100})");
     auto t0 = std::chrono::steady_clock::now();
     d.handle(R"({"cmd":"settle","timeout_ms":10000})");
@@ -157,7 +153,7 @@ void BM_Recipe2LoadAndMemory(benchmark::State& state) {
             return;
         }
         Driver d(*g.value());
-        if (!openRecipe2(d, *g.value(), &loadMs)) {
+        if (!openRecipe(d, *g.value(), "mv2", &loadMs)) {
             state.SkipWithError("recipe 2 did not load");
             return;
         }
@@ -182,7 +178,7 @@ void BM_Recipe2ScreenFrame(benchmark::State& state) {
         return;
     }
     Driver d(*g.value());
-    if (!openRecipe2(d, *g.value(), nullptr)) {
+    if (!openRecipe(d, *g.value(), "mv2", nullptr)) {
         state.SkipWithError("recipe 2 did not load");
         return;
     }
@@ -218,16 +214,12 @@ void BM_SoftwarePlanAgainstWhole(benchmark::State& state) {
         return;
     }
     Driver d(*g.value());
-    toMenu(d);
-    d.handle(screen.recipe == 2 ? R"({"cmd":"tap","path":"mv2"})" : R"({"cmd":"tap","path":"mv3"})");
-    d.handle(R"({"cmd":"advance","ms":1100})");
-    d.handle(R"({"cmd":"settle","timeout_ms":10000})");
-    d.handle(R"({"cmd":"advance","ms":3000})");
-    auto main = g.value()->moduleMain();
-    if (!main) {
+    if (!openRecipe(d, *g.value(), "mv" + std::to_string(screen.recipe), nullptr)) {
         state.SkipWithError("the recipe did not load");
         return;
     }
+    d.handle(R"({"cmd":"advance","ms":3000})");
+    auto main = g.value()->moduleMain();
     main->gotoAndStop(screen.label);
     d.handle(R"({"cmd":"advance","ms":4000})");
     SoftwareRenderer planned, whole;

@@ -16,17 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "Resident.hpp"
 
-double residentMb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-} // namespace
+using dulcora::bench::residentMb;
 
 int main(int argc, char** argv) {
     long long since = -1;

@@ -61,6 +61,17 @@ struct FakeClock {
     }
 };
 
+// A mixer on a machine whose sound device does not open, timed by a fake clock.
+struct NoDevice {
+    AudioDriver driver{"no-such-driver"};
+    FakeClock clock;
+    SdlMixerBackend mixer{[this] {
+        SdlMixerBackend::Options o;
+        o.clockMs = clock.fn();
+        return o;
+    }()};
+};
+
 } // namespace
 
 TEST(SdlMixerBackend, PlaysLoopsAndStopsOnTheDummyDevice) {
@@ -243,11 +254,9 @@ std::size_t allocatedBytes() {
 
 // No device: everything still loads and times out by the files' lengths.
 TEST(SdlMixerBackend, WithoutADeviceRunsSilentButKeepsTime) {
-    AudioDriver driver("no-such-driver");
-    FakeClock clock;
-    SdlMixerBackend::Options o;
-    o.clockMs = clock.fn();
-    SdlMixerBackend mixer(o);
+    NoDevice nd;
+    FakeClock& clock = nd.clock;
+    SdlMixerBackend& mixer = nd.mixer;
     ASSERT_TRUE(mixer.silent());
     EXPECT_FALSE(mixer.error().empty());
     int beep = mixer.load(writeWav("beep.wav", 200));
@@ -265,11 +274,9 @@ TEST(SdlMixerBackend, WithoutADeviceRunsSilentButKeepsTime) {
 // A game without a sound device runs for hours: the silent stand-in keeps no record of the
 // sounds it was asked to start, so its memory does not grow with play.
 TEST(SdlMixerBackend, WithoutADeviceMemoryDoesNotGrowWithEverySound) {
-    AudioDriver driver("no-such-driver");
-    FakeClock clock;
-    SdlMixerBackend::Options o;
-    o.clockMs = clock.fn();
-    SdlMixerBackend mixer(o);
+    NoDevice nd;
+    FakeClock& clock = nd.clock;
+    SdlMixerBackend& mixer = nd.mixer;
     ASSERT_TRUE(mixer.silent());
     int beep = mixer.load(writeWav("a-sound-with-a-long-enough-name.wav", 10));
     ASSERT_GT(beep, 0);
