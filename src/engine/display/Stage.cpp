@@ -70,6 +70,7 @@ void Stage::stepFrame() {
     m_tweens.update(dt);
     m_transitions.update(dt);
     runSafePoint();
+    m_sound.loadPending(1);
 }
 
 void Stage::advanceTree(const ClipPtr& c) {
