@@ -66,6 +66,9 @@ public:
     DecorPanel(ModuleBase& module, ToolCursor& cursor, Layout layout, const std::optional<ColorMatrix>& grey)
         : m_module(module), m_cursor(cursor), m_layout(std::move(layout)), m_grey(grey) {}
     DecorPanel(ModuleBase&, ToolCursor&, Layout, std::optional<ColorMatrix>&&) = delete;
+    // A panel whose arrows hide rather than grey.
+    DecorPanel(ModuleBase& module, ToolCursor& cursor, Layout layout)
+        : DecorPanel(module, cursor, std::move(layout), kNoGrey) {}
 
     [[nodiscard]] ClipPtr panel() const;
     [[nodiscard]] ClipPtr strip() const;
@@ -109,6 +112,8 @@ private:
     [[nodiscard]] ClipPtr arrow(const std::string& name) const;
     bool scrollGreyed(Arrow arrow);
     bool scrollHidden(Arrow arrow);
+
+    static inline const std::optional<ColorMatrix> kNoGrey;
 
     ModuleBase& m_module;
     ToolCursor& m_cursor;

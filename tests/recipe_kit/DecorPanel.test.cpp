@@ -119,7 +119,7 @@ json hiddenArrowArt(json& symbols) {
     symbols["two"] = symbolWith(2, json::array({place("box", "", key(0, 0), 2)}));
     symbols["three"] = symbolWith(3, json::array({place("box", "", key(0, 0), 3)}));
     json clips = json::array({place("panel", "pan", key(100, 0), 2), place("three", "ring", key(300, 0), 2),
-                              place("box", "cat9", key(400, 0), 2)});
+                              place("box", "cat4", key(400, 0), 2)});
     for (int n = 1; n <= 3; ++n) clips.push_back(place("two", "cat" + std::to_string(n), key(300, 40.0 * n), 2));
     return clips;
 }
@@ -204,7 +204,7 @@ TEST(DecorPanel, TheOpenCategoryIsMarkedByARingOrByItsButtonsFrame) {
                     << k;
         }
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(panel.categoryNumber(*w.mc("cat" + std::to_string(k))), k);
-        EXPECT_EQ(panel.categoryNumber(*w.mc("cat9")), 0) << "beyond the categories";
+        EXPECT_EQ(panel.categoryNumber(*w.mc("cat4")), 0) << "beyond the categories";
         EXPECT_EQ(panel.categoryNumber(*w.mc("pan.d1")), 0);
     }
 }

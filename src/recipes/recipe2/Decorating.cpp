@@ -32,7 +32,6 @@ std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
 class Decorating : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "decoPage"};
-    std::optional<ColorMatrix> m_noGrey; // its arrows hide rather than grey
     // The arrows are made buttons once, on entry, without hover feedback.
     DecorPanel m_panel{m_m,
                        m_m.cursor(),
@@ -49,8 +48,7 @@ class Decorating : public PartOf<Recipe2> {
                         // the strip's y at its home and far positions, by category
                         .pages = {{-63, -306}, {37, -190}, {35, -184}, {45, -195}, {140, -117}, {41, -201}},
                         .mark = DecorPanel::Mark::Ring,
-                        .ring = "openCatMc"},
-                       m_noGrey};
+                        .ring = "openCatMc"}};
     DecorPlaces m_places{m_m, places()};
 
 public:

@@ -26,7 +26,6 @@ DecorPlaces::Layout places() {
 }
 
 class Decorating : public PartOf<Recipe3> {
-    std::optional<ColorMatrix> m_noGrey; // its arrows hide rather than grey
     // Only set 1 has a strip to scroll (its frame holds the strip and the arrows); the other
     // sets' decorations sit on the panel itself. The open set's button stands on its frame 2.
     DecorPanel m_panel{m_m,
@@ -44,8 +43,7 @@ class Decorating : public PartOf<Recipe3> {
                         .clearButton = "clearBut",
                         .mark = DecorPanel::Mark::ButtonFrames,
                         .openFrame = 2,
-                        .closedFrame = 1},
-                       m_noGrey};
+                        .closedFrame = 1}};
     DecorPlaces m_places{m_m, places()};
 
 public:
