@@ -57,7 +57,7 @@ public:
         double seconds = 1;      // every strip move, quintic ease-out
         std::string clearButton; // made a button on each frame, when the frames bring their own
         Mark mark = Mark::PanelArt;
-        std::string ring;                 // Mark::Ring: the ring clip
+        std::string ring;                   // Mark::Ring: the ring clip
         int openFrame = 2, closedFrame = 1; // Mark::ButtonFrames
     };
 

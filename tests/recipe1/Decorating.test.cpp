@@ -207,7 +207,8 @@ TEST_P(DecorClear, ResetsOnlyTheCategoryOnShow) {
     EXPECT_EQ(h.started(), (std::vector<std::string>{"wrong"}));
     std::map<std::string, int> want;
     for (int k = 1; k <= kDecorCategories; ++k)
-        for (const auto& part : kCategoryParts[k - 1].parts) want[part] = k == shown ? kCategoryParts[k - 1].cleared : 4;
+        for (const auto& part : kCategoryParts[k - 1].parts)
+            want[part] = k == shown ? kCategoryParts[k - 1].cleared : 4;
     EXPECT_EQ(cakeFrames(), want);
 }
 

@@ -215,20 +215,20 @@ TEST(DecorPlaces, ItemsGoOnTheirCategorysPlacesAndClearEmptiesOneCategory) {
     json symbols;
     symbols["spot"] = symbolWith(3, json::array({place("box", "", key(0, 0), 3)}));
     symbols["flourish"] = symbolWith(5, json::array({place("box", "", key(0, 0), 5)}));
-    symbols["labelled"] = symbolWith(3, json::array({place("box", "", key(0, 0), 3), place("flourish", "anim", key(0, 0), 3)}));
+    symbols["labelled"] =
+        symbolWith(3, json::array({place("box", "", key(0, 0), 3), place("flourish", "anim", key(0, 0), 3)}));
     symbols["labelled"]["labels"] = {{"end", 3}};
     json clips = json::array({place("spot", "p1", key(0, 0), 2), place("spot", "p2", key(20, 0), 2),
                               place("labelled", "q", key(40, 0), 2), place("spot", "r", key(60, 0), 2)});
     PieceWorld w(clips, symbols);
     for (bool hidden : {false, true}) {
-        DecorPlaces places(*w.module,
-                           {.categories = {{{"p1", "p2"}, DecorPlaces::Look::Fade},
-                                           {{"q"}, DecorPlaces::Look::Flash, 1, "end"},
-                                           {{"r"}, DecorPlaces::Look::Flash, 3}},
-                            .firstTool = 10,
-                            .perCategory = 2,
-                            .hiddenWhenEmpty = hidden,
-                            .seconds = 0.7});
+        DecorPlaces places(*w.module, {.categories = {{{"p1", "p2"}, DecorPlaces::Look::Fade},
+                                                      {{"q"}, DecorPlaces::Look::Flash, 1, "end"},
+                                                      {{"r"}, DecorPlaces::Look::Flash, 3}},
+                                       .firstTool = 10,
+                                       .perCategory = 2,
+                                       .hiddenWhenEmpty = hidden,
+                                       .seconds = 0.7});
         EXPECT_EQ(places.firstTool(), 10);
         EXPECT_EQ(places.lastTool(), 15);
         for (int f = 10; f <= 15; ++f) {

@@ -20,7 +20,8 @@ constexpr int kFirstTool = 60; // decoration f of category k: 59 + 6 (k - 1) + f
 // Category k's place on the cake; the ribbon's lies on the cake's side. The first three
 // fade in, the others flash; a place shows nothing until a decoration is put there.
 DecorPlaces::Layout places() {
-    DecorPlaces::Layout out{.firstTool = kFirstTool, .perCategory = kPerCategory, .hiddenWhenEmpty = true, .seconds = 0.7};
+    DecorPlaces::Layout out{
+        .firstTool = kFirstTool, .perCategory = kPerCategory, .hiddenWhenEmpty = true, .seconds = 0.7};
     for (int k = 1; k <= kCategories; ++k)
         out.categories.push_back(
             {{k == kCategories ? "bgMc.mainCake.cake.decoClip6" : "bgMc.mainCake.decoClip" + std::to_string(k)},
