@@ -9,7 +9,9 @@
 //
 // The level keeps no state of its own: what is on the cake is the frames of the cake's
 // parts, the category on show is the panel's frame, the page is the strip's y, and what is
-// held is the tool cursor's frame.
+// held is the tool cursor's frame. The panel and the cake's parts are the kit's (DecorPanel,
+// DecorPlaces); what stays here is this level's own: its timed entrance, the clicks and
+// their sounds, the sparkle on a good drop and the way on to the finished cake.
 #include "recipe_kit/DecorPanel.hpp"
 #include "recipe_kit/DecorPlaces.hpp"
 #include "recipe_kit/ModuleBase.hpp"

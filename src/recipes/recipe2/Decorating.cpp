@@ -1,7 +1,9 @@
 // Recipe 2's decorating step 9/9 (label "decoPage"): six categories of six decorations in
 // a scrolling strip on the panel; a decoration dropped on the cake takes its category's
 // place (one per category, the last one wins); clear empties the place of the category
-// shown; the finish button closes the cover on the way to the finished cake.
+// shown; the finish button closes the cover on the way to the finished cake. The panel and
+// the places are the kit's; what stays here is this screen's own: its entry, the panel's and
+// the buttons' fly-ins, the sounds of each press and the way out through the cover.
 #include "recipe_kit/DecorPanel.hpp"
 #include "recipe_kit/DecorPlaces.hpp"
 #include "recipe_kit/ScreenPart.hpp"

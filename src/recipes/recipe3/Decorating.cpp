@@ -2,7 +2,9 @@
 // panel shows; a decoration dragged onto the cake fills that set's one place on the cake,
 // replacing the set's earlier choice; clear empties the place of the set shown. The set of a
 // held decoration is fixed by its tool frame when it is taken. The finish button leads to the
-// finished cake, the hub button back to the hub (and a bare cake next time).
+// finished cake, the hub button back to the hub (and a bare cake next time). The panel and
+// the places are the kit's; what stays here is this screen's own: its entry, the panel's
+// fly-in, the sounds of each press and the two ways out.
 #include "recipe_kit/DecorPanel.hpp"
 #include "recipe_kit/DecorPlaces.hpp"
 #include "recipes/recipe3/Recipe3.hpp"
