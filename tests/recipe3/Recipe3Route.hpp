@@ -121,7 +121,8 @@ public:
     // `hub-first-cover` after.
     void hubStage(int n) {
         static const char* const kVisits[] = {"first", "second", "third"};
-        const std::string icon = "iconMc" + std::to_string(n), visit = std::string("hub-") + kVisits[(n - 1) % 3];
+        need(n >= 1 && n <= 3, "no stage " + std::to_string(n));
+        const std::string icon = "iconMc" + std::to_string(n), visit = std::string("hub-") + kVisits[n - 1];
         need(wait([&] { return label() == "selectPage" && pressable(icon); }), icon + " never pressable");
         see(visit);
         need(wait([&] { return pressable(icon); }), icon + " no longer pressable");
