@@ -124,19 +124,34 @@
     turn: 0,
     // Their script is downloaded once for all of them.
     start() {
+      // The game waits for them at most a few seconds (then sheets asked for meanwhile wait,
+      // or are decoded by the program once their wait runs out).
+      const late = new Promise((resolve) => setTimeout(resolve, 3000));
+      this.ready = Promise.race([late, this.making()]);
+    },
+    making() {
       const n = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
-      this.ready = fetch('decode.js').then((r) => r.ok ? r.blob() : Promise.reject(new Error('decode.js'))).then((js) => {
+      return fetch('decode.js').then((r) => r.ok ? r.blob() : Promise.reject(new Error('decode.js'))).then((js) => {
         const url = URL.createObjectURL(js);
+        const up = [];
         for (let i = 0; i < n; ++i) {
           const w = new Worker(url);
-          w.onmessage = (m) => this.arrived(m.data);
-          w.onerror = () => {
-            for (const x of this.byPath.values()) if (x.state === 'pending') x.state = 'failed';
-          };
+          up.push(new Promise((resolve, reject) => {
+            w.onmessage = (m) => {
+              if (m.data.up) resolve();
+              else this.arrived(m.data);
+            };
+            w.onerror = () => {
+              for (const x of this.byPath.values()) if (x.state === 'pending') x.state = 'failed';
+              reject(new Error('decode.js'));
+            };
+          }));
           this.workers.push(w);
         }
         for (const [path, bytes] of this.queued) this.send(path, bytes);
         this.queued = null;
+        // Running: what they are sent from now on is decoded at once, whatever this thread does.
+        return Promise.all(up);
       }).catch(() => {
         for (const x of this.byPath.values()) if (x.state === 'pending') x.state = 'failed';
         this.queued = null;
@@ -145,7 +160,10 @@
     },
     queued: [], // asked for before the decoders were there
     send(path, bytes) {
-      this.workers[this.turn++ % this.workers.length].postMessage({path, bytes}, [bytes.buffer]);
+      const worker = this.workers[this.turn++ % this.workers.length];
+      const e = this.byPath.get(path);
+      if (e) e.worker = worker;
+      worker.postMessage({path, bytes}, [bytes.buffer]);
     },
     // path -> {state: 'pending' | 'ready' | 'taken' | 'failed', at, bitmap, solid}
     byPath: new Map(),
@@ -153,7 +171,7 @@
       let e = this.byPath.get(path);
       if (e && e.state === 'pending' && performance.now() - e.at > 10000) e.state = 'failed';
       if (e && e.state !== 'taken') return e;
-      e = {state: 'pending', at: performance.now(), solid: e && e.solid};
+      e = {state: 'pending', at: performance.now()};
       this.byPath.set(path, e);
       try {
         if (this.broken) throw new Error('no decoders');
@@ -167,8 +185,8 @@
     },
     arrived({path, bitmap, solid, failed}) {
       const e = this.byPath.get(path);
-      if (solid) {
-        if (e) e.solid = solid;
+      if (solid !== undefined) {
+        if (e) e.solid = solid || 'none';
       } else if (!e || e.state !== 'pending') {
         if (bitmap) bitmap.close(); // forgotten meanwhile
       } else if (failed) {
@@ -187,18 +205,25 @@
       Object.assign(e, {state: 'taken', bitmap: null});
       return bitmap;
     },
+    // The sheet's opaque blocks, read by the decoder that made its picture once the renderer
+    // asks (after the upload): 'none' where they cannot be had.
     takeSolid(path) {
       const e = this.byPath.get(path);
-      if (!e || !e.solid) return null;
+      if (!e || !e.worker) return 'none';
+      if (!e.solid) {
+        if (!e.solidAsked && e.worker) e.worker.postMessage({path, read: true});
+        e.solidAsked = true;
+        return null;
+      }
       const solid = e.solid;
-      e.solid = null;
-      if (e.state === 'taken') this.byPath.delete(path);
+      this.byPath.delete(path);
       return solid;
     },
     // The sheets of a module that went away.
     forget() {
       for (const e of this.byPath.values()) if (e.bitmap) e.bitmap.close();
       this.byPath.clear();
+      for (const w of this.workers) w.postMessage({forget: true});
     },
   };
 
@@ -209,12 +234,15 @@
     started = true;
     performance.mark('dulcora: shell data in');
     fill.style.width = '100%';
-    // The shell's sheets decode while the program reads its library.
-    for (const name of Module.FS.readdir('/data/shell'))
-      if (name.endsWith('.png')) sheets.ask('/data/shell/' + name);
-    Module._dulcora_start(driven ? 1 : 0);
-    performance.mark('dulcora: game made');
-    whenMenu(requestRecipes);
+    // The shell's sheets decode while the program reads its library: the decoders must be
+    // there first (their script is small and asked for at the start, so this is a turn or two).
+    sheets.ready.then(() => {
+      for (const name of Module.FS.readdir('/data/shell'))
+        if (name.endsWith('.png')) sheets.ask('/data/shell/' + name);
+      Module._dulcora_start(driven ? 1 : 0);
+      performance.mark('dulcora: game made');
+      whenMenu(requestRecipes);
+    });
   }
   // The shell's data: its loader script runs once the bytes are here (and unpacks them at once
   // when the program is already running).

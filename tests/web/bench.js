@@ -23,12 +23,18 @@ async function firstVisit(env) {
   const served = env.server.served;
   const sum = (from, to) => served.slice(from, to).reduce((n, r) => n + r.bytes, 0);
   const ctx = await env.browser.newContext(PHONE);
+  // The first frame on the screen: the animation frame after the one the game drew its first
+  // picture in, as the trivial page's (the same yardstick for any build of the page).
+  await ctx.addInitScript(() => document.addEventListener('dulcora', (e) => {
+    if (e.detail.what === 'firstFrame' && !window.presentedMs)
+      requestAnimationFrame(() => { window.presentedMs = performance.now(); });
+  }));
   const page = await ctx.newPage();
   const g = new GamePage(page);
   g.cdp = await ctx.newCDPSession(page);
   const from = served.length;
   await page.goto(env.url);
-  const first = await g.until(() => window.Module && Module.firstFrameMs);
+  const first = await g.until(() => window.presentedMs);
   // The notice of a first visit, agreed to by touch; the menu comes after the splash.
   await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"mv_terms.btnAgree"}')).ok);
   await g.touch('mv_terms.btnAgree');
@@ -36,9 +42,9 @@ async function firstVisit(env) {
   // the first frame needs (the program and the shell's data) arrived: the rest is the
   // game's own start-up work.
   const {startup, files} = await g.run(() => {
-    const got = performance.getEntriesByType('resource').filter((e) => e.responseEnd < Module.firstFrameMs);
+    const got = performance.getEntriesByType('resource').filter((e) => e.responseEnd < window.presentedMs);
     const needed = got.filter((e) => /\/(dulcora\.(js|wasm)|shell\.data(\.js)?|page\.js|decode\.js)$/.test(e.name));
-    return {startup: Module.firstFrameMs - Math.max(...needed.map((e) => e.responseEnd)),
+    return {startup: window.presentedMs - Math.max(...needed.map((e) => e.responseEnd)),
             files: got.map((e) => new URL(e.name).pathname)};
   });
   await g.until(() => {
@@ -49,7 +55,7 @@ async function firstVisit(env) {
   const {beforeFirst, beforeMenu} = await g.run(() => {
     const got = performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'));
     const upTo = (t) => got.filter((e) => e.responseEnd <= t).reduce((n, e) => n + e.encodedBodySize, 0);
-    return {beforeFirst: upTo(Module.firstFrameMs), beforeMenu: upTo(Module.menuMs || performance.now())};
+    return {beforeFirst: upTo(window.presentedMs), beforeMenu: upTo(Module.menuMs || performance.now())};
   });
   // Everything a first visit moves: the recipes' data and the offline copy.
   await g.run(() => navigator.serviceWorker.ready.then(() => true));

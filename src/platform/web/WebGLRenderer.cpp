@@ -150,10 +150,9 @@ EM_JS(int, dulcora_sheet_put, (const char* path, int w, int h), {
 });
 // Copies the sheet's opaque blocks to `out` (`n` bytes): 1 done, 0 not there yet, -1 never.
 EM_JS(int, dulcora_sheet_solid, (const char* path, unsigned char* out, int n), {
-    const s = Module.dulcoraSheets;
-    const solid = s && s.takeSolid(UTF8ToString(path));
-    if (!solid) return s && s.byPath.has(UTF8ToString(path)) ? 0 : -1;
-    if (solid.length !== n) return -1;
+    const solid = Module.dulcoraSheets ? Module.dulcoraSheets.takeSolid(UTF8ToString(path)) : 'none';
+    if (!solid) return 0;
+    if (solid === 'none' || solid.length !== n) return -1;
     HEAPU8.set(solid, out);
     return 1;
 });
