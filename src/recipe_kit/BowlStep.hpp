@@ -76,9 +76,9 @@ public:
 
     struct Rules {
         DropBy dropBy = DropBy::Ingredient;
-        std::string click = "rollsound1";  // every accepted press and drop
-        bool takeNeedsEmptyHand = false;   // a press waits until nothing is in the hand
-        bool operationsGuarded = false;    // the operations act only while the step's label shows
+        std::string click = "rollsound1";            // every accepted press and drop
+        bool takeNeedsEmptyHand = false;             // a press waits until nothing is in the hand
+        bool operationsGuarded = false;              // the operations act only while the step's label shows
         std::function<void(const ClipPtr&)> ready;   // an ingredient is readied (enabled, offered)
         std::function<void(const ClipPtr&)> retire;  // an ingredient landed: it takes no more presses
         std::function<void(const Ingredient&)> took; // after a take

@@ -1,7 +1,7 @@
 // The bowl step: ingredients one at a time into a vessel that plays one stretch each and
 // calls back at the stretch's end; a drop away puts things back.
-#include "PieceFixture.hpp"
 #include "recipe_kit/BowlStep.hpp"
+#include "PieceFixture.hpp"
 #include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 
@@ -176,12 +176,19 @@ TEST_P(BowlDrop, FollowsTheRuleOfItsStep) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, BowlDrop,
     ::testing::Values(
-        DropCase{"ByIngredientPlaysItsStretch", B::DropBy::Ingredient, 6, kOverBowl, 2, true, 5, {"stretch", "retire a"}},
-        DropCase{"ByVesselFrameFollowsTheWaitingFrame", B::DropBy::VesselFrame, 1, kOverBowl, 2, true, 5,
+        DropCase{
+            "ByIngredientPlaysItsStretch", B::DropBy::Ingredient, 6, kOverBowl, 2, true, 5, {"stretch", "retire a"}},
+        DropCase{"ByVesselFrameFollowsTheWaitingFrame",
+                 B::DropBy::VesselFrame,
+                 1,
+                 kOverBowl,
+                 2,
+                 true,
+                 5,
                  {"stretch", "retire a"}},
         DropCase{"ByVesselFrameTheLastFillsAtOnce", B::DropBy::VesselFrame, 6, kOverBowl, 11, false, 5, {"retire a"}},
-        DropCase{"ByVesselFrameOnNoWaitingFrameStaysPut", B::DropBy::VesselFrame, 8, kOverBowl, 8, false, 5,
-                 {"retire a"}},
+        DropCase{
+            "ByVesselFrameOnNoWaitingFrameStaysPut", B::DropBy::VesselFrame, 8, kOverBowl, 8, false, 5, {"retire a"}},
         DropCase{"AMissPutsBack", B::DropBy::Ingredient, 9, kAway, 8, false, 4, {"missed"}}),
     [](const auto& i) { return i.param.name; });
 

@@ -1,8 +1,10 @@
 // Recipe 2's step 8 (label "page8"): plates slide in one at a time, each bringing one part of
 // the cake; the parts go to their places on the cake stand in a fixed order, and twice a
 // filling is spread by rubbing its spatula over the cake, one frame of the spreading area
-// per pointer move. After the ninth placing a next button leads through the screen cover
-// to decorating.
+// per pointer move (the kit's rub). After the ninth placing a next button leads through the
+// screen cover to decorating. Presses and drops go through the kit's rows. Kept here, as no
+// other recipe has it: the table of placings, where one plate serves twice and a spatula
+// cannot be put down.
 #include <vector>
 
 #include "recipe_kit/Gestures.hpp"
@@ -134,7 +136,9 @@ public:
             const Placing& p = placings()[i];
             if (p.rubbed) continue;
             const int n = static_cast<int>(i);
-            m_drops.add({p.tool, p.tool, {std::string("decoMc.") + p.target},
+            m_drops.add({p.tool,
+                         p.tool,
+                         {std::string("decoMc.") + p.target},
                          [this, n](const ClipPtr&) {
                              if (n == m_current) placed();
                          },

@@ -1,7 +1,10 @@
 // Recipe 2's bowl steps 3, 4, 6 and 7 (labels "page3", "page4", "page6", "page7"). The
 // ingredients go into a mixing bowl one at a time, in a fixed order: the bowl plays one
 // segment per ingredient and calls back when it ends, which readies the next ingredient.
-// The four steps differ only in their tables below; step 4 ends by pouring into the pan.
+// The kit's bowl step runs the four tables below (a drop follows the ingredient in hand; a
+// take waits for an empty hand). Kept here, as no other recipe has them: the steps' endings
+// (the ingredients sliding away, step 3's bowl staying) and step 4's filled bowl poured into
+// the cake pan.
 #include <vector>
 
 #include "recipe_kit/BowlStep.hpp"
@@ -70,22 +73,22 @@ struct BowlStepTable {
 
 std::vector<BowlStepTable> tables() {
     std::vector<BowlStepTable> t;
-    t.push_back({3,
-                 "page3",
-                 "page4",
-                 "fullbowlMc",
-                 3,
-                 After::Step3End,
-                 {{"fullbowlMc", 4}, {"set01", 6}, {"set02", 5}, {"set03", 4}},
-                 {ingredient("set01", 6, 2, 6, 5, 6, 1, 5, 4, 2, 500, 5, true),
-                  ingredient("set02", 7, kNext, 5, 50, 5, kPrev, 4),
-                  ingredient("set03", 8, kNext, 4, 112, 5, kPrev, 3)},
-                 {{"cookFunz_2", false, {{"set01", 4}}, "set01"},
-                  {"cookFunz_4", true, {{"set01", 2}, {"set02", 4}}, "set02"},
-                  {"cookFunz_5", true, {{"set02", 3}, {"set03", 3}}, "set03"},
-                  {"cookFunz_6", true, {{"set03", 1}}, nullptr, true}},
-                 {"set01", "set02"},
-                 {"set03"}});
+    t.push_back(
+        {3,
+         "page3",
+         "page4",
+         "fullbowlMc",
+         3,
+         After::Step3End,
+         {{"fullbowlMc", 4}, {"set01", 6}, {"set02", 5}, {"set03", 4}},
+         {ingredient("set01", 6, 2, 6, 5, 6, 1, 5, 4, 2, 500, 5, true),
+          ingredient("set02", 7, kNext, 5, 50, 5, kPrev, 4), ingredient("set03", 8, kNext, 4, 112, 5, kPrev, 3)},
+         {{"cookFunz_2", false, {{"set01", 4}}, "set01"},
+          {"cookFunz_4", true, {{"set01", 2}, {"set02", 4}}, "set02"},
+          {"cookFunz_5", true, {{"set02", 3}, {"set03", 3}}, "set03"},
+          {"cookFunz_6", true, {{"set03", 1}}, nullptr, true}},
+         {"set01", "set02"},
+         {"set03"}});
     t.push_back({4,
                  "page4",
                  "page5",
@@ -105,22 +108,22 @@ std::vector<BowlStepTable> tables() {
                   {"cookFunx_8", true, {{"set014", 1}}, nullptr, true}},
                  {"set011", "set012"},
                  {"set013", "set014"}});
-    t.push_back({6,
-                 "page6",
-                 "page7",
-                 "sfullbowlMc",
-                 6,
-                 After::BowlEnd,
-                 {{"sfullbowlMc", 4}, {"sset01", 7}, {"sset02", 4}, {"sset03", 4}},
-                 {ingredient("sset01", 18, 3, 7, 5, 7, 1, 6, 3, 4, 800, 6, true),
-                  ingredient("sset02", 19, kNext, 4, 67, 4, kPrev, 3),
-                  ingredient("sset03", 20, kNext, 4, 123, 4, kPrev, 3)},
-                 {{"cookFunzz_2", false, {{"sset01", 3}}, "sset01"},
-                  {"cookFunzz_4", true, {{"sset01", 8}, {"sset02", 3}}, "sset02"},
-                  {"cookFunzz_5", true, {{"sset02", 1}, {"sset03", 3}}, "sset03"},
-                  {"cookFunzz_6", true, {{"sset03", 1}}, nullptr, true}},
-                 {"sset01", "sset02"},
-                 {"sfullbowlMc", "sset03"}});
+    t.push_back(
+        {6,
+         "page6",
+         "page7",
+         "sfullbowlMc",
+         6,
+         After::BowlEnd,
+         {{"sfullbowlMc", 4}, {"sset01", 7}, {"sset02", 4}, {"sset03", 4}},
+         {ingredient("sset01", 18, 3, 7, 5, 7, 1, 6, 3, 4, 800, 6, true),
+          ingredient("sset02", 19, kNext, 4, 67, 4, kPrev, 3), ingredient("sset03", 20, kNext, 4, 123, 4, kPrev, 3)},
+         {{"cookFunzz_2", false, {{"sset01", 3}}, "sset01"},
+          {"cookFunzz_4", true, {{"sset01", 8}, {"sset02", 3}}, "sset02"},
+          {"cookFunzz_5", true, {{"sset02", 1}, {"sset03", 3}}, "sset03"},
+          {"cookFunzz_6", true, {{"sset03", 1}}, nullptr, true}},
+         {"sset01", "sset02"},
+         {"sfullbowlMc", "sset03"}});
     t.push_back({7,
                  "page7",
                  "page8",
@@ -128,8 +131,7 @@ std::vector<BowlStepTable> tables() {
                  7,
                  After::BowlEnd,
                  {{"zfullbowlMc", 4}, {"zset01", 5}, {"zset02", 4}, {"zset03", 4}},
-                 {ingredient("zset01", 21, 3, 5, 5, 5, 1, 4),
-                  ingredient("zset02", 22, kNext, 4, 74, 4, kPrev, 3),
+                 {ingredient("zset01", 21, 3, 5, 5, 5, 1, 4), ingredient("zset02", 22, kNext, 4, 74, 4, kPrev, 3),
                   ingredient("zset03", 23, kNext, 4, 129, 4, kPrev, 3)},
                  {{"cookFunzx_2", false, {{"zset01", 4}}, "zset01"},
                   {"cookFunzx_4", true, {{"zset01", 3}, {"zset02", 3}}, "zset02"},
@@ -151,7 +153,10 @@ public:
             m_press.add(m_t.bowl, [this](Clip& bowl) {
                 if (m_m.handsFree()) takeBowl(bowl);
             });
-            m_drops.add({kBowlInHand, kBowlInHand, {"panMc01"}, [this](const ClipPtr& pan) { pour(pan); },
+            m_drops.add({kBowlInHand,
+                         kBowlInHand,
+                         {"panMc01"},
+                         [this](const ClipPtr& pan) { pour(pan); },
                          [this] { missPour(); }});
         }
     }

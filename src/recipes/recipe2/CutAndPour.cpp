@@ -1,7 +1,11 @@
 // Recipe 2's steps 1 and 2 (labels "page1" and "page2"). Step 1: the packs are snipped open
 // one after another by sweeping the scissors over three checkpoints along each cutting
-// line, in order; a press with the scissors in hand arms the sweep. Step 2: three turns,
-// each pouring one pack into its bowl, which mixes and then makes way for the next.
+// line, in order (the kit's swipe); a press with the scissors in hand arms the sweep. Step 2:
+// three turns, each pouring one pack into its bowl, which mixes and then makes way for the
+// next. Presses and drops go through the kit's rows. Kept here, as no other recipe has them:
+// three packs cut on one line with checkpoints that survive lifting the finger, and a bowl
+// that leaves and comes back between pours (not a bowl step: each pack has its own part of
+// the bowl and its own turn).
 #include "recipe_kit/Gestures.hpp"
 #include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenPart.hpp"
@@ -132,8 +136,8 @@ public:
     explicit PourPacks(Recipe2& m) : PartOf(m) {
         for (int r = 1; r <= 3; ++r) {
             m_press.add(nth("pack00", r), [this, r](Clip& p) { take(p, r); });
-            m_drops.add({2 + r, 2 + r, {"bowlMc.hitMc"}, [this, r](const ClipPtr&) { pour(r); },
-                         [this, r] { putBack(r); }});
+            m_drops.add(
+                {2 + r, 2 + r, {"bowlMc.hitMc"}, [this, r](const ClipPtr&) { pour(r); }, [this, r] { putBack(r); }});
         }
         for (int r = 1; r <= 3; ++r) m_m.addOp(nth("a1", r) + "End", [this, r](Clip&) { poured(r); });
         m_m.addOp("cookFunct_3", [this](Clip&) { bowlLeaves(1); });

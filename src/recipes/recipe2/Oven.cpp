@@ -2,7 +2,10 @@
 // it one frame on and readies exactly the next action, mostly after a second's pause, with
 // hint arrows whose press areas `hit01` to `hit05` count only while their hint is up: open,
 // pan in, close, bake, done, open, take out, close; then the sponge is turned out onto the
-// plate and cut with the knife. Clips are enabled here without hover feedback.
+// plate and cut with the knife. Clips are enabled here without hover feedback. Presses and
+// drops go through the kit's rows; the oven's sequence is this recipe's own (recipe 3 bakes
+// seven layers by its own hint and oven frame pairs), and so are the glove and the knife,
+// which stay in the hand away from their targets.
 #include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
@@ -94,8 +97,7 @@ private:
         });
         row("pan01", [this](Clip& p) {
             if (p.currentFrame() == 3) takePan(p.shared_from_this(), kPanIn, [this] { ovenOn(); });
-            else if (p.currentFrame() == 6)
-                takePan(p.shared_from_this(), kPanOut, [this] { m_m.show("plate01", 3); });
+            else if (p.currentFrame() == 6) takePan(p.shared_from_this(), kPanOut, [this] { m_m.show("plate01", 3); });
         });
         row("knife01", [this](Clip& k) {
             m_m.play("rollsound1");

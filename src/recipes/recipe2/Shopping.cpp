@@ -2,6 +2,9 @@
 // the nine right goods go into the bag, the nine wrong ones come back with a gentle "no";
 // the shopping list shows itself for six seconds, then waits behind its card button. The
 // ninth purchase brings the next button, which closes the cover on the way to step 1.
+// Presses and drops go through the kit's rows and the praise is the kit's bubble. Kept here,
+// as no other recipe's shop has them: the doors, which a miss closes again, goods bought in
+// any order, and the list card.
 #include <cmath>
 
 #include "recipe_kit/Bubble.hpp"
@@ -123,7 +126,8 @@ private:
 
     // The doors, the goods, the list's card and its close button, and the next button.
     void pressRows() {
-        for (int n = 1; n <= kDoors; ++n) m_press.add("bgClip." + nth("glassMc", n), [this](Clip& door) { knock(door); });
+        for (int n = 1; n <= kDoors; ++n)
+            m_press.add("bgClip." + nth("glassMc", n), [this](Clip& door) { knock(door); });
         for (int n = 1; n <= kGoods; ++n) {
             m_press.add("bgClip." + nth("objMc", n), [this, n](Clip& item) { take(item, kRightTool + n); });
             m_press.add("bgClip." + nth("wrongItem", n), [this, n](Clip& item) { take(item, kWrongTool + n); });
@@ -158,10 +162,14 @@ private:
     // A right item counts in the bag; a wrong one there gets the gentle "no". Either way, away
     // from the bag or wrong, it goes back on its shelf and the open doors close.
     void dropRows() {
-        m_drops.add({kRightTool + 1, kRightTool + kGoods, {"bgClip.bagMc.hitMc"},
+        m_drops.add({kRightTool + 1,
+                     kRightTool + kGoods,
+                     {"bgClip.bagMc.hitMc"},
                      [this](const ClipPtr&) { buy(m_m.toolFrame() - kRightTool); },
                      [this] { putBack(); }});
-        m_drops.add({kWrongTool + 1, kWrongTool + kGoods, {"bgClip.bagMc.hitMc"},
+        m_drops.add({kWrongTool + 1,
+                     kWrongTool + kGoods,
+                     {"bgClip.bagMc.hitMc"},
                      [this](const ClipPtr&) {
                          m_m.play("rollsound");
                          if (auto anim = mc("wrongAnim")) anim->gotoAndPlay(2);

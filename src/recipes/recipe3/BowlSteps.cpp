@@ -3,6 +3,12 @@
 // into the same bowl, now on a stand mixer switched on and off (4/11, which shows the bowl where
 // step 3/11 left it and plays on); one spoonful from the batter bowl into a second bowl (5/11). The
 // vessels' own frame actions call the operations below at the end of each stretch.
+//
+// The ingredients of the jug, the mixer and step 3/11's foods run on the kit's bowl step, a drop
+// chosen by the frame the vessel waits on. Kept here, as no other recipe has them: the vessel's
+// switch on the hint pointer (written once for the blender and the mixer), the egg box that
+// gives three eggs one press at a time, and the spoon that the first bowl fills by itself and
+// that stays in the hand until it is over the second bowl.
 #include "recipe_kit/BowlStep.hpp"
 #include "recipes/recipe3/CookFrame.hpp"
 #include "recipes/recipe3/Frames.hpp"
@@ -13,6 +19,48 @@ namespace {
 
 std::string item(int i) { return "itemMc" + std::to_string(i); }
 std::string foodN(int i) { return "foodMc" + std::to_string(i); }
+
+// --- what the vessels of steps 2/11 to 4/11 share -------------------------------------------
+
+// An ingredient offered on frame 4 and taken on 3, offered again after a miss; landing, it
+// plays the vessel on from the frame that waits for it.
+BowlStep::Ingredient offered(const std::string& name, int tool, int waiting) {
+    BowlStep::Ingredient i;
+    i.name = name;
+    i.tool = tool;
+    i.readyFrame = 4;
+    i.heldIngredient = 3;
+    i.waiting = waiting;
+    i.dropVessel = waiting + 1;
+    i.missIngredient = 4;
+    return i;
+}
+
+// When a landing clears the hint pointer: always (step 3/11's foods), or only when it starts
+// a stretch (the blender and the mixer, whose last ingredient points at the switch instead).
+enum class HintCleared { OnEveryLanding, WhenAStretchStarts };
+
+// Recipe 3's way with a vessel's ingredients: the drop follows the frame the vessel waits on,
+// the operations act only on their step's label, an ingredient is offered with a clap and
+// stops taking the pointer once it landed; the hint pointer carries towards the vessel.
+BowlStep::Rules vesselRules(Recipe3& m, int carryHint, HintCleared cleared) {
+    BowlStep::Rules r;
+    r.dropBy = BowlStep::DropBy::VesselFrame;
+    r.operationsGuarded = true;
+    r.ready = [&m](const ClipPtr& c) {
+        m.play("clap1sound");
+        m.offer(c);
+    };
+    const bool always = cleared == HintCleared::OnEveryLanding;
+    r.retire = [&m, always](const ClipPtr& c) {
+        c->setMouseEnabled(false);
+        if (always) m.hint(1);
+    };
+    r.took = [&m, carryHint](const BowlStep::Ingredient&) { m.hint(carryHint); };
+    if (!always) r.stretchStarted = [&m] { m.hint(1); };
+    r.missed = [&m] { m.hint(1); };
+    return r;
+}
 
 // --- steps 2/11 and 4/11 -------------------------------------------------------------------
 
@@ -48,31 +96,32 @@ struct Mixing {
     const char* nextLabel;
 };
 
-const Mixing kBlender = {"level2",
-                         "Recipe 3 - 2/11",
-                         "downFunc2",
-                         "upFunc2",
-                         "bg1soundChannel",
-                         0,
-                         "mainItem1",
-                         0,
-                         "ctrlMc1",
-                         "startFunc02",
-                         31,
-                         2,
-                         {r3frame::kJugEmpty, r3frame::kJugAfterFirst, r3frame::kJugAfterSecond, r3frame::kJugAfterThird},
-                         {"stepone1", "stepone2", "stepone3"},
-                         r3frame::kJugFull,
-                         r3frame::kJugMixed,
-                         27,
-                         "stepone7",
-                         "stepone8",
-                         "stepone4",
-                         1,
-                         Easing::QuintOut,
-                         "stepone6",
-                         true,
-                         "level3"};
+const Mixing kBlender = {
+    "level2",
+    "Recipe 3 - 2/11",
+    "downFunc2",
+    "upFunc2",
+    "bg1soundChannel",
+    0,
+    "mainItem1",
+    0,
+    "ctrlMc1",
+    "startFunc02",
+    31,
+    2,
+    {r3frame::kJugEmpty, r3frame::kJugAfterFirst, r3frame::kJugAfterSecond, r3frame::kJugAfterThird},
+    {"stepone1", "stepone2", "stepone3"},
+    r3frame::kJugFull,
+    r3frame::kJugMixed,
+    27,
+    "stepone7",
+    "stepone8",
+    "stepone4",
+    1,
+    Easing::QuintOut,
+    "stepone6",
+    true,
+    "level3"};
 
 // The bowl carries on from where step 3/11 left it; its frame action there is step 3/11's
 // and stays silent on this label.
@@ -105,7 +154,8 @@ const Mixing kMixer = {"level4",
 class MixingStep : public StepPart {
 public:
     MixingStep(Recipe3& m, const Mixing& t)
-        : StepPart(m, t.label), m_t(t), m_bowl(m, m.kit().cursor(), m_later, t.label, table(), rules()) {
+        : StepPart(m, t.label), m_t(t), m_bowl(m, m.kit().cursor(), m_later, t.label, table(),
+                                               vesselRules(m, t.carryHint, HintCleared::WhenAStretchStarts)) {
         m_keyDown = t.down;
         m_keyUp = t.up;
         op(t.armOp, [this] { armSwitch(); });
@@ -134,16 +184,8 @@ private:
         BowlStep::Table t;
         t.vessel = m_t.vessel;
         for (int i = 1; i <= count(); ++i) {
-            BowlStep::Ingredient ing;
-            ing.name = item(i);
-            ing.tool = m_t.toolBase + i;
-            ing.readyFrame = 4;
-            ing.heldIngredient = 3;
-            ing.waiting = m_t.waiting[static_cast<std::size_t>(i - 1)];
-            ing.missIngredient = 4;
-            if (i < count()) {
-                ing.dropVessel = ing.waiting + 1;
-            } else {
+            BowlStep::Ingredient ing = offered(item(i), m_t.toolBase + i, m_t.waiting[static_cast<std::size_t>(i - 1)]);
+            if (i == count()) {
                 ing.dropVessel = m_t.full;
                 ing.dropStops = true;
                 ing.dropCalls = m_t.armOp;
@@ -154,21 +196,6 @@ private:
         for (int i = 1; i < count(); ++i)
             t.callbacks.push_back({m_t.stretchOps[static_cast<std::size_t>(i - 1)], {{item(i), 2}}, item(i + 1), {}});
         return t;
-    }
-
-    [[nodiscard]] BowlStep::Rules rules() {
-        BowlStep::Rules r;
-        r.dropBy = BowlStep::DropBy::VesselFrame;
-        r.operationsGuarded = true;
-        r.ready = [this](const ClipPtr& c) {
-            m_m.play("clap1sound");
-            m_m.offer(c);
-        };
-        r.retire = [](const ClipPtr& c) { c->setMouseEnabled(false); };
-        r.took = [this](const BowlStep::Ingredient&) { m_m.hint(m_t.carryHint); };
-        r.stretchStarted = [this] { m_m.hint(1); };
-        r.missed = [this] { m_m.hint(1); };
-        return r;
     }
 
     void enter() override {
@@ -214,7 +241,9 @@ private:
 
 class Eggs : public StepPart {
 public:
-    explicit Eggs(Recipe3& m) : StepPart(m, "level3") {
+    explicit Eggs(Recipe3& m)
+        : StepPart(m, "level3"),
+          m_foods(m, m.kit().cursor(), m_later, "level3", foods(), vesselRules(m, 8, HintCleared::OnEveryLanding)) {
         m_keyDown = "downFunc3";
         m_keyUp = "upFunc3";
         m_m.addOp("startFunc03", [this](Clip&) {
@@ -226,12 +255,6 @@ public:
             if (auto box = mc("foodMc1")) box->setMouseEnabled(true);
             m_m.hint(7);
         });
-        op("steptwo2", [this] {
-            m_m.play("clap1sound");
-            m_m.offer(mc("foodMc2"));
-        });
-        op("steptwo3", [this] { next("foodMc2", "foodMc3"); });
-        op("steptwo4", [this] { next("foodMc3", "foodMc4"); });
         op("steptwo5", [this] {
             if (auto last = mc("foodMc4")) last->gotoAndStop(2);
             cheer(5, 4, Easing::QuintOut, [this] { cheerEnd(true, Easing::QuintOut, 4, "ctrlMc2", 20); });
@@ -242,6 +265,16 @@ public:
     }
 
 private:
+    // The three foods after the eggs, each readied at the end of the stretch before.
+    static BowlStep::Table foods() {
+        BowlStep::Table t{"mainItem2", {}, {}};
+        for (int i = 2; i <= 4; ++i) t.ingredients.push_back(offered(foodN(i), 37 + i, r3frame::kBowlFoods[i - 2]));
+        t.callbacks = {{"steptwo2", {}, foodN(2), {}},
+                       {"steptwo3", {{foodN(2), 2}}, foodN(3), {}},
+                       {"steptwo4", {{foodN(3), 2}}, foodN(4), {}}};
+        return t;
+    }
+
     void enter() override {
         enterFrame("Recipe 3 - 3/11", 4, 6, {foodN(1), foodN(2), foodN(3), foodN(4)}, "mainItem2", "ctrlMc2");
     }
@@ -256,7 +289,6 @@ private:
             m_m.hint(8);
             box.gotoAndStop(f + 1);
         });
-        for (int i = 2; i <= 4; ++i) takeRow(foodN(i), 37 + i, 8);
         hubRow();
     }
 
@@ -280,21 +312,10 @@ private:
                          m_m.hint(7);
                          if (auto box = mc("foodMc1")) box->gotoAndStop(box->currentFrame() - 1);
                      }});
-        m_drops.add({39,
-                     41,
-                     {"mainItem2"},
-                     [this](const ClipPtr& bowl) {
-                         auto thing = mc(foodN(m_m.toolFrame() - 37));
-                         m_m.play("rollsound1");
-                         const int f = bowl->currentFrame();
-                         for (int waiting : r3frame::kBowlFoods)
-                             if (f == waiting) bowl->gotoAndPlay(f + 1);
-                         m_m.dropTool();
-                         m_m.hint(1);
-                         if (thing) thing->setMouseEnabled(false);
-                     },
-                     [this] { missed(mc(foodN(m_m.toolFrame() - 37))); }});
+        m_foods.addRows(m_press, m_drops);
     }
+
+    BowlStep m_foods;
 };
 
 // --- step 5/11 --------------------------------------------------------------------------
