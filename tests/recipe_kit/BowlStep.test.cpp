@@ -192,6 +192,24 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"AMissPutsBack", B::DropBy::Ingredient, 9, kAway, 8, false, 4, {"missed"}}),
     [](const auto& i) { return i.param.name; });
 
+// The stretch's operation readies the next ingredient on the stretch's last frame, while the
+// vessel still plays; taken in that frame, the vessel first reaches its waiting frame.
+TEST(BowlStep, ATakeInTheStretchsLastFrameStartsFromTheWaitingFrame) {
+    auto ingredients = Rig::defaultIngredients();
+    ingredients[1].heldVessel = B::kNext;
+    Rig r({}, ingredients);
+    r.w.module->call("staged");
+    r.tap("a");
+    r.releaseAt(kOverBowl);
+    for (int i = 0; i < 200 && r.frame("bowl") < 5; ++i) r.w.advance(5);
+    ASSERT_EQ(r.frame("bowl"), 5);
+    ASSERT_TRUE(r.w.mc("bowl")->playing());
+    r.tap("b");
+    EXPECT_EQ(r.tool(), 6);
+    EXPECT_EQ(r.frame("bowl"), 7) << "the waiting frame 6, then one on";
+    EXPECT_FALSE(r.w.mc("bowl")->playing());
+}
+
 TEST(BowlStep, AMissedIngredientCanBeTakenAgain) {
     Rig r({});
     r.w.module->call("staged");
