@@ -125,12 +125,14 @@ const std::vector<Placing>& placings() {
 class Assemble : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "page8"};
     PressRows m_press{m_m};
+    PressRows m_releaseOver{m_m}; // the next button counts a release over it
     DropRows m_drops{m_m, m_m.cursor()};
 
 public:
     // A plate counts only while it brings the current part; a part only on its place. A
     // spatula has no drop row: it stays in the hand until its area is spread.
     explicit Assemble(Recipe2& m) : PartOf(m) {
+        m_releaseOver.add("arrowMc01.nn01", [this](Clip&) { next(); });
         for (int i = 1; i <= 8; ++i) m_press.add("plate" + std::to_string(i), [this](Clip& plate) { take(plate); });
         for (std::size_t i = 0; i < placings().size(); ++i) {
             const Placing& p = placings()[i];
@@ -230,7 +232,7 @@ private:
     }
 
     void release(const PointerEvent& e) {
-        if (e.target && e.target->name() == "nn01" && Recipe2::on(e.target)) return next();
+        if (m_releaseOver.press(e)) return;
         if (m_current >= static_cast<int>(placings().size())) return;
         m_drops.release();
     }
