@@ -34,8 +34,17 @@ struct SdlWindow::Impl {
     SDL_Texture* stream = nullptr;
     SDL_Cursor* hand = nullptr;
     SDL_Cursor* arrow = nullptr;
+    // With `auto`, the window opens on the software path at once; where the machine's OpenGL
+    // then turns out to be a hardware one, the same window is made again on it, hidden, and
+    // takes the place of this one the moment it has a whole frame to show.
+    bool awaitingCheck = false;
+    Options options;
+    SDL_Window* nextWindow = nullptr;
+    SDL_Renderer* nextRenderer = nullptr;
+    std::unique_ptr<GeometryRenderer> nextGeometry;
 
     ~Impl() {
+        dropNext();
         geometry.reset();
         if (stream) SDL_DestroyTexture(stream);
         if (hand) SDL_FreeCursor(hand);
@@ -43,6 +52,43 @@ struct SdlWindow::Impl {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void dropNext() {
+        nextGeometry.reset();
+        if (nextRenderer) SDL_DestroyRenderer(nextRenderer);
+        if (nextWindow) SDL_DestroyWindow(nextWindow);
+        nextRenderer = nullptr;
+        nextWindow = nullptr;
+    }
+
+    // Once the helper has answered: a hardware OpenGL gets a window of its own made ready.
+    void checkGl() {
+        if (!awaitingCheck || nextWindow || !glcheck::answered()) return;
+        awaitingCheck = false;
+        const std::optional<std::string> name = glcheck::renderer();
+        if (!name || glcheck::isSoftware(*name)) return;
+        glName = *name;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        const Uint32 flags = (SDL_GetWindowFlags(window) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                                            SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) |
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+        nextWindow = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
+        if (nextWindow)
+            nextRenderer = SDL_CreateRenderer(nextWindow, -1,
+                                              SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (nextRenderer) nextGeometry = std::make_unique<GeometryRenderer>(nextRenderer, options.tasks);
+        // Anything short of a working GL renderer: stay as we are.
+        if (!nextGeometry || !nextGeometry->supported()) dropNext();
+    }
+
+    // The GL window takes the software one's place.
+    void swapNext() {
+        std::swap(window, nextWindow);
+        std::swap(renderer, nextRenderer);
+        std::swap(geometry, nextGeometry);
     }
 
     void syncWindowSize() {
@@ -80,19 +126,27 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string* error)
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Asked for nothing in particular, a machine whose only OpenGL draws on the CPU gets the
     // game's own renderer on SDL's software path: no GL driver in the process at all.
+    // Whichever it is, the window does not wait for the answer: it opens on the software path,
+    // and moves to OpenGL when the answer names a hardware one.
     Path path = o.path;
     std::string glName;
-    if (path == Path::Auto) {
+    bool awaiting = false;
+    if (path == Path::Auto && glcheck::answered()) {
         if (auto name = glcheck::renderer()) {
             glName = *name;
             if (glcheck::isSoftware(*name)) path = Path::Software;
         }
+    } else if (path == Path::Auto) {
+        path = Path::Software;
+        awaiting = true;
     }
     // No GL context even behind SDL's window surface.
     if (path == Path::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
     auto impl = std::make_unique<Impl>();
     impl->glName = glName;
+    impl->awaitingCheck = awaiting;
+    impl->options = o;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     impl->window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -141,6 +195,30 @@ void SdlWindow::pollEvents(int timeoutMs) {
 std::vector<InputEvent> SdlWindow::takeEvents() { return std::exchange(m->queue, {}); }
 
 bool SdlWindow::present(const RenderList& list, Image* readBack) {
+    m->checkGl();
+    if (m->nextWindow) {
+        m->swapNext();
+        if (draw(list, readBack)) {
+            // The GL window shows the frame the software one would have; then the software
+            // one goes, with its painter and its frame.
+            SDL_ShowWindow(m->window);
+            draw(list, nullptr);
+            m->dropNext();
+            if (m->stream) SDL_DestroyTexture(m->stream);
+            m->stream = nullptr;
+            m->frame = Image();
+            m->software = SoftwareRenderer(); // and the drawings it kept cut
+            m->bands.reset();
+            m->path = Path::Geometry;
+            m->syncWindowSize();
+            return true;
+        }
+        m->swapNext(); // its art is still being made: the software window shows this frame
+    }
+    return draw(list, readBack);
+}
+
+bool SdlWindow::draw(const RenderList& list, Image* readBack) {
     int w = drawableWidth(), h = drawableHeight();
     if (w <= 0 || h <= 0) return true; // nothing to show it in; not worth another try
     if (m->keepAspect) {
