@@ -555,11 +555,10 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
             for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>(std::min(255, (q[k] * 255 + q[3] / 2) / q[3]));
         }
     };
-    const int bands =
-        m_runBands
-            ? std::clamp(std::min(target.height / 32, static_cast<int>(n / std::max<std::size_t>(1, m_pixelsPerBand))),
-                         1, m_bands)
-            : 1;
+    // Several bands a thread: a screen's busy rows are seldom spread evenly, and a thread done
+    // with a light band takes the next one instead of waiting for the heaviest.
+    const bool worthBands = m_runBands && n >= 2 * std::max<std::size_t>(1, m_pixelsPerBand);
+    const int bands = worthBands ? std::clamp(target.height / 32, 1, m_bands * kBandsPerThread) : 1;
     if (bands <= 1) {
         paintBand(0, target.height);
     } else {
