@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/render/SoftwareRenderer.hpp"
@@ -97,15 +102,56 @@ struct SdlWindow::Impl {
         translator.setWindowSize(w, h);
     }
 
+    // The frame is handed over in the window's own pixel order where that is a 32-bit one, so
+    // SDL's copy to the window is a plain one, not a conversion a pixel at a time; the bands'
+    // threads turn the rows over, straight into the texture.
+    bool streamSwapsRedBlue = false;
+
     void drawSoftware(const RenderList& list, int w, int h) {
         if (frame.width != w || frame.height != h || !stream) {
             if (stream) SDL_DestroyTexture(stream);
-            stream = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            const Uint32 native = SDL_GetWindowPixelFormat(window);
+            const bool bgra = native == SDL_PIXELFORMAT_ARGB8888 || native == SDL_PIXELFORMAT_RGB888;
+            streamSwapsRedBlue = bgra;
+            stream = SDL_CreateTexture(renderer, bgra ? native : SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                       w, h);
             frame = Image(w, h);
         }
         software.render(list, frame);
         if (!stream) return;
-        SDL_UpdateTexture(stream, nullptr, frame.rgba.data(), w * 4);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(stream, nullptr, &pixels, &pitch) != 0) return;
+        auto rows = [&, out = static_cast<std::uint8_t*>(pixels), swap = streamSwapsRedBlue](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                const std::uint8_t* src = frame.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+                std::uint8_t* dst = out + static_cast<std::ptrdiff_t>(y) * pitch;
+                if (!swap) {
+                    std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
+                    continue;
+                }
+                int x = 0;
+#if defined(__SSE2__)
+                const __m128i redBlue = _mm_set1_epi32(0x00FF00FF), rest = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+                for (; x + 4 <= w; x += 4) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
+                    const __m128i rb = _mm_and_si128(v, redBlue);
+                    const __m128i turned = _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * 4), _mm_or_si128(_mm_and_si128(v, rest), turned));
+                }
+#endif
+                for (; x < w; ++x) {
+                    std::uint32_t v;
+                    std::memcpy(&v, src + x * 4, 4);
+                    v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+                    std::memcpy(dst + x * 4, &v, 4);
+                }
+            }
+        };
+        const int parts = bands && static_cast<long long>(w) * h >= 800000 ? bands->threads() : 1;
+        if (parts > 1) bands->run(parts, [&](int k) { rows(h * k / parts, h * (k + 1) / parts); });
+        else rows(0, h);
+        SDL_UnlockTexture(stream);
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderCopy(renderer, stream, nullptr, nullptr);
     }
