@@ -8,9 +8,9 @@
 
 #include "app/Game.hpp"
 #include "app/LinuxTarget.hpp"
-#include "platform/desktop/HelperWeb.hpp"
 #include "platform/desktop/FileAssetSource.hpp"
 #include "platform/desktop/FileStore.hpp"
+#include "platform/desktop/HelperWeb.hpp"
 #include "platform/desktop/PngFile.hpp"
 #include "platform/desktop/ThreadTaskRunner.hpp"
 

@@ -275,7 +275,8 @@ TEST(SdlWindowAuto, OpensAtOnceAndMovesToOpenGlWhenTheAnswerNamesAHardwareOne) {
         ASSERT_TRUE(w->present(scene.list, &shown));
         EXPECT_EQ(shown.rgba, want.rgba) << "the first frame is the game's own renderer's";
         glcheck::assumeForTesting(c.answer, true);
-        for (int i = 0; i < 200 && w->path() == SdlWindow::Path::Software && c.after == SdlWindow::Path::Geometry; ++i) {
+        for (int i = 0; i < 200 && w->path() == SdlWindow::Path::Software && c.after == SdlWindow::Path::Geometry;
+             ++i) {
             w->pollEvents(5);
             (void)w->present(scene.list, &shown);
         }
@@ -287,6 +288,7 @@ TEST(SdlWindowAuto, OpensAtOnceAndMovesToOpenGlWhenTheAnswerNamesAHardwareOne) {
         ASSERT_EQ(shown.rgba.size(), want.rgba.size());
         double total = 0;
         for (std::size_t i = 0; i < want.rgba.size(); ++i) total += std::abs(shown.rgba[i] - want.rgba[i]);
-        EXPECT_LT(total / static_cast<double>(want.rgba.size()), 1.5) << c.answer << ": the same picture after the move";
+        EXPECT_LT(total / static_cast<double>(want.rgba.size()), 1.5)
+            << c.answer << ": the same picture after the move";
     }
 }

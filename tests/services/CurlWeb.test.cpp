@@ -180,20 +180,26 @@ TEST_P(CurlWebFailure, IsReportedAsAFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CurlWebFailure,
-    testing::Combine(testing::Values(Client::InProcess, Client::Helper), testing::Values(
-        FailureCase{"NotFound", FailureCase::Xml, {404, feed}, WebFailure::HttpStatus},
-        FailureCase{"ServerError", FailureCase::Text, {500, "oops"}, WebFailure::HttpStatus},
-        FailureCase{"ServerErrorPicture", FailureCase::Image, {500, ""}, WebFailure::HttpStatus},
-        FailureCase{"SlowerThanTheTimeout", FailureCase::Xml, {200, feed, 1500ms}, WebFailure::Timeout},
-        FailureCase{"OversizedFeed", FailureCase::Xml, {200, std::string(64 * 1024 + 1, ' ')}, WebFailure::TooLarge},
-        FailureCase{
-            "OversizedPicture", FailureCase::Image, {200, std::string(4 * 1024 * 1024 + 1, 'x')}, WebFailure::TooLarge},
-        FailureCase{"MalformedXml", FailureCase::Xml, {200, "<feed><gTitle>x</feed>"}, WebFailure::BadXml},
-        FailureCase{"NotXmlAtAll", FailureCase::Xml, {200, "hello"}, WebFailure::BadXml},
-        FailureCase{"TwoRootElements", FailureCase::Xml, {200, "<a/><b/>"}, WebFailure::BadXml},
-        FailureCase{"NotAPng", FailureCase::Image, {200, "GIF89a....."}, WebFailure::BadImage},
-        FailureCase{"TruncatedPng", FailureCase::Image, {200, pngBytes(64, 64).substr(0, 120)}, WebFailure::BadImage},
-        FailureCase{"PictureWiderThanTheCap", FailureCase::Image, {200, pngBytes(2049, 1)}, WebFailure::BadImage})),
+    testing::Combine(
+        testing::Values(Client::InProcess, Client::Helper),
+        testing::Values(
+            FailureCase{"NotFound", FailureCase::Xml, {404, feed}, WebFailure::HttpStatus},
+            FailureCase{"ServerError", FailureCase::Text, {500, "oops"}, WebFailure::HttpStatus},
+            FailureCase{"ServerErrorPicture", FailureCase::Image, {500, ""}, WebFailure::HttpStatus},
+            FailureCase{"SlowerThanTheTimeout", FailureCase::Xml, {200, feed, 1500ms}, WebFailure::Timeout},
+            FailureCase{
+                "OversizedFeed", FailureCase::Xml, {200, std::string(64 * 1024 + 1, ' ')}, WebFailure::TooLarge},
+            FailureCase{"OversizedPicture",
+                        FailureCase::Image,
+                        {200, std::string(4 * 1024 * 1024 + 1, 'x')},
+                        WebFailure::TooLarge},
+            FailureCase{"MalformedXml", FailureCase::Xml, {200, "<feed><gTitle>x</feed>"}, WebFailure::BadXml},
+            FailureCase{"NotXmlAtAll", FailureCase::Xml, {200, "hello"}, WebFailure::BadXml},
+            FailureCase{"TwoRootElements", FailureCase::Xml, {200, "<a/><b/>"}, WebFailure::BadXml},
+            FailureCase{"NotAPng", FailureCase::Image, {200, "GIF89a....."}, WebFailure::BadImage},
+            FailureCase{
+                "TruncatedPng", FailureCase::Image, {200, pngBytes(64, 64).substr(0, 120)}, WebFailure::BadImage},
+            FailureCase{"PictureWiderThanTheCap", FailureCase::Image, {200, pngBytes(2049, 1)}, WebFailure::BadImage})),
     [](const auto& info) { return clientName(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
 TEST_P(CurlWebTest, RefusedConnectionIsANetworkFailure) {
@@ -219,10 +225,29 @@ TEST(WebAddress, OnlyPlainHttpAndHttpsAddressesPass) {
     for (const char* url : {"http://127.0.0.1/", "https://promo.example/mobile/dulcora.xml", "HTTP://H/x?a=b#c",
                             "http://h:8080/", "http://[::1]:9/x", "https://a-b.c_d.example", "http://h?x=1"})
         EXPECT_TRUE(isWebAddress(url)) << url;
-    for (const char* url : {"", "http://", "http:///x", "http:h/x", "http:\\\\h/x", "ftp://h/", "file:///etc/passwd",
-                            "javascript:alert(1)", "http://user@h/", "http://u:p@h/", "http://h:0/", "http://h:65536/",
-                            "http://h:/", "http://h:8x/", "http://[::1/", "http://[]/", "http://a b/", "http://h/\x01",
-                            "http://h\\x/", "http://-h/", "http://h\xc3\xa9/", "//h/x", "h/x"})
+    for (const char* url : {"",
+                            "http://",
+                            "http:///x",
+                            "http:h/x",
+                            "http:\\\\h/x",
+                            "ftp://h/",
+                            "file:///etc/passwd",
+                            "javascript:alert(1)",
+                            "http://user@h/",
+                            "http://u:p@h/",
+                            "http://h:0/",
+                            "http://h:65536/",
+                            "http://h:/",
+                            "http://h:8x/",
+                            "http://[::1/",
+                            "http://[]/",
+                            "http://a b/",
+                            "http://h/\x01",
+                            "http://h\\x/",
+                            "http://-h/",
+                            "http://h\xc3\xa9/",
+                            "//h/x",
+                            "h/x"})
         EXPECT_FALSE(isWebAddress(url)) << url;
 }
 
@@ -292,7 +317,8 @@ TEST(HelperWeb, AHelperThatFailsFailsItsRequests) {
         server.route("/f.xml", {200, feed});
         HelperWeb web(helperOptions(helper));
         std::vector<WebFailure> failures;
-        for (int i = 0; i < 2; ++i) web.getXml(server.url("/f.xml"), [&](XmlAnswer a) { failures.push_back(a.outcome.failure); });
+        for (int i = 0; i < 2; ++i)
+            web.getXml(server.url("/f.xml"), [&](XmlAnswer a) { failures.push_back(a.outcome.failure); });
         EXPECT_TRUE(failures.empty()) << helper;
         EXPECT_TRUE(web.wait(3000)) << helper;
         EXPECT_EQ(failures, std::vector<WebFailure>(2, WebFailure::Network)) << helper;

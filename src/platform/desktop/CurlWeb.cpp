@@ -202,7 +202,8 @@ CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome&
     }
     case Transfer::Kind::Raw: {
         settle(transfer.id, outcome);
-        return [done = std::move(transfer.rawDone), outcome, body = outcome.ok() ? std::move(transfer.body) : std::string()]() mutable {
+        return [done = std::move(transfer.rawDone), outcome,
+                body = outcome.ok() ? std::move(transfer.body) : std::string()]() mutable {
             if (done) done(outcome, std::move(body));
         };
     }

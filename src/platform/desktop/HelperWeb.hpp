@@ -22,8 +22,8 @@ class HelperWeb final : public Web {
 public:
     struct Options {
         WebLimits limits;
-        bool verbose = false;  // report failures on stderr
-        std::string helper;    // the helper program; empty: dulcora-web beside this program
+        bool verbose = false;    // report failures on stderr
+        std::string helper;      // the helper program; empty: dulcora-web beside this program
         long idleStopMs = 20000; // the helper is stopped after this long with nothing to do
     };
 

@@ -58,7 +58,8 @@ void framed(std::string& out, const std::string& message) {
 Take next(std::string& buffer, std::string& message) {
     if (buffer.size() < 4) return Take::Incomplete;
     std::size_t n = 0;
-    for (int i = 0; i < 4; ++i) n |= std::size_t{static_cast<unsigned char>(buffer[static_cast<std::size_t>(i)])} << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        n |= std::size_t{static_cast<unsigned char>(buffer[static_cast<std::size_t>(i)])} << (8 * i);
     if (n > maxMessage) return Take::Bad;
     if (buffer.size() < 4 + n) return Take::Incomplete;
     message = buffer.substr(4, n);

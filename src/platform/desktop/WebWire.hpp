@@ -15,7 +15,7 @@ namespace dulcora::webwire {
 
 struct Request {
     RequestId id = 0;
-    bool post = false; // else a GET
+    bool post = false;     // else a GET
     std::uint64_t cap = 0; // the answer's size cap, in bytes
     std::string url;
     std::string body; // a POST's

@@ -82,8 +82,8 @@ struct SdlWindow::Impl {
                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
         nextWindow = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
         if (nextWindow)
-            nextRenderer = SDL_CreateRenderer(nextWindow, -1,
-                                              SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            nextRenderer = SDL_CreateRenderer(
+                nextWindow, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (nextRenderer) nextGeometry = std::make_unique<GeometryRenderer>(nextRenderer, options.tasks);
         // Anything short of a working GL renderer: stay as we are.
         if (!nextGeometry || !nextGeometry->supported()) dropNext();
@@ -132,12 +132,14 @@ struct SdlWindow::Impl {
                 }
                 int x = 0;
 #if defined(__SSE2__)
-                const __m128i redBlue = _mm_set1_epi32(0x00FF00FF), rest = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+                const __m128i redBlue = _mm_set1_epi32(0x00FF00FF),
+                              rest = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
                 for (; x + 4 <= w; x += 4) {
                     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
                     const __m128i rb = _mm_and_si128(v, redBlue);
                     const __m128i turned = _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * 4), _mm_or_si128(_mm_and_si128(v, rest), turned));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * 4),
+                                     _mm_or_si128(_mm_and_si128(v, rest), turned));
                 }
 #endif
                 for (; x < w; ++x) {
