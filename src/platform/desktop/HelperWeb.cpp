@@ -88,6 +88,7 @@ bool HelperWeb::startHelper() {
                                   "--total-ms", std::to_string(m_options.limits.totalTimeoutMs)};
     if (m_options.verbose) args.emplace_back("--verbose");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -146,7 +147,7 @@ void HelperWeb::send() {
 }
 
 void HelperWeb::receive() {
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, std::size_t{64} * 1024> buffer{};
     bool ended = false;
     while (m_socket >= 0) {
         const ssize_t n = recv(m_socket, buffer.data(), buffer.size(), MSG_DONTWAIT);

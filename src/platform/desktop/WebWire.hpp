@@ -28,7 +28,8 @@ struct Answer {
 };
 
 // The largest message either side takes: the largest answer allowed and room for its fields.
-constexpr std::size_t maxMessage = std::size_t{4} * 1024 * 1024 + 64 * 1024;
+constexpr std::size_t maxFields = std::size_t{64} * 1024;
+constexpr std::size_t maxMessage = std::size_t{4} * 1024 * 1024 + maxFields;
 
 void append(std::string& out, const Request& request);
 void append(std::string& out, const Answer& answer);

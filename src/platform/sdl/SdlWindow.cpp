@@ -130,11 +130,12 @@ struct SdlWindow::Impl {
                     std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
                     continue;
                 }
-                int x = 0;
+                std::ptrdiff_t x = 0;
+                const std::ptrdiff_t width = w;
 #if defined(__SSE2__)
                 const __m128i redBlue = _mm_set1_epi32(0x00FF00FF),
                               rest = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
-                for (; x + 4 <= w; x += 4) {
+                for (; x + 4 <= width; x += 4) {
                     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
                     const __m128i rb = _mm_and_si128(v, redBlue);
                     const __m128i turned = _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16));
@@ -142,7 +143,7 @@ struct SdlWindow::Impl {
                                      _mm_or_si128(_mm_and_si128(v, rest), turned));
                 }
 #endif
-                for (; x < w; ++x) {
+                for (; x < width; ++x) {
                     std::uint32_t v;
                     std::memcpy(&v, src + x * 4, 4);
                     v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     CurlWeb web(options);
     std::string in, out;
-    std::array<char, 16 * 1024> buffer{};
+    std::array<char, std::size_t{16} * 1024> buffer{};
     bool open = true;
     while (open) {
         web.waitForActivity(1000, channel);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         webwire::Take taken;
         while ((taken = webwire::take(in, request)) == webwire::Take::Taken) {
             const RequestId id = request.id;
-            const std::size_t cap = std::min<std::uint64_t>(request.cap, webwire::maxMessage - 64 * 1024);
+            const std::size_t cap = std::min<std::uint64_t>(request.cap, webwire::maxMessage - webwire::maxFields);
             web.fetch(request.url, request.post ? &request.body : nullptr, cap,
                       [&out, id](WebOutcome outcome, std::string body) {
                           webwire::append(out, webwire::Answer{id, std::move(outcome), std::move(body)});
