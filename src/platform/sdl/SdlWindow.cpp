@@ -72,8 +72,8 @@ struct SdlWindow::Impl {
         if (!awaitingCheck || nextWindow || !glcheck::answered()) return;
         awaitingCheck = false;
         const std::optional<std::string> name = glcheck::renderer();
+        if (name) glName = *name;
         if (!name || glcheck::isSoftware(*name)) return;
-        glName = *name;
         int x = 0, y = 0, w = 0, h = 0;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &w, &h);
