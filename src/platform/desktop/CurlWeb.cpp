@@ -11,7 +11,6 @@ namespace dulcora {
 
 namespace {
 
-
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

@@ -19,7 +19,6 @@ namespace dulcora {
 
 namespace {
 
-
 std::string besideThisProgram(const char* name) {
     std::array<char, 4096> path{};
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
