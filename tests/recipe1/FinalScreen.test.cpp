@@ -26,11 +26,11 @@ TEST(Recipe1Final, ThePictureClipHoldsBackgroundChefAndCakeWithTheCakeWholeInFro
 
 // The tick over the save button plays only once the picture is in its file.
 TEST(Recipe1Final, TheSavedTickPlaysOnceThePictureIsSavedAndNotWhenTheSaveFails) {
-    // A folder of this run's own: the same test in another build, run at the same time, must
-    // not empty it under this one's save.
-    std::string folderName = (std::filesystem::temp_directory_path() / "dulcora-recipe1-saved-tick-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folderName.data()), nullptr) << "no temporary folder";
-    const std::filesystem::path folder = folderName;
+    // A folder of its own: two checkouts running the suite at once must not share it.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dulcora-recipe1-saved-tick-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     for (bool canSave : {false, true}) {
         HeadlessSaveDialog dialog(canSave ? std::optional(folder) : std::nullopt);
         Recipe1Harness h;
