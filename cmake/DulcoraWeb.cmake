@@ -23,7 +23,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 # Art loading reports a broken file by throwing inside the parser. WebAssembly's own exceptions:
 # with the JavaScript kind, every call that may throw goes through a JavaScript trampoline
 # (the invoke_ functions all over a start-up profile).
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -fwasm-exceptions)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # The promotion feed is read by walking its elements; pugixml's XPath engine would only add
 # to the download.

@@ -93,7 +93,7 @@ TEST_P(FramePlanCases, HidesCutsAndLeavesOut) {
     whole.render(list, b);
     EXPECT_EQ(a.rgba, b.rgba);
     EXPECT_LE(planned.painted(), whole.painted());
-    if (!c.underDrawn || c.underPieces) EXPECT_LT(planned.painted(), whole.painted());
+    if (!c.underDrawn || c.underPieces) { EXPECT_LT(planned.painted(), whole.painted()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FramePlanCases, ::testing::ValuesIn(kCases),

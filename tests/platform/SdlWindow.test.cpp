@@ -58,7 +58,7 @@ TEST_P(SdlWindowPaths, ShowsWhatTheRasteriserPaints) {
     EXPECT_LT(total / want.rgba.size(), 1.5) << w->describe();
     EXPECT_LT(far, want.rgba.size() / 200) << w->describe();
     // The game's own renderer, painted in bands, is shown as it painted.
-    if (w->path() == SdlWindow::Path::Software) EXPECT_EQ(shown.rgba, want.rgba) << w->describe();
+    if (w->path() == SdlWindow::Path::Software) { EXPECT_EQ(shown.rgba, want.rgba) << w->describe(); }
 
     // F11's toggle: the picture must be drawn again at the new size.
     w->setFullscreen(true);
@@ -86,8 +86,9 @@ TEST_P(SdlWindowPaths, KeptAspectDrawsTheStageInItsShapeInsideABorder) {
     ASSERT_EQ(w->drawableWidth(), 1000);
     ASSERT_EQ(w->drawableHeight(), 600);
     // The desktop's dialogs are put above the game by this name of its window.
-    if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11")
+    if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11") {
         EXPECT_EQ(w->portalHandle().rfind("x11:", 0), 0u) << w->portalHandle();
+    }
     PreviewScene scene;
     Image shown;
     w->present(scene.list, &shown);

@@ -56,7 +56,7 @@ TEST_F(Recipe2Decorating, ANewDecorationReplacesItsCategorysAndClearEmptiesOnlyT
         ASSERT_TRUE(t.tap("panneldecoMc.clearBut"));
         EXPECT_FALSE(t.mc(place(k))->visible()) << k;
         EXPECT_EQ(t.frameOf(place(k)), 1) << k;
-        if (k < 6) EXPECT_TRUE(t.mc(place(k + 1))->visible()) << "the next category keeps its decoration";
+        if (k < 6) { EXPECT_TRUE(t.mc(place(k + 1))->visible()) << "the next category keeps its decoration"; }
     }
 }
 

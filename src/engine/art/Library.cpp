@@ -221,8 +221,7 @@ FrameAction parseAction(const json& j, const Symbol& sym, const LibraryRegistry&
 // symbol of another file with more layers, labels and actions (the main clip's screens).
 // The file names the main file includes, checked; an error message instead for a bad list.
 // Nothing to include (or a main file that does not parse, which parse() reports) is no names.
-std::variant<std::vector<std::string>, std::string> includedNames(const std::string& libPath, const std::string& text) {
-    json root = json::parse(text, nullptr, false);
+std::variant<std::vector<std::string>, std::string> includedNames(const std::string& libPath, const json& root) {
     if (root.is_discarded() || !root.is_object() || !root.contains("include")) return std::vector<std::string>{};
     if (!root["include"].is_array()) return libPath + ": 'include' must be a list of file names";
     std::vector<std::string> names;
@@ -236,11 +235,9 @@ std::variant<std::vector<std::string>, std::string> includedNames(const std::str
     return names;
 }
 
-// Folds the included files (path and text, in the order listed) into the main file's text.
-std::optional<std::string> mergeIncludes(const std::vector<std::pair<std::string, std::string>>& parts,
-                                         std::string& text) {
+// Folds the included files (path and text, in the order listed) into the main file.
+std::optional<std::string> mergeIncludes(const std::vector<std::pair<std::string, std::string>>& parts, json& root) {
     if (parts.empty()) return std::nullopt;
-    json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     if (!root.contains("symbols")) root["symbols"] = json::object();
     std::vector<std::pair<std::string, json>> extends;
@@ -288,7 +285,6 @@ std::optional<std::string> mergeIncludes(const std::vector<std::pair<std::string
         }
     } catch (const json::exception& e) { return *at + ": does not fit the main file: " + e.what(); }
     root.erase("include");
-    text = root.dump();
     return std::nullopt;
 }
 
@@ -310,9 +306,9 @@ using Result = Expected<std::shared_ptr<Library>>;
 
 // The texts of a library as read, before any sheet is decoded.
 struct LibraryTexts {
-    std::string error;  // set: the read failed, and this says where
-    std::string merged; // the main file with its includes folded in
-    std::string atlas;
+    std::string error;               // set: the read failed, and this says where
+    json merged;                     // the main file with its includes folded in (discarded: it did not parse)
+    json atlas;                      // null: the library has no atlas
     std::vector<std::string> sheets; // file names, in the atlas's order
 };
 
@@ -325,9 +321,9 @@ LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::s
         return t;
     }
     const std::string atlasPath = dir + "/" + id + ".atlas.json";
-    t.atlas = assets.read(atlasPath).value_or("");
-    if (!t.atlas.empty()) {
-        json a = json::parse(t.atlas, nullptr, false);
+    const std::string atlasText = assets.read(atlasPath).value_or("");
+    if (!atlasText.empty()) {
+        json a = json::parse(atlasText, nullptr, false);
         if (a.is_discarded() || !a.is_object()) {
             t.error = atlasPath + ": malformed JSON";
             return t;
@@ -346,8 +342,10 @@ LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::s
                 t.sheets.push_back(std::move(name));
             }
         }
+        t.atlas = std::move(a);
     }
-    auto names = includedNames(libPath, *lib);
+    t.merged = json::parse(*lib, nullptr, false);
+    auto names = includedNames(libPath, t.merged);
     if (auto* err = std::get_if<std::string>(&names)) {
         t.error = *err;
         return t;
@@ -362,7 +360,6 @@ LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::s
         }
         parts.emplace_back(std::move(path), std::move(*part));
     }
-    t.merged = std::move(*lib);
     if (auto err = mergeIncludes(parts, t.merged)) t.error = *err;
     return t;
 }
@@ -449,8 +446,8 @@ struct LibraryLoad {
         // `st` only rides along to the completion.
         st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry, sheets,
                          packed = std::move(packed)]() mutable -> TaskRunner::Completion {
-            auto result = std::make_shared<Result>(
-                Library::parse(libPath, texts.merged, texts.atlas, std::move(*sheets), registry));
+            auto result = std::make_shared<Result>(Library::fromJson(
+                libPath, texts.merged, texts.atlas.is_null() ? nullptr : &texts.atlas, std::move(*sheets), registry));
             if (*result) cutFirstScreenAhead(*result->value(), packed);
             return [st, result] {
                 if (*result) result->value()->m_folder = st->dir;
@@ -535,17 +532,25 @@ Expected<std::shared_ptr<Library>> Library::parse(const std::string& fileName, c
                                                   const std::string& atlasJson,
                                                   std::vector<std::unique_ptr<Sheet>> sheets,
                                                   const LibraryRegistry& registry) {
+    const json root = json::parse(libraryJson, nullptr, false);
+    if (atlasJson.empty()) return fromJson(fileName, root, nullptr, std::move(sheets), registry);
+    const json atlas = json::parse(atlasJson, nullptr, false);
+    return fromJson(fileName, root, &atlas, std::move(sheets), registry);
+}
+
+Expected<std::shared_ptr<Library>> Library::fromJson(const std::string& fileName, const json& root,
+                                                     const json* atlasDoc, std::vector<std::unique_ptr<Sheet>> sheets,
+                                                     const LibraryRegistry& registry) {
     auto lib = std::make_shared<Library>();
     try {
         Where top{fileName};
-        json root = json::parse(libraryJson, nullptr, false);
         if (root.is_discarded() || !root.is_object()) top.fail("malformed JSON");
 
         for (auto& sheet : sheets)
             if (!sheet) top.fail("a sheet is missing");
         lib->m_sheets = std::move(sheets);
-        if (!atlasJson.empty()) {
-            json atlas = json::parse(atlasJson, nullptr, false);
+        if (atlasDoc) {
+            const json& atlas = *atlasDoc;
             if (atlas.is_discarded() || !atlas.is_object()) top.fail("atlas: malformed JSON");
             double scale = atlas.value("scale", 2.0);
             if (atlas.contains("drawings")) {

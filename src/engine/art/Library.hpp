@@ -18,6 +18,8 @@
 #include "engine/render/Image.hpp"
 #include "engine/render/Sheet.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace dulcora {
 
 class Stage;
@@ -77,6 +79,14 @@ public:
 
 private:
     friend struct LibraryLoad;
+
+    // parse() on texts a load has already parsed (the main file with its includes folded in,
+    // the atlas or null), so a library's JSON is read once, not once for each question asked
+    // of it.
+    static Expected<std::shared_ptr<Library>> fromJson(const std::string& fileName, const nlohmann::json& root,
+                                                       const nlohmann::json* atlas,
+                                                       std::vector<std::unique_ptr<Sheet>> sheets,
+                                                       const LibraryRegistry& registry);
 
     std::string m_root;
     std::string m_folder;

@@ -119,7 +119,7 @@ bool place(const RenderItem& item, const Affine& view, const PixelArea& output, 
     // It hides what lies below only where it replaces the pixel outright: its own colours at
     // full alpha, all four texels of every filtered read opaque, no rotation or skew.
     bool replaces = !item.matrix && !offsets && c.rm <= 1 && c.gm <= 1 && c.bm <= 1 && c.am >= 1 && !dm && t.b == 0 &&
-                    t.c == 0 && (!item.clip || view.b == 0 && view.c == 0);
+                    t.c == 0 && (!item.clip || (view.b == 0 && view.c == 0));
     if (replaces && opaqueOf) {
         PixelArea tx = opaqueOf(item);
         if (!tx.empty()) out.opaque = meet(pixelsInside(t, d, tx), inside);

@@ -21,12 +21,6 @@ constexpr std::size_t kMaxProcessed = 192; // cap on cached pre-processed drawin
 // picture a second of them ran to 24 MB.
 constexpr std::size_t kMaxProcessedBytes = std::size_t{6} << 20;
 
-bool sheetRectValid(const DrawingDef& d) {
-    const Sheet* s = d.sheet;
-    return s && d.sw > 0 && d.sh > 0 && d.sx >= 0 && d.sy >= 0 && d.sx + d.sw <= s->width && d.sy + d.sh <= s->height &&
-           !d.local.empty();
-}
-
 // Output pixels whose centres lie in [x0, x1) x [y0, y1), as the software path counts them.
 std::optional<SDL_Rect> pixelRect(double x0, double y0, double x1, double y1) {
     int ix0 = static_cast<int>(std::ceil(x0 - 0.5)), iy0 = static_cast<int>(std::ceil(y0 - 0.5));

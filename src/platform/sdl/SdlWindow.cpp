@@ -113,8 +113,8 @@ struct SdlWindow::Impl {
             const Uint32 native = SDL_GetWindowPixelFormat(window);
             const bool bgra = native == SDL_PIXELFORMAT_ARGB8888 || native == SDL_PIXELFORMAT_RGB888;
             streamSwapsRedBlue = bgra;
-            stream = SDL_CreateTexture(renderer, bgra ? native : SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                       w, h);
+            stream = SDL_CreateTexture(renderer, bgra ? native : Uint32{SDL_PIXELFORMAT_ABGR8888},
+                                       SDL_TEXTUREACCESS_STREAMING, w, h);
             frame = Image(w, h);
         }
         software.render(list, frame);
