@@ -2,11 +2,8 @@
 // The controls every screen shares, in one place for the shell and the three recipes: the
 // corner slots of the menu button, a recipe's hub button and the sound toggles, and the
 // finished-cake screen's three buttons. The art (tools/kitart) draws them once and places
-// them at these points; a screen whose entry used to move one calls `placeCorners` instead,
+// them at these points; a screen whose entry moves its controls calls `placeCorners`,
 // so a child finds the same job in the same corner everywhere.
-#include <initializer_list>
-#include <string_view>
-
 #include "engine/render/Geometry.hpp"
 #include "recipe_kit/KitTables.hpp"
 #include "shell/CornerSlots.hpp"
@@ -35,8 +32,8 @@ inline constexpr const char* kSavedTick = "savedMc";
 
 } // namespace kit
 
-// Puts `newmenu`, the module's sound toggles (by its toggle style) and the named hub buttons
-// into their corner slots; absent clips are skipped.
-void placeCorners(ModuleBase& module, kit::ToggleStyle toggles, std::initializer_list<std::string_view> hubs = {});
+// Puts `newmenu` and the module's sound toggles (by its toggle style) into their corner slots;
+// absent clips are skipped. Hub buttons are placed by the art only, as no screen moves them.
+void placeCorners(ModuleBase& module, kit::ToggleStyle toggles);
 
 } // namespace dulcora

@@ -10,9 +10,7 @@
 //     m.play("toy3sound");                      // any player, by name
 //     m.kit().cursor().pickUp(5);               // a tool in hand
 //     m.kit().finish().arrive();                // the finished-cake screen's first steps
-#include <initializer_list>
 #include <memory>
-#include <string_view>
 
 #include "recipe_kit/Controls.hpp"
 #include "recipe_kit/FinishScreen.hpp"
@@ -35,10 +33,8 @@ public:
     [[nodiscard]] FinishScreen& finish() { return *m_finish; }
     [[nodiscard]] const kit::KitTable& table() const { return m_table; }
 
-    // The menu button, the toggles and the named hub buttons back in their corner slots.
-    void placeCorners(std::initializer_list<std::string_view> hubs = {}) const {
-        dulcora::placeCorners(m_module, m_table.sound.toggles, hubs);
-    }
+    // The menu button and the toggles back in their corner slots.
+    void placeCorners() const { dulcora::placeCorners(m_module, m_table.sound.toggles); }
 
     // The kit's own plain fields by name, for the automation driver.
     void fields(nlohmann::json& out) const;
