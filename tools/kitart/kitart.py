@@ -23,7 +23,7 @@ CORNERS = {
 # The finished-cake screen's buttons: one column at the right edge, top to bottom.
 FINISH = {"again": (720, 225), "save": (720, 345), "print": (720, 465)}
 # The saved tick sits on the save button, at its upper right.
-TICK_OFFSET = (32, -34)
+TICK_OFFSET = (34, -18)
 
 OUTLINE = "#4A1E28"
 FACE_ON = ("#F2647A", "#C4304A")
