@@ -151,16 +151,9 @@ TEST(Recipe2Look, PicturesOfEveryScreenAsAChildPlaysIt) {
     recipe2::titleToShop(t);
     recipe2::shop(t);
     settled();
-    recipe2::step1(t);
+    recipe2::steps(t, 1, 1);
     settled();
-    recipe2::step2(t);
-    recipe2::bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
-    recipe2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"},
-                      "page5");
-    recipe2::step5(t);
-    recipe2::bowlStep(t, "sfullbowlMc", {"sset01", "sset02", "sset03"}, "page7");
-    recipe2::bowlStep(t, "zfullbowlMc", {"zset01", "zset02", "zset03"}, "page8");
-    recipe2::step8(t);
+    recipe2::steps(t, 2, 8);
     settled();
     recipe2::decorate(t);
     t.run(2000);

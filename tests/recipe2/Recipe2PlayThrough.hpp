@@ -200,16 +200,26 @@ void step8(T& t) {
     ASSERT_TRUE(waitLabel(t, "decoPage", 3000));
 }
 
+// The cooking steps `first` to `last` (1 to 8), each from its screen to the next one's.
 template <class T>
-void steps(T& t) {
-    step1(t);
-    step2(t);
-    bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
-    bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"}, "page5");
-    step5(t);
-    bowlStep(t, "sfullbowlMc", {"sset01", "sset02", "sset03"}, "page7");
-    bowlStep(t, "zfullbowlMc", {"zset01", "zset02", "zset03"}, "page8");
-    step8(t);
+void steps(T& t, int first = 1, int last = 8) {
+    for (int n = first; n <= last; ++n) {
+        switch (n) {
+        case 1: step1(t); break;
+        case 2: step2(t); break;
+        case 3: bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4"); break;
+        case 4:
+            bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"}, "page5");
+            break;
+        case 5: step5(t); break;
+        case 6: bowlStep(t, "sfullbowlMc", {"sset01", "sset02", "sset03"}, "page7"); break;
+        case 7: bowlStep(t, "zfullbowlMc", {"zset01", "zset02", "zset03"}, "page8"); break;
+        case 8: step8(t); break;
+        default: FAIL() << "no cooking step " << n;
+        }
+        // A step that failed leaves the play on its screen: the next cannot follow.
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 template <class T>

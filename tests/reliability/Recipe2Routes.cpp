@@ -86,16 +86,7 @@ void upToStep(Session& s, int n) {
     shopping(s);
     play(s, [n](Player& t) {
         r2::shop(t);
-        if (n > 1) r2::step1(t);
-        if (n > 2) r2::step2(t);
-        if (n > 3) r2::bowlStep(t, "fullbowlMc", {"set01", "set02", "set03"}, "page4");
-        if (n > 4)
-            r2::bowlStep(t, "fullbowlMc1", {"set011", "set011", "set011", "set011", "set012", "set013", "set014"},
-                         "page5");
-        if (n > 5) r2::step5(t);
-        if (n > 6) r2::bowlStep(t, "sfullbowlMc", {"sset01", "sset02", "sset03"}, "page7");
-        if (n > 7) r2::bowlStep(t, "zfullbowlMc", {"zset01", "zset02", "zset03"}, "page8");
-        if (n > 8) r2::step8(t);
+        r2::steps(t, 1, n - 1);
     });
 }
 
