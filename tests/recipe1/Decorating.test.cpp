@@ -13,6 +13,16 @@ namespace {
 
 const char* const kParts[] = {"a1", "a2", "b1", "b2", "c1", "d1", "e1"};
 
+// Each category's cake parts, and the frame they clear to (the cream and the sprinkles: empty).
+struct CategoryParts {
+    std::vector<std::string> parts;
+    int cleared;
+};
+const CategoryParts kCategoryParts[] = {{{"a1", "a2"}, 1}, {{"b1", "b2"}, 1}, {{"c1"}, 7}, {{"d1"}, 7}, {{"e1"}, 1}};
+
+// Variant n of category k is held at tool frame 50 + 6 (k - 1) + n.
+int toolFor(int k, int n) { return 50 + 6 * (k - 1) + n; }
+
 class DecorLevel : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,22 +76,6 @@ protected:
 };
 
 } // namespace
-
-TEST(DecorToolFrames, ThirtyVariantsOnFrames51To80AndBack) {
-    for (int k = 1; k <= kDecorCategories; ++k)
-        for (int n = 1; n <= kDecorVariants; ++n) {
-            int f = decorToolFrame(k, n);
-            EXPECT_EQ(f, 50 + 6 * (k - 1) + n);
-            auto back = decorHeld(f);
-            ASSERT_TRUE(back);
-            EXPECT_EQ(back->category, k);
-            EXPECT_EQ(back->variant, n);
-        }
-    for (int f : {1, 49, 50, 81}) EXPECT_FALSE(decorHeld(f)) << f;
-    EXPECT_EQ(decorToolFrame(0, 1), 0);
-    EXPECT_EQ(decorToolFrame(6, 1), 0);
-    EXPECT_EQ(decorToolFrame(1, 7), 0);
-}
 
 TEST_F(DecorLevel, EntryParksTheClipsAndResetsTheCake) {
     EXPECT_EQ(h.host.count("analytics(Recipe 1 - Decor)"), 1);
@@ -143,10 +137,10 @@ TEST_P(DecorDrop, OnTheCakeSetsTheCategorysPartsToTheVariantHeld) {
     Rect box = h.mc("cakeMc")->stageBounds();
     h.clearSounds();
     ASSERT_TRUE(dragItem(n, {box.x + 2, box.y + 2}));
-    EXPECT_EQ(held, decorToolFrame(k, n));
+    EXPECT_EQ(held, toolFor(k, n));
     EXPECT_EQ(toolFrame(), 1);
     auto after = before;
-    for (const auto& part : decorParts(k)) after[part] = n;
+    for (const auto& part : kCategoryParts[k - 1].parts) after[part] = n;
     EXPECT_EQ(cakeFrames(), after);
     EXPECT_EQ(h.started(), (std::vector<std::string>{"ball", "point"}));
     EXPECT_EQ(h.mc("star1")->currentFrame(), 2);
@@ -166,7 +160,7 @@ TEST_F(DecorLevel, DropBesideTheCakeChangesNothing) {
     h.clearSounds();
     Rect box = h.mc("cakeMc")->stageBounds();
     ASSERT_TRUE(dragItem(2, {box.x + box.w / 2, box.bottom() + 30}));
-    EXPECT_EQ(held, decorToolFrame(1, 2));
+    EXPECT_EQ(held, toolFor(1, 2));
     EXPECT_EQ(toolFrame(), 1);
     EXPECT_EQ(cakeFrames(), before);
     EXPECT_EQ(h.started(), (std::vector<std::string>{"ball", "wrong"}));
@@ -213,9 +207,9 @@ TEST_P(DecorClear, ResetsOnlyTheCategoryOnShow) {
     EXPECT_EQ(h.started(), (std::vector<std::string>{"wrong"}));
     std::map<std::string, int> want;
     for (int k = 1; k <= kDecorCategories; ++k)
-        for (const auto& part : decorParts(k)) want[part] = k == shown ? decorClearedFrame(k) : 4;
+        for (const auto& part : kCategoryParts[k - 1].parts)
+            want[part] = k == shown ? kCategoryParts[k - 1].cleared : 4;
     EXPECT_EQ(cakeFrames(), want);
-    EXPECT_EQ(decorClearedFrame(shown), shown == 3 || shown == 4 ? 7 : 1) << "cream and sprinkles clear to empty";
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, DecorClear, ::testing::Range(1, kDecorCategories + 1));

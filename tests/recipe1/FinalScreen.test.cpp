@@ -3,7 +3,9 @@
 // marked finished.
 #include "Recipe1Harness.hpp"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/headless/HeadlessSaveDialog.hpp"
 
@@ -24,9 +26,11 @@ TEST(Recipe1Final, ThePictureClipHoldsBackgroundChefAndCakeWithTheCakeWholeInFro
 
 // The tick over the save button plays only once the picture is in its file.
 TEST(Recipe1Final, TheSavedTickPlaysOnceThePictureIsSavedAndNotWhenTheSaveFails) {
-    const auto folder = std::filesystem::temp_directory_path() / "dulcora-recipe1-saved-tick";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // A folder of its own: two checkouts running the suite at once must not share it.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dulcora-recipe1-saved-tick-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     for (bool canSave : {false, true}) {
         HeadlessSaveDialog dialog(canSave ? std::optional(folder) : std::nullopt);
         Recipe1Harness h;

@@ -13,63 +13,50 @@ constexpr const char* kFinal = "final";
 constexpr double kButtonsX = 737;
 constexpr double kButtonsParkedX = 1000;
 
-// The category button number of an instance name "btn1".."btn5", or 0.
-int buttonNumber(const std::string& name) {
-    if (name.size() != 4 || name.compare(0, 3, "btn") != 0 || name[3] < '1' || name[3] > '0' + kDecorCategories)
-        return 0;
-    return name[3] - '0';
+// Each category's cake parts (the cherries and the chocolate come in pairs); the cream and
+// the sprinkles start, and clear to, empty (frame 7), the others to their first variant.
+DecorPlaces::Layout places() {
+    auto flash = [](std::vector<std::string> parts, int empty) {
+        return DecorPlaces::Category{std::move(parts), DecorPlaces::Look::Flash, empty, {}};
+    };
+    return {.categories = {flash({"cakeMc.a1", "cakeMc.a2"}, 1), flash({"cakeMc.b1", "cakeMc.b2"}, 1),
+                           flash({"cakeMc.c1"}, 7), flash({"cakeMc.d1"}, 7), flash({"cakeMc.e1"}, 1)},
+            .firstTool = kDecorFirstTool,
+            .perCategory = kDecorVariants,
+            .seconds = 1};
 }
 
 } // namespace
 
-int decorToolFrame(int category, int variant) {
-    if (category < 1 || category > kDecorCategories || variant < 1 || variant > kDecorVariants) return 0;
-    return kDecorFirstTool + kDecorVariants * (category - 1) + variant - 1;
-}
-
-std::optional<DecorVariant> decorHeld(int toolFrame) {
-    int i = toolFrame - kDecorFirstTool;
-    if (i < 0 || i >= kDecorCategories * kDecorVariants) return std::nullopt;
-    return DecorVariant{i / kDecorVariants + 1, i % kDecorVariants + 1};
-}
-
-std::vector<std::string> decorParts(int category) {
-    switch (category) {
-    case 1: return {"a1", "a2"};
-    case 2: return {"b1", "b2"};
-    case 3: return {"c1"};
-    case 4: return {"d1"};
-    case 5: return {"e1"};
-    default: return {};
-    }
-}
-
-int decorClearedFrame(int category) { return category == 3 || category == 4 ? 7 : 1; }
-
 Decorating::Decorating(Recipe1& module)
-    : PartOf(module), m_later(module, kLabel), m_panel(module, module.kit().cursor(),
-                                                       {"panMc",
-                                                        "mc",
-                                                        "b",
-                                                        kDecorVariants,
-                                                        "upBtn",
-                                                        "downBtn",
-                                                        {kStripPage1, kStripPage2, kStripPage3},
-                                                        kStripParked,
-                                                        1},
-                                                       module.mColourMatrix),
-      m_drop(module, module.kit().cursor()) {
+    : PartOf(module), m_later(module, kLabel),
+      m_panel(module, module.kit().cursor(),
+              {.panel = "panMc",
+               .strip = "mc",
+               .itemPrefix = "b",
+               .items = kDecorVariants,
+               .itemsShowOwnFrame = true,
+               .categoryPrefix = "btn",
+               .categories = kDecorCategories,
+               .upButton = "upBtn",
+               .downButton = "downBtn",
+               .arrows = DecorPanel::Arrows::Greyed,
+               .pages = std::vector<std::vector<double>>(kDecorCategories, {kStripPage1, kStripPage2, kStripPage3}),
+               .parkedY = kStripParked,
+               .mark = DecorPanel::Mark::PanelArt},
+              module.mColourMatrix),
+      m_places(module, places()), m_drop(module, module.kit().cursor()) {
     m_m.addOp("de_fun1", [this](Clip&) { de_fun1(); });
     m_m.addOp("de_fun2", [this](Clip&) { de_fun2(); });
     m_m.addOp("nxtFun1", [this](Clip&) { nxtFun1(); });
     // The set-up each frame of the panel runs as it comes to that frame (its art calls it).
     m_m.addOp("panFun", [this](Clip& panel) { m_panel.setUp(panel); });
     // A variant in hand onto the cake, or back to the panel with a "wrong" sound.
-    m_drop.add({kDecorFirstTool,
-                kDecorFirstTool + kDecorCategories * kDecorVariants - 1,
+    m_drop.add({m_places.firstTool(),
+                m_places.lastTool(),
                 {"cakeMc"},
-                [this](const ClipPtr& cake) {
-                    putOnCake(cake);
+                [this](const ClipPtr&) {
+                    putOnCake();
                     m_m.kit().cursor().drop();
                 },
                 [this] {
@@ -100,7 +87,7 @@ void Decorating::enter() {
     cursor.startFollowing();
     cursor.drop();
     parkClips();
-    resetCake();
+    m_places.clearAll();
     cursor.hover(mc("panMc.clrBtn"));
     m_later.after(1000, [this] { de_fun1(); });
     m_m.stageOn(PointerEventType::Click, "clickFun003", [this](const PointerEvent& e) { clickFun003(e); });
@@ -121,15 +108,6 @@ void Decorating::parkClips() {
     m_panel.park();
     if (auto cake = mc("cakeMc")) cake->setY(-200);
     if (auto next = mc("nextBtn")) next->setY(700);
-}
-
-void Decorating::resetCake() {
-    for (int k = 1; k <= kDecorCategories; ++k) clearCategory(k);
-}
-
-void Decorating::clearCategory(int category) {
-    for (const auto& part : decorParts(category))
-        if (auto c = mc("cakeMc." + part)) c->gotoAndStop(decorClearedFrame(category));
 }
 
 // --- entrance ---------------------------------------------------------------------------
@@ -160,6 +138,7 @@ void Decorating::showCategory(int category) {
     m_m.play("ballsound");
     m_m.play("toy3sound");
     m_panel.showCategory(category);
+    m_m.flashIn(m_panel.panel(), 1);
 }
 
 // --- the player's hands -------------------------------------------------------------------
@@ -168,20 +147,14 @@ void Decorating::clickFun003(const PointerEvent& e) {
     const ClipPtr& target = e.target;
     auto panel = m_panel.panel();
     if (!target || !panel) return;
-    if (target->parent() == m_m.main().get()) {
-        int i = buttonNumber(target->name());
-        if (i != 0 && target->buttonMode()) showCategory(i);
+    if (int i = m_panel.categoryNumber(*target)) {
+        if (target->buttonMode()) showCategory(i);
         return;
     }
-    if (target->parent() != panel.get()) return;
-    const std::string& name = target->name();
-    if (name == "downBtn") {
-        m_panel.scrollDown();
-    } else if (name == "upBtn") {
-        m_panel.scrollUp();
-    } else if (name == "clrBtn") {
+    if (m_panel.scroll(m_panel.arrowOf(*target))) return;
+    if (target->parent() == panel.get() && target->name() == "clrBtn") {
         m_m.play("wrongsound");
-        clearCategory(m_panel.category());
+        m_places.clear(m_panel.category());
     }
 }
 
@@ -192,23 +165,18 @@ void Decorating::downFun003(const PointerEvent& e) {
     const int n = m_panel.itemNumber(*target);
     if (n == 0) return;
     m_m.play("ballsound");
-    m_m.kit().cursor().pickUp(decorToolFrame(m_panel.category(), n));
+    m_m.kit().cursor().pickUp(m_places.toolFrame(m_panel.category(), n));
 }
 
 void Decorating::upFun003(const PointerEvent&) { m_drop.release(); }
 
-void Decorating::putOnCake(const ClipPtr& cake) {
+void Decorating::putOnCake() {
     auto drag = m_m.kit().cursor().dragMc();
-    auto held = drag ? decorHeld(drag->currentFrame()) : std::nullopt;
+    auto held = drag ? m_places.held(drag->currentFrame()) : std::nullopt;
     if (!held) return;
     m_m.play("pointsound");
     if (auto star = mc("star1")) star->gotoAndPlay(2);
-    for (const auto& name : decorParts(held->category)) {
-        auto part = cake->child(name);
-        if (!part) continue;
-        part->gotoAndStop(held->variant);
-        m_m.flashIn(part, 1);
-    }
+    m_places.put(*held);
 }
 
 void Decorating::removeHandlers() {

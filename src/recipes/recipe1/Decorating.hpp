@@ -9,12 +9,11 @@
 //
 // The level keeps no state of its own: what is on the cake is the frames of the cake's
 // parts, the category on show is the panel's frame, the page is the strip's y, and what is
-// held is the tool cursor's frame.
-#include <optional>
-#include <string>
-#include <vector>
-
+// held is the tool cursor's frame. The panel and the cake's parts are the kit's (DecorPanel,
+// DecorPlaces); what stays here is this level's own: its timed entrance, the clicks and
+// their sounds, the sparkle on a good drop and the way on to the finished cake.
 #include "recipe_kit/DecorPanel.hpp"
+#include "recipe_kit/DecorPlaces.hpp"
 #include "recipe_kit/ModuleBase.hpp"
 #include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
@@ -35,23 +34,6 @@ inline constexpr double kStripPage2 = -5;
 inline constexpr double kStripPage3 = -290;
 inline constexpr double kStripParked = -650;
 
-struct DecorVariant {
-    int category = 0; // 1..5
-    int variant = 0;  // 1..6
-};
-
-// The tool frame that holds `variant` of `category` (50 + 6 x (category - 1) + variant);
-// 0 when either is out of range.
-[[nodiscard]] int decorToolFrame(int category, int variant);
-// The variant held on tool frame `toolFrame`, or nothing when that frame holds none.
-[[nodiscard]] std::optional<DecorVariant> decorHeld(int toolFrame);
-// The cake parts a drop of `category` sets: {"a1", "a2"}, {"b1", "b2"}, {"c1"}, {"d1"},
-// {"e1"}; empty for an unknown category.
-[[nodiscard]] std::vector<std::string> decorParts(int category);
-// The frame those parts show at the level's entry and after clearing: 7 (empty) for the
-// cream and the sprinkles, 1 (variant 1) for the others.
-[[nodiscard]] int decorClearedFrame(int category);
-
 class Decorating : public PartOf<Recipe1> {
 public:
     // Registers the operations the level's art and timeouts call: `de_fun1`, `de_fun2`,
@@ -70,14 +52,13 @@ private:
     void upFun003(const PointerEvent& e);
 
     void showCategory(int category);
-    void clearCategory(int category);
-    void putOnCake(const ClipPtr& cake);
+    void putOnCake();
     void parkClips();
-    void resetCake();
     void removeHandlers();
 
     ScreenTimeouts m_later;
     DecorPanel m_panel;
+    DecorPlaces m_places;
     DropRows m_drop;
 };
 

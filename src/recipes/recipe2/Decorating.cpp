@@ -1,9 +1,11 @@
 // Recipe 2's decorating step 9/9 (label "decoPage"): six categories of six decorations in
 // a scrolling strip on the panel; a decoration dropped on the cake takes its category's
 // place (one per category, the last one wins); clear empties the place of the category
-// shown; the finish button closes the cover on the way to the finished cake.
-#include <array>
-
+// shown; the finish button closes the cover on the way to the finished cake. The panel and
+// the places are the kit's; what stays here is this screen's own: its entry, the panel's and
+// the buttons' fly-ins, the sounds of each press and the way out through the cover.
+#include "recipe_kit/DecorPanel.hpp"
+#include "recipe_kit/DecorPlaces.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -17,18 +19,44 @@ constexpr const char* kLabel = "decoPage";
 constexpr int kCategories = 6;
 constexpr int kPerCategory = 6;
 constexpr int kFirstTool = 60; // decoration f of category k: 59 + 6 (k - 1) + f
-// The strip's y at its home and far positions, by category.
-constexpr std::array<double, kCategories> kHomeY = {-63, 37, 35, 45, 140, 41};
-constexpr std::array<double, kCategories> kFarY = {-306, -190, -184, -195, -117, -201};
+// Category k's place on the cake; the ribbon's lies on the cake's side. The first three
+// fade in, the others flash; a place shows nothing until a decoration is put there.
+DecorPlaces::Layout places() {
+    DecorPlaces::Layout out{
+        .firstTool = kFirstTool, .perCategory = kPerCategory, .hiddenWhenEmpty = true, .seconds = 0.7};
+    for (int k = 1; k <= kCategories; ++k)
+        out.categories.push_back(
+            {{k == kCategories ? "bgMc.mainCake.cake.decoClip6" : "bgMc.mainCake.decoClip" + std::to_string(k)},
+             k <= 3 ? DecorPlaces::Look::Fade : DecorPlaces::Look::Flash});
+    return out;
+}
 
 std::string nth(const char* stem, int n) { return stem + std::to_string(n); }
 
 class Decorating : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "decoPage"};
+    // The arrows are made buttons once, on entry, without hover feedback.
+    DecorPanel m_panel{m_m,
+                       m_m.cursor(),
+                       {.panel = "panneldecoMc",
+                        .strip = "decoslideMc",
+                        .itemPrefix = "decoMc",
+                        .items = kPerCategory,
+                        .categoryPrefix = "clickObj",
+                        .categories = kCategories,
+                        .upButton = "arrowClip2",
+                        .downButton = "arrowClip1",
+                        .arrows = DecorPanel::Arrows::Hidden,
+                        .arrowsReadyOnEachFrame = false,
+                        // the strip's y at its home and far positions, by category
+                        .pages = {{-63, -306}, {37, -190}, {35, -184}, {45, -195}, {140, -117}, {41, -201}},
+                        .mark = DecorPanel::Mark::Ring,
+                        .ring = "openCatMc"}};
+    DecorPlaces m_places{m_m, places()};
 
 public:
     explicit Decorating(Recipe2& m) : PartOf(m) {
-        m_m.addOp("buttontrue", [this](Clip&) { buttontrue(); });
+        m_m.addOp("buttontrue", [this](Clip& panel) { m_panel.setUp(panel); });
         for (int k = 1; k <= kCategories; ++k) m_m.addOp(nth("decoFly", k), [this, k](Clip&) { flyButtonIn(k); });
     }
     void attach(Clip& main) override {
@@ -36,15 +64,7 @@ public:
     }
 
 private:
-    ClipPtr panel() const { return mc("panneldecoMc"); }
-    int category() const {
-        auto p = panel();
-        return p ? p->currentFrame() : 1;
-    }
-    // Category k's place on the cake; the ribbon's lies on the cake's side.
-    ClipPtr place(int k) const {
-        return mc(k == kCategories ? "bgMc.mainCake.cake.decoClip6" : "bgMc.mainCake." + nth("decoClip", k));
-    }
+    ClipPtr panel() const { return m_panel.panel(); }
 
     void enter() {
         m_later.enter();
@@ -61,9 +81,7 @@ private:
                 a->setMouseChildren(false);
             }
         if (auto cook = mc("bgMc.modelMc")) cook->setVisible(false);
-        // The cake starts bare: a place shows nothing until a decoration is put there.
-        for (int k = 1; k <= kCategories; ++k)
-            if (auto p = place(k)) p->setVisible(false);
+        m_places.clearAll();
         m_m.enable(mc("finishBut"));
         m_m.enable(mc("panneldecoMc.clearBut"));
         for (int k = 1; k <= kCategories; ++k)
@@ -72,7 +90,7 @@ private:
                 b->setVisible(false);
             }
         if (auto p = panel()) p->setX(-400);
-        m_m.show("openCatMc", 1);
+        m_panel.markOpen(1);
         m_later.after(1000, [this] { panelIn(); });
         m_m.stageOn(PointerEventType::Down, "decoDown", [this](const PointerEvent& e) { press(e); });
         m_m.stageOn(PointerEventType::Up, "decoUp", [this](const PointerEvent& e) { release(e); });
@@ -101,51 +119,29 @@ private:
         m_m.transition(b, fly);
     }
 
-    void buttontrue() {
-        if (auto a = mc("panneldecoMc.arrowClip1")) a->setVisible(true);
-        for (int f = 1; f <= kPerCategory; ++f) m_m.enable(mc(nth("panneldecoMc.decoslideMc.decoMc", f)));
-    }
-
-    void scroll(bool far) {
-        auto strip = mc("panneldecoMc.decoslideMc");
-        auto k = static_cast<std::size_t>(category() - 1);
-        if (!strip || k >= kHomeY.size()) return;
-        m_m.play("rollsound");
-        m_m.tweenTo(strip, {{TweenProp::Y, far ? kFarY[k] : kHomeY[k]}}, 1, Easing::QuintOut);
-        if (auto a = mc("panneldecoMc.arrowClip1")) a->setVisible(!far);
-        if (auto a = mc("panneldecoMc.arrowClip2")) a->setVisible(far);
-    }
-
     void press(const PointerEvent& e) {
         const ClipPtr& t = e.target;
         if (!t || !Recipe2::on(t)) return;
-        const std::string& name = t->name();
-        for (int f = 1; f <= kPerCategory; ++f) {
-            if (name == nth("decoMc", f)) {
-                m_m.play("rollsound");
-                m_m.cursor().pickUp(kFirstTool - 1 + kPerCategory * (category() - 1) + f);
-                return;
-            }
-            if (name == nth("clickObj", f)) {
-                m_m.play("rollsound");
-                m_m.play("appearsound");
-                if (auto p = panel()) p->gotoAndStop(f);
-                m_m.show("openCatMc", f); // the ring round the open category's button
-                flyPanel();
-                return;
-            }
+        if (int f = m_panel.itemNumber(*t)) {
+            m_m.play("rollsound");
+            m_m.cursor().pickUp(m_places.toolFrame(m_panel.category(), f));
+            return;
         }
-        if (name == "arrowClip1") {
-            scroll(true);
-        } else if (name == "arrowClip2") {
-            scroll(false);
+        if (int k = m_panel.categoryNumber(*t)) {
+            m_m.play("rollsound");
+            m_m.play("appearsound");
+            m_panel.showCategory(k);
+            flyPanel();
+            return;
+        }
+        const std::string& name = t->name();
+        if (auto arrow = m_panel.arrowOf(*t); arrow != DecorPanel::Arrow::None) {
+            m_m.play("rollsound");
+            m_panel.scroll(arrow);
         } else if (name == "clearBut") {
             m_m.play("rollsound");
             m_m.play("egg1sound");
-            if (auto p = place(category())) {
-                p->gotoAndStop(1);
-                p->setVisible(false);
-            }
+            m_places.clear(m_panel.category());
         } else if (name == "finishBut") {
             m_m.play("rollsound");
             m_m.stageOff(PointerEventType::Down, "decoDown");
@@ -155,21 +151,13 @@ private:
     }
 
     void release(const PointerEvent&) {
-        const int tool = m_m.toolFrame();
-        if (tool < kFirstTool || tool >= kFirstTool + kCategories * kPerCategory) return;
-        const int k = (tool - kFirstTool) / kPerCategory + 1;
-        const int f = (tool - kFirstTool) % kPerCategory + 1;
+        auto held = m_places.held(m_m.toolFrame());
+        if (!held) return;
         const bool onCake = m_m.hotSpotOver(mc("bgMc.mainCake.hitMc"));
         m_m.cursor().drop();
         if (!onCake) return;
         m_m.play("dooropensound");
-        auto p = place(k);
-        if (!p) return;
-        p->gotoAndStop(f);
-        p->setVisible(true);
-        if (auto anim = p->child("anim")) anim->gotoAndPlay(2);
-        TransitionType look = k <= 3 ? TransitionType::Fade : TransitionType::PhotoFlash;
-        m_m.transition(p, {look, TransitionDirection::In, 0.7, Easing::QuintOut});
+        m_places.put(*held);
     }
 };
 
