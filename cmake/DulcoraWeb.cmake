@@ -75,8 +75,6 @@ foreach(name IN LISTS portable_services)
 endforeach()
 add_library(dulcora_services STATIC ${services_sources})
 target_include_directories(dulcora_services PUBLIC ${CMAKE_SOURCE_DIR}/src)
-# curl's address parser is the browser's own here.
-target_include_directories(dulcora_services PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
 target_link_libraries(dulcora_services PUBLIC dulcora_web_headers dulcora_pugixml dulcora_engine)
 
 add_subdirectory(src/shell)

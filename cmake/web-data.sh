@@ -14,6 +14,9 @@ rm -rf "$stage"
 mkdir -p "$stage" "$out"
 cp -r "$data/." "$stage/"
 cp "$settings" "$stage/settings.json"
+# The desktop's tiled copies of the sheets (its own renderer's format): the page decodes the
+# sheets' PNG files, so they would only add to every first visit's download.
+find "$stage" -name '*.tiles' -delete
 # Quality 3 keeps the synthesised sounds clean at about 110 kbit/s.
 find "$stage" -name '*.wav' -print0 | while IFS= read -r -d '' wav; do
   oggenc -Q -q 3 -o "${wav%.wav}.ogg" "$wav"

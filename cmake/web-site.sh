@@ -13,7 +13,7 @@ rm -rf "$site.new"
 mkdir -p "$site.new"
 cp "$bin/dulcora.js" "$bin/dulcora.wasm" "$site.new/"
 cp "$packages"/*.data "$packages"/*.data.js "$site.new/"
-cp "$page/page.js" "$page/manifest.webmanifest" "$icons"/* "$site.new/"
+cp "$page/page.js" "$page/decode.js" "$page/manifest.webmanifest" "$icons"/* "$site.new/"
 recipes=$(cd "$packages" && ls *.data | sed 's/\.data$//' | grep -v '^shell$' | sed 's/.*/"&"/' | paste -sd, -)
 sed "s|@RECIPES@|[$recipes]|" "$page/index.html" > "$site.new/index.html"
 files=$(cd "$site.new" && ls | grep -vx index.html | sed 's/.*/"&"/' | paste -sd, -)

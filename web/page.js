@@ -1,6 +1,7 @@
-// The page around the game: checks that WebGL is there, shows a loading bar while the shell's
-// data downloads, starts the game, then fetches each recipe's data in the background once the
-// menu is up, so the recipes never compete with the first screen. Also: the service worker for offline play (told to
+// The page around the game: checks that WebGL is there, shows a loading bar while the program
+// and the shell's data download, starts the game, then fetches each recipe's data in the
+// background once the menu is up, so the recipes never compete with the first screen. The art
+// sheets are decoded by the browser, off this thread. Also: the service worker for offline play (told to
 // keep the build once the recipes are in, from what the page already fetched), the back
 // button, and full screen in landscape on the first tap where the browser allows it. After
 // Quit, the end panel, whose button plays again.
@@ -38,11 +39,19 @@
     return;
   }
 
+  // The program and the shell's data download side by side; the program compiles as it
+  // arrives (instantiateWasm) and makes its shaders while the data may still be on its way.
+  const packages = new Map(); // a data package's bytes, handed to its loader (getPreloadedPackage)
+  const wasm = fetch('dulcora.wasm', {credentials: 'same-origin'});
+  const shellData = download('shell.data');
+  addScript('dulcora.js');
+
   const offline = 'serviceWorker' in navigator && location.protocol !== 'file:';
   if (offline) navigator.serviceWorker.register('sw.js').catch(() => {});
 
   const recipes = JSON.parse(document.documentElement.dataset.recipes || '[]');
   let started = false;
+  let lastLeft = 0;
 
   const Module = window.Module = {
     canvas: document.getElementById('canvas'),
@@ -52,13 +61,30 @@
     dulcoraOffline: offline ? false : undefined,
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
-    // Downloads report "Downloading data... (loaded/total)".
-    setStatus: (text) => {
-      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
-      if (m && !started) fill.style.width = Math.round(100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
+    // The program compiles as it downloads, from the request made above.
+    instantiateWasm: (imports, receive) => {
+      // A host that sends the program with another type than application/wasm: compiled
+      // from its bytes (asked for again, from the browser's cache where it can).
+      wasm.then((r) => WebAssembly.instantiateStreaming(r, imports)).catch(() =>
+        fetch('dulcora.wasm', {credentials: 'same-origin'}).then((r) => r.arrayBuffer())
+          .then((bytes) => WebAssembly.instantiate(bytes, imports)))
+        .then((made) => receive(made.instance), fail);
+      return {};
     },
+    // A package fetched by the page is not downloaded again by its loader.
+    getPreloadedPackage: (name) => {
+      const bytes = packages.get(name);
+      packages.delete(name);
+      return bytes || null;
+    },
+    // Counted down as each data package is unpacked: the program's tasks waiting for a file
+    // try again (Module.dulcoraArrivals).
     monitorRunDependencies: (left) => {
-      if (started && requested && left === 0 && Module.dulcoraPending) {
+      if (left < lastLeft) Module.dulcoraArrivals = (Module.dulcoraArrivals | 0) + 1;
+      lastLeft = left;
+      if (left !== 0) return;
+      begin();
+      if (started && requested && Module.dulcoraPending) {
         Module.dulcoraPending = 0;
         keepOffline();
       }
@@ -78,13 +104,171 @@
       }
       document.dispatchEvent(new CustomEvent('dulcora', {detail: {what, detail}}));
     },
+    // The program is there: its context and shaders are made while the shell's data may
+    // still be downloading; the game starts once that data is in the page's file system.
     postRun: [() => {
-      started = true;
-      fill.style.width = '100%';
-      Module._dulcora_start(driven ? 1 : 0);
-      whenMenu(requestRecipes);
+      performance.mark('dulcora: program ready');
+      Module._dulcora_prepare();
+      performance.mark('dulcora: shaders queued');
+      begin();
     }],
   };
+
+  // The art sheets, decoded by the browser on its own threads (decode.js) rather than by the
+  // program on this one: the renderer asks for a sheet when it is first drawn, holds the frame
+  // until the picture is here and uploads it as it is; the map of its opaque blocks follows.
+  // Where a browser cannot (no workers, no OffscreenCanvas), the program decodes the sheet.
+  const sheets = Module.dulcoraSheets = {
+    // A few decoders side by side, started while the files download.
+    workers: [],
+    turn: 0,
+    // Their script is downloaded once for all of them.
+    start() {
+      // The game waits for them at most a few seconds (then sheets asked for meanwhile wait,
+      // or are decoded by the program once their wait runs out).
+      const late = new Promise((resolve) => setTimeout(resolve, 3000));
+      this.ready = Promise.race([late, this.making()]);
+    },
+    making() {
+      const n = Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+      return fetch('decode.js').then((r) => r.ok ? r.blob() : Promise.reject(new Error('decode.js'))).then((js) => {
+        const url = URL.createObjectURL(js);
+        const up = [];
+        for (let i = 0; i < n; ++i) {
+          const w = new Worker(url);
+          up.push(new Promise((resolve, reject) => {
+            w.onmessage = (m) => {
+              if (m.data.up) resolve();
+              else this.arrived(m.data);
+            };
+            w.onerror = () => {
+              for (const x of this.byPath.values()) if (x.state === 'pending') x.state = 'failed';
+              reject(new Error('decode.js'));
+            };
+          }));
+          this.workers.push(w);
+        }
+        for (const [path, bytes] of this.queued) this.send(path, bytes);
+        this.queued = null;
+        // Running: what they are sent from now on is decoded at once, whatever this thread does.
+        return Promise.all(up);
+      }).catch(() => {
+        for (const x of this.byPath.values()) if (x.state === 'pending') x.state = 'failed';
+        this.queued = null;
+        this.broken = true;
+      });
+    },
+    queued: [], // asked for before the decoders were there
+    send(path, bytes) {
+      const worker = this.workers[this.turn++ % this.workers.length];
+      const e = this.byPath.get(path);
+      if (e) e.worker = worker;
+      worker.postMessage({path, bytes}, [bytes.buffer]);
+    },
+    // path -> {state: 'pending' | 'ready' | 'taken' | 'failed', at, bitmap, solid}
+    byPath: new Map(),
+    ask(path) {
+      let e = this.byPath.get(path);
+      if (e && e.state === 'pending' && performance.now() - e.at > 10000) e.state = 'failed';
+      if (e && e.state !== 'taken') return e;
+      e = {state: 'pending', at: performance.now()};
+      this.byPath.set(path, e);
+      try {
+        if (this.broken) throw new Error('no decoders');
+        const bytes = Module.FS.readFile(path);
+        if (this.queued) this.queued.push([path, bytes]);
+        else this.send(path, bytes);
+      } catch (err) {
+        e.state = 'failed';
+      }
+      return e;
+    },
+    arrived({path, bitmap, solid, failed}) {
+      const e = this.byPath.get(path);
+      if (solid !== undefined) {
+        if (e) e.solid = solid || 'none';
+      } else if (!e || e.state !== 'pending') {
+        if (bitmap) bitmap.close(); // forgotten meanwhile
+      } else if (failed) {
+        e.state = 'failed';
+      } else {
+        Object.assign(e, {state: 'ready', bitmap});
+        performance.mark('dulcora: decoded ' + path);
+      }
+    },
+    // The picture, handed to the renderer once: a later upload (a lost context) decodes the
+    // file again.
+    take(path) {
+      const e = this.byPath.get(path);
+      if (!e || e.state !== 'ready') return null;
+      const bitmap = e.bitmap;
+      Object.assign(e, {state: 'taken', bitmap: null});
+      return bitmap;
+    },
+    // The sheet's opaque blocks, read by the decoder that made its picture once the renderer
+    // asks (after the upload): 'none' where they cannot be had.
+    takeSolid(path) {
+      const e = this.byPath.get(path);
+      if (!e || !e.worker) return 'none';
+      if (!e.solid) {
+        if (!e.solidAsked && e.worker) e.worker.postMessage({path, read: true});
+        e.solidAsked = true;
+        return null;
+      }
+      const solid = e.solid;
+      this.byPath.delete(path);
+      return solid;
+    },
+    // The sheets of a module that went away.
+    forget() {
+      for (const e of this.byPath.values()) if (e.bitmap) e.bitmap.close();
+      this.byPath.clear();
+      for (const w of this.workers) w.postMessage({forget: true});
+    },
+  };
+
+  sheets.start();
+
+  function begin() {
+    if (started || !Module.calledRun || !Module.FS.analyzePath('/data/settings.json').exists) return;
+    started = true;
+    performance.mark('dulcora: shell data in');
+    fill.style.width = '100%';
+    // The shell's sheets decode while the program reads its library: the decoders must be
+    // there first (their script is small and asked for at the start, so this is a turn or two).
+    sheets.ready.then(() => {
+      for (const name of Module.FS.readdir('/data/shell'))
+        if (name.endsWith('.png')) sheets.ask('/data/shell/' + name);
+      Module._dulcora_start(driven ? 1 : 0);
+      performance.mark('dulcora: game made');
+      whenMenu(requestRecipes);
+    });
+  }
+  // The shell's data: its loader script runs once the bytes are here (and unpacks them at once
+  // when the program is already running).
+  shellData.then(() => addScript('shell.data.js'));
+
+  // A data package with the loading bar following it.
+  function download(name) {
+    return new Promise((resolve) => {
+      const xhr = new XMLHttpRequest();
+      xhr.open('GET', name);
+      xhr.responseType = 'arraybuffer';
+      xhr.onprogress = (e) => {
+        if (e.total && !started) fill.style.width = Math.round(90 * e.loaded / e.total) + '%';
+      };
+      xhr.onload = () => {
+        if (xhr.status !== 200) return fail();
+        packages.set(name, xhr.response);
+        resolve();
+      };
+      xhr.onerror = fail;
+      xhr.send();
+    });
+  }
+  function fail() {
+    show('The game\'s files could not be downloaded. Check the connection and reload the page.');
+  }
 
   // The recipes' art, while the child looks at the menu. A recipe chosen before it is all
   // there waits for it (the game holds its loading work while a package is pending).
@@ -161,11 +345,9 @@
     const s = document.createElement('script');
     s.src = src;
     s.async = false;
-    s.onerror = () => show('The game\'s files could not be downloaded. Check the connection and reload the page.');
+    s.onerror = fail;
     document.body.appendChild(s);
   }
-  addScript('shell.data.js');
-  addScript('dulcora.js');
 
   // The browser's back button is the game's back key; the page itself stays.
   history.pushState({dulcora: true}, '');

@@ -8,9 +8,9 @@
 
 #include "app/Game.hpp"
 #include "app/LinuxTarget.hpp"
-#include "platform/desktop/CurlWeb.hpp"
 #include "platform/desktop/FileAssetSource.hpp"
 #include "platform/desktop/FileStore.hpp"
+#include "platform/desktop/HelperWeb.hpp"
 #include "platform/desktop/PngFile.hpp"
 #include "platform/desktop/ThreadTaskRunner.hpp"
 
@@ -70,9 +70,9 @@ std::unique_ptr<Analytics> addLinuxServices(TargetServices& s, const TargetSetup
     s.storeError = [file] { return file->lastError(); };
     s.store = std::move(store);
 
-    CurlWeb::Options webOptions;
+    HelperWeb::Options webOptions;
     webOptions.verbose = verbose;
-    s.web = std::make_unique<CurlWeb>(webOptions);
+    s.web = std::make_unique<HelperWeb>(webOptions);
     s.assets = std::make_unique<FileAssetSource>();
     s.tasks = std::make_unique<ThreadTaskRunner>();
 

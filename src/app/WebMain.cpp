@@ -181,16 +181,20 @@ void tick() {
         p.shownModuleAt = module.get();
     }
     // A WebGL context that came back holds nothing: the whole stage is drawn again.
+    bool drawn = false;
     if (stage.takeDirty() || p.redraw || p.renderer->takeRestored()) {
         stage.buildRenderList(p.list);
-        p.renderer->draw(p.list, p.canvasW, p.canvasH, static_cast<int>(p.boxX), static_cast<int>(p.boxY),
-                         static_cast<int>(p.boxW), static_cast<int>(p.boxH));
-        p.redraw = false;
+        // While a sheet is still being decoded the last picture stays, and the next frame tries again.
+        drawn = p.renderer->draw(p.list, p.canvasW, p.canvasH, static_cast<int>(p.boxX), static_cast<int>(p.boxY),
+                                 static_cast<int>(p.boxW), static_cast<int>(p.boxH));
+        p.redraw = !drawn;
+    }
+    if (drawn) {
         ++p.presents;
         if (!p.shown) {
             p.shown = true;
-            p.firstPresentMs = now;
-            pageEvent("firstFrame", std::to_string(now));
+            p.firstPresentMs = emscripten_get_now(); // once drawn, uploads included
+            pageEvent("firstFrame", std::to_string(p.firstPresentMs));
         }
     }
     double busy = emscripten_get_now() - now;
@@ -215,6 +219,32 @@ bool startGame(Page& p) {
     dulcora_stage_scale(p.showAll ? "showAll" : "exactFit");
     p.canvasW = p.canvasH = 0; // fitted again on the next frame
     p.last = emscripten_get_now();
+    return true;
+}
+
+// The page calls this as soon as the program is there, while the shell's data may still be
+// on its way: the WebGL context and the renderer's shaders are made meanwhile. False without
+// WebGL (the page was told).
+bool prepare() {
+    static bool tried = false, ok = false;
+    if (tried) return ok;
+    tried = true;
+    g_page = new Page;
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.premultipliedAlpha = EM_TRUE;
+    attrs.majorVersion = 1;
+    g_page->gl = emscripten_webgl_create_context("#canvas", &attrs);
+    if (g_page->gl <= 0 || emscripten_webgl_make_context_current(g_page->gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+        pageEvent("noWebGL");
+        return false;
+    }
+    g_page->renderer = std::make_unique<WebGLRenderer>();
+    ok = true;
     return true;
 }
 
@@ -263,32 +293,21 @@ EMSCRIPTEN_KEEPALIVE void dulcora_stats_reset() {
     g_page->busyMs = 0, g_page->worstBusyMs = 0;
 }
 
+// The context and the shaders while the shell's data downloads.
+EMSCRIPTEN_KEEPALIVE void dulcora_prepare() { prepare(); }
+
+// Once the shell's data is in the page's file system.
 EMSCRIPTEN_KEEPALIVE void dulcora_start(int driven) {
-    if (g_page) return;
-    auto* page = new Page;
-    g_page = page;
+    if (!prepare() || g_page->game) return;
+    Page* page = g_page;
     page->driven = driven != 0;
 
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.alpha = EM_FALSE;
-    attrs.antialias = EM_FALSE;
-    attrs.depth = EM_FALSE;
-    attrs.stencil = EM_FALSE;
-    attrs.premultipliedAlpha = EM_TRUE;
-    attrs.majorVersion = 1;
-    page->gl = emscripten_webgl_create_context("#canvas", &attrs);
-    if (page->gl <= 0 || emscripten_webgl_make_context_current(page->gl) != EMSCRIPTEN_RESULT_SUCCESS) {
-        pageEvent("noWebGL");
-        return;
-    }
-    page->renderer = std::make_unique<WebGLRenderer>();
+    if (!startGame(*page)) return;
+    // The shaders were compiling meanwhile.
     if (!page->renderer->ready()) {
         pageEvent("noWebGL");
         return;
     }
-
-    if (!startGame(*page)) return;
 
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, onTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, onTouch);

@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$root/share/dulcora/shell/shell.json" ] || fail "the art is not in share/dulcora"
 [ -f "$root/share/dulcora/settings.json" ] || fail "the default settings are not in share/dulcora"
 [ -x "$root/bin/dulcora-gl-check" ] || fail "bin/dulcora-gl-check, which names the OpenGL for --renderer auto, is not installed"
+[ -x "$root/bin/dulcora-web" ] || fail "bin/dulcora-web, which makes the game's web requests, is not installed"
 # Each sheet's packed tiles travel with it, no older than the sheet (or the game decodes it).
 for png in "$root"/share/dulcora/shell/*.atlas*.png; do
   tiles="${png%.png}.tiles"

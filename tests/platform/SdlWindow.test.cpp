@@ -251,3 +251,44 @@ TEST(SdlWindowAuto, TakesTheGamesOwnRendererWhereTheOpenGlIsSoftware) {
         EXPECT_EQ(w->path(), SdlWindow::Path::Geometry) << w->describe();
     }
 }
+
+// With `auto` the window never waits for the helper: it opens on the game's own renderer and
+// moves to OpenGL once the answer names a hardware one, showing the same picture; an answer
+// naming a software GL leaves it where it is. (Here the "hardware" answer is assumed; the GL
+// the window then gets is whatever this display has.)
+TEST(SdlWindowAuto, OpensAtOnceAndMovesToOpenGlWhenTheAnswerNamesAHardwareOne) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* answer;
+        SdlWindow::Path after;
+    };
+    for (const Case& c : {Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", SdlWindow::Path::Geometry},
+                          Case{"llvmpipe (LLVM 15.0.6, 256 bits)", SdlWindow::Path::Software}}) {
+        glcheck::assumeForTesting(c.answer, false);
+        std::string error;
+        auto w = SdlWindow::open(SdlWindow::Options{}, &error);
+        ASSERT_TRUE(w) << error;
+        EXPECT_EQ(w->path(), SdlWindow::Path::Software) << "before the answer: " << w->describe();
+        PreviewScene scene;
+        const Image want = SoftwareRenderer().renderToImage(scene.list);
+        Image shown;
+        ASSERT_TRUE(w->present(scene.list, &shown));
+        EXPECT_EQ(shown.rgba, want.rgba) << "the first frame is the game's own renderer's";
+        glcheck::assumeForTesting(c.answer, true);
+        for (int i = 0; i < 200 && w->path() == SdlWindow::Path::Software && c.after == SdlWindow::Path::Geometry;
+             ++i) {
+            w->pollEvents(5);
+            (void)w->present(scene.list, &shown);
+        }
+        w->pollEvents(5);
+        ASSERT_TRUE(w->present(scene.list, &shown));
+        EXPECT_EQ(w->path(), c.after) << c.answer << ": " << w->describe();
+        EXPECT_EQ(w->drawableWidth(), 800);
+        EXPECT_EQ(w->drawableHeight(), 600);
+        ASSERT_EQ(shown.rgba.size(), want.rgba.size());
+        double total = 0;
+        for (std::size_t i = 0; i < want.rgba.size(); ++i) total += std::abs(shown.rgba[i] - want.rgba[i]);
+        EXPECT_LT(total / static_cast<double>(want.rgba.size()), 1.5)
+            << c.answer << ": the same picture after the move";
+    }
+}

@@ -1,5 +1,5 @@
 #include "platform/services/MatomoAnalytics.hpp"
-#include "platform/desktop/CurlWeb.hpp"
+#include "platform/desktop/HelperWeb.hpp"
 #include "platform/services/FakeWeb.hpp"
 
 #include "ServicesTestSupport.hpp"
@@ -139,7 +139,7 @@ TEST_F(MatomoTest, RefusedViewsAreDroppedAndServerErrorsRetried) {
 TEST(MatomoLoopback, ServerSeesAFormPostWithOnlyTheViewsFields) {
     test::LocalServer local;
     local.route("/track/matomo.php", {200, "GIF89a"});
-    CurlWeb web;
+    HelperWeb web;
     MatomoAnalytics::Options o;
     o.server = local.url("/track/");
     o.gameId = "com.dulcora.cakes";
@@ -169,7 +169,9 @@ TEST(MatomoLoopback, SlowServerLeavesTheViewsQueued) {
     local.route("/matomo.php", {200, "", std::chrono::milliseconds(1500)});
     WebLimits limits;
     limits.totalTimeoutMs = 200;
-    CurlWeb web(CurlWeb::Options{limits, false});
+    HelperWeb::Options options;
+    options.limits = limits;
+    HelperWeb web(options);
     double now = 0;
     MatomoAnalytics::Options o;
     o.server = local.url("/");

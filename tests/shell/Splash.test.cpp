@@ -3,7 +3,7 @@
 // the promotion button and the dialog's picture slot.
 #include "ShellHarness.hpp"
 
-#include "platform/desktop/CurlWeb.hpp"
+#include "platform/desktop/HelperWeb.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 namespace dulcora::test {
@@ -178,7 +178,9 @@ TEST_P(SplashServer, PingFeedAndPicturesThroughCurl) {
     WebLimits limits;
     limits.connectTimeoutMs = 2000;
     limits.totalTimeoutMs = 4000;
-    CurlWeb web(CurlWeb::Options{limits, false});
+    HelperWeb::Options options;
+    options.limits = limits;
+    HelperWeb web(options);
     ShellHarness h({.web = &web, .promoServer = base});
 
     toSplash(h);

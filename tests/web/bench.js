@@ -8,68 +8,65 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const os = require('os');
 const zlib = require('zlib');
 const {launch, GamePage, PHONE, SITE} = require('./browser.js');
+const {serve} = require('./serve.js');
 
 const kb = (n) => (n / 1024).toFixed(0) + ' KB';
 const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
 
-(async () => {
-  const wasm = fs.readFileSync(path.join(SITE, 'dulcora.wasm'));
-  console.log(`wasm: ${mb(wasm.length)}, ${kb(zlib.gzipSync(wasm, {level: 9}).length)} gzipped`);
-
-  // A host without validators, as the plainest static host: a file fetched twice is then
-  // downloaded twice.
-  const env = await launch({validators: false});
+// One first visit of the game (a fresh context: nothing cached), then one of a trivial WebGL
+// page that fetches the same files the game fetched before its first frame and clears its
+// canvas once: what the network and the browser cost, without the game's own work.
+async function firstVisit(env) {
   const served = env.server.served;
-  const siteBytes = fs.readdirSync(SITE).reduce((n, f) => n + fs.statSync(path.join(SITE, f)).size, 0);
-  const median = (xs) => [...xs].sort((p, q) => p - q)[Math.floor(xs.length / 2)];
   const sum = (from, to) => served.slice(from, to).reduce((n, r) => n + r.bytes, 0);
-  try {
-    // First visits, a fresh context each (nothing cached), each beside a trivial WebGL page
-    // that fetches the same files the game fetched before its first frame, then clears the
-    // canvas once: what the network and the browser cost, without the game's own work.
-    const runs = [];
-    for (let i = 0; i < 5; ++i) {
-      const ctx = await env.browser.newContext(PHONE);
-      const page = await ctx.newPage();
-      const g = new GamePage(page);
-      g.cdp = await ctx.newCDPSession(page);
-      const from = served.length;
-      await page.goto(env.url);
-      const first = await g.until(() => window.Module && Module.firstFrameMs);
-      // The notice of a first visit, agreed to by touch; the menu comes after the splash.
-      await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"mv_terms.btnAgree"}')).ok);
-      await g.touch('mv_terms.btnAgree');
-      // What the page itself fetched before its first frame, and when the last of the files
-      // the first frame needs (the program and the shell's data) arrived: the rest is the
-      // game's own start-up work.
-      const {startup, files} = await g.run(() => {
-        const got = performance.getEntriesByType('resource').filter((e) => e.responseEnd < Module.firstFrameMs);
-        const needed = got.filter((e) => /\/(dulcora\.(js|wasm)|shell\.data(\.js)?|page\.js)$/.test(e.name));
-        return {startup: Module.firstFrameMs - Math.max(...needed.map((e) => e.responseEnd)),
-                files: got.map((e) => new URL(e.name).pathname)};
-      });
-      await g.until(() => {
-        const shell = JSON.parse(dulcoraDrive('{"cmd":"fields"}')).shell;
-        return shell.screen === 'home' && shell.firstTimePlay === false;
-      }, null, {interval: 20});
-      // Bytes the page itself received before its first frame and before the menu was up.
-      const {beforeFirst, beforeMenu} = await g.run(() => {
-        const got = performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'));
-        const upTo = (t) => got.filter((e) => e.responseEnd <= t).reduce((n, e) => n + e.encodedBodySize, 0);
-        return {beforeFirst: upTo(Module.firstFrameMs), beforeMenu: upTo(Module.menuMs || performance.now())};
-      });
-      // Everything a first visit moves: the recipes' data and the offline copy.
-      await g.run(() => navigator.serviceWorker.ready.then(() => true));
-      await g.until(() => Module.dulcoraPending === 0 && Module.dulcoraOffline !== false, null, {timeout: 60000});
-      await page.waitForTimeout(500);
-      const atEnd = served.length;
-      await ctx.close();
+  const ctx = await env.browser.newContext(PHONE);
+  // The first frame on the screen: the animation frame after the one the game drew its first
+  // picture in, as the trivial page's (the same yardstick for any build of the page).
+  await ctx.addInitScript(() => document.addEventListener('dulcora', (e) => {
+    if (e.detail.what === 'firstFrame' && !window.presentedMs)
+      requestAnimationFrame(() => { window.presentedMs = performance.now(); });
+  }));
+  const page = await ctx.newPage();
+  const g = new GamePage(page);
+  g.cdp = await ctx.newCDPSession(page);
+  const from = served.length;
+  await page.goto(env.url);
+  const first = await g.until(() => window.presentedMs);
+  // The notice of a first visit, agreed to by touch; the menu comes after the splash.
+  await g.until(() => JSON.parse(dulcoraDrive('{"cmd":"point","path":"mv_terms.btnAgree"}')).ok);
+  await g.touch('mv_terms.btnAgree');
+  // What the page itself fetched before its first frame, and when the last of the files
+  // the first frame needs (the program and the shell's data) arrived: the rest is the
+  // game's own start-up work.
+  const {startup, files} = await g.run(() => {
+    const got = performance.getEntriesByType('resource').filter((e) => e.responseEnd < window.presentedMs);
+    const needed = got.filter((e) => /\/(dulcora\.(js|wasm)|shell\.data(\.js)?|page\.js|decode\.js)$/.test(e.name));
+    return {startup: window.presentedMs - Math.max(...needed.map((e) => e.responseEnd)),
+            files: got.map((e) => new URL(e.name).pathname)};
+  });
+  await g.until(() => {
+    const shell = JSON.parse(dulcoraDrive('{"cmd":"fields"}')).shell;
+    return shell.screen === 'home' && shell.firstTimePlay === false;
+  }, null, {interval: 20});
+  // Bytes the page itself received before its first frame and before the menu was up.
+  const {beforeFirst, beforeMenu} = await g.run(() => {
+    const got = performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'));
+    const upTo = (t) => got.filter((e) => e.responseEnd <= t).reduce((n, e) => n + e.encodedBodySize, 0);
+    return {beforeFirst: upTo(window.presentedMs), beforeMenu: upTo(Module.menuMs || performance.now())};
+  });
+  // Everything a first visit moves: the recipes' data and the offline copy.
+  await g.run(() => navigator.serviceWorker.ready.then(() => true));
+  await g.until(() => Module.dulcoraPending === 0 && Module.dulcoraOffline !== false, null, {timeout: 60000});
+  await page.waitForTimeout(500);
+  const atEnd = served.length;
+  await ctx.close();
 
-      const tctx = await env.browser.newContext(PHONE);
-      const tpage = await tctx.newPage();
-      await tctx.route('**/trivial.html', (route) => route.fulfill({contentType: 'text/html', body: `<!doctype html>
+  const tctx = await env.browser.newContext(PHONE);
+  const tpage = await tctx.newPage();
+  await tctx.route('**/trivial.html', (route) => route.fulfill({contentType: 'text/html', body: `<!doctype html>
 <canvas id="c" width="800" height="600"></canvas><script>
 Promise.all(${JSON.stringify(files.map((u) => u.slice(1)))}.map((f) => fetch(f).then((r) => r.arrayBuffer()))).then(() => {
   const gl = document.getElementById('c').getContext('webgl');
@@ -78,20 +75,51 @@ Promise.all(${JSON.stringify(files.map((u) => u.slice(1)))}.map((f) => fetch(f).
   requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });
 });
 </script>`}));
-      await tpage.goto(env.url + 'trivial.html');
-      await tpage.waitForFunction(() => window.firstFrameMs, null, {timeout: 30000});
-      const trivial = await tpage.evaluate(() => window.firstFrameMs);
-      await tctx.close();
-      runs.push({first, trivial, startup, beforeFirst, beforeMenu, visit: sum(from, atEnd), files});
+  await tpage.goto(env.url + 'trivial.html');
+  await tpage.waitForFunction(() => window.firstFrameMs, null, {timeout: 30000});
+  const trivial = await tpage.evaluate(() => window.firstFrameMs);
+  await tctx.close();
+  return {first, trivial, startup, beforeFirst, beforeMenu, visit: sum(from, atEnd), files};
+}
+
+function report(label, site, runs) {
+  const siteBytes = fs.readdirSync(site).reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+  const median = (xs) => [...xs].sort((p, q) => p - q)[Math.floor(xs.length / 2)];
+  const m = (k) => median(runs.map((r) => r[k]));
+  const list = (f) => runs.map((r) => f(r).toFixed(2)).join(', ');
+  console.log(`${label}: files before the first frame: ${runs[0].files.join(' ')}`);
+  console.log(`${label}: bytes before the first frame: ${mb(m('beforeFirst'))}; before the menu: ${mb(m('beforeMenu'))}`);
+  console.log(`${label}: a first visit moves ${mb(m('visit'))}, ${(m('visit') / siteBytes).toFixed(2)}x the site's ${mb(siteBytes)}`);
+  console.log(`${label}: first frame after navigation: median ${m('first').toFixed(0)} ms (${runs.map((r) => r.first.toFixed(0)).join(', ')}); ` +
+              `the trivial page ${m('trivial').toFixed(0)} ms (${runs.map((r) => r.trivial.toFixed(0)).join(', ')}); ` +
+              `ratio ${median(runs.map((r) => r.first / r.trivial)).toFixed(2)}x (${list((r) => r.first / r.trivial)})`);
+  console.log(`${label}: start-up work after the downloads: median ${m('startup').toFixed(0)} ms (${runs.map((r) => r.startup.toFixed(0)).join(', ')})`);
+}
+
+(async () => {
+  const wasm = fs.readFileSync(path.join(SITE, 'dulcora.wasm'));
+  console.log(`wasm: ${mb(wasm.length)}, ${kb(zlib.gzipSync(wasm, {level: 9}).length)} gzipped`);
+  console.log(`load average at the start: ${os.loadavg().map((x) => x.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+
+  // A host without validators, as the plainest static host: a file fetched twice is then
+  // downloaded twice.
+  const env = await launch({validators: false});
+  // DULCORA_WEB_BASELINE=SITE_DIR: another build's site (the one before a change), its first
+  // visits taking turns with this build's in the same run, each beside its own trivial page.
+  const baseline = process.env.DULCORA_WEB_BASELINE;
+  const before = baseline && {...env, server: await serve(baseline, 0, {validators: false})};
+  if (before) before.url = `http://127.0.0.1:${before.server.address().port}/`;
+  try {
+    const rounds = Number(process.env.DULCORA_BENCH_ROUNDS || 5);
+    const runs = [], runsBefore = [];
+    for (let i = 0; i < rounds; ++i) {
+      if (before) runsBefore.push(await firstVisit(before));
+      runs.push(await firstVisit(env));
     }
-    const m = (k) => median(runs.map((r) => r[k]));
-    console.log(`files before the first frame: ${runs[0].files.join(' ')}`);
-    console.log(`bytes before the first frame: ${mb(m('beforeFirst'))}; before the menu: ${mb(m('beforeMenu'))}`);
-    console.log(`a first visit moves ${mb(m('visit'))}, ${(m('visit') / siteBytes).toFixed(2)}x the site's ${mb(siteBytes)}`);
-    console.log(`first frame after navigation: median ${m('first').toFixed(0)} ms (${runs.map((r) => r.first.toFixed(0)).join(', ')}); ` +
-                `the trivial page ${m('trivial').toFixed(0)} ms (${runs.map((r) => r.trivial.toFixed(0)).join(', ')}); ` +
-                `ratio ${median(runs.map((r) => r.first / r.trivial)).toFixed(2)}x (${runs.map((r) => (r.first / r.trivial).toFixed(2)).join(', ')})`);
-    console.log(`start-up work after the downloads: median ${m('startup').toFixed(0)} ms (${runs.map((r) => r.startup.toFixed(0)).join(', ')})`);
+    if (before) report('before', baseline, runsBefore);
+    report(before ? 'after' : 'this build', SITE, runs);
+    console.log(`load average at the end: ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}`);
+    if (process.env.DULCORA_BENCH_ONLY === 'startup') return;
 
     // Memory with each recipe loaded, on the driver's clock.
     const heapOf = async (g, ctx) => {
@@ -162,5 +190,6 @@ Promise.all(${JSON.stringify(files.map((u) => u.slice(1)))}.map((f) => fetch(f).
   } finally {
     await env.browser.close();
     env.server.close();
+    if (before) before.server.close();
   }
 })();

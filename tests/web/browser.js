@@ -198,8 +198,9 @@ class GamePage {
     return {ok: true};
   }
 
-  // From a first start to the menu: agree to the notice by touch, wait out the splash.
-  async toMenu() {
+  // From a first start to the menu: agree to the notice by touch, wait out the splash, and
+  // (unless `recipes` is false) for the recipes' data.
+  async toMenu({recipes = true} = {}) {
     await this.advance(200);
     const t = await this.query('mv_terms');
     if (t.frame === 2) {
@@ -211,6 +212,7 @@ class GamePage {
       await this.advance(100);
     }
     await this.advance(500);
+    if (!recipes) return;
     // The recipes' data, asked for once the menu is up: the game holds its queued work while
     // a package is on its way.
     await this.until(() => window.Module && Module.recipesAsked && Module.dulcoraPending === 0);

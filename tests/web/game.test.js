@@ -257,6 +257,33 @@ test('a lost WebGL context comes back with the same picture', {timeout: 120000},
   await ctx.close();
 });
 
+test('the menu is the same picture whether the browser decodes the sheets or the program does', {timeout: 120000}, async () => {
+  const menu = async (init) => {
+    const ctx = await phone();
+    if (init) await ctx.addInitScript(init);
+    const g = await GamePage.open(ctx, env.url);
+    await g.toMenu();
+    await g.page.waitForTimeout(300);
+    const picture = await g.page.screenshot();
+    const how = await g.run(() => ({decoders: Module.dulcoraSheets.workers.length, broken: !!Module.dulcoraSheets.broken}));
+    return {g, ctx, picture, how};
+  };
+  const browser = await menu();
+  // A browser without workers: the program decodes every sheet itself.
+  const program = await menu(() => { delete window.Worker; });
+  try {
+    assert.ok(browser.how.decoders > 0 && !browser.how.broken, JSON.stringify(browser.how));
+    assert.ok(program.how.decoders === 0 && program.how.broken, JSON.stringify(program.how));
+    const diff = await pictureDifference(browser.g, browser.picture, program.picture);
+    assert.ok(diff.mean < 1 && diff.far < 0.002, `the two menus: ${JSON.stringify(diff)}`);
+    assert.deepEqual(browser.g.errors, []);
+    assert.deepEqual(program.g.errors, []);
+  } finally {
+    await browser.ctx.close();
+    await program.ctx.close();
+  }
+});
+
 test('the store survives a reload, and a second visit plays with the server gone', {timeout: 120000}, async () => {
   // A server of its own, to stop; without validators, so a file fetched twice would be
   // downloaded twice.
@@ -533,4 +560,28 @@ test('a recipe whose data cannot be downloaded fails to load with the shell\'s n
   assert.equal((await g.fields()).shell.queue.state, 'failed');
   assert.deepEqual(g.errors, ['NetworkError for: recipe1.data']);
   await ctx.close();
+});
+
+test('a recipe chosen while another recipe\'s data is still downloading starts as soon as its own is in', {timeout: 120000}, async () => {
+  const ctx = await phone();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await ctx.route(/recipe3\.data$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  const g = await GamePage.open(ctx, env.url);
+  try {
+    await g.toMenu({recipes: false});
+    await g.until(() => Module.FS.analyzePath('/data/recipes/recipe1/recipe1.json').exists);
+    assert.equal(await g.run(() => Module.dulcoraPending), 1, 'recipe 3\'s data is still on its way');
+    await startRecipe1(g);
+    assert.equal(await g.run(() => Module.dulcoraPending), 1);
+    release();
+    await g.until(() => Module.dulcoraPending === 0);
+    assert.deepEqual(g.errors, []);
+  } finally {
+    release();
+    await ctx.close();
+  }
 });

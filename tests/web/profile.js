@@ -11,6 +11,11 @@ const {launch, GamePage, PHONE} = require('./browser.js');
 (async () => {
   const env = await launch();
   try {
+    // The browser's first WebGL context starts its GPU process (half a second under a software
+    // renderer): a visit before the measured one, as a phone's browser has that running already.
+    const warm = await env.browser.newContext(PHONE);
+    await GamePage.open(warm, env.url, {driven: false});
+    await warm.close();
     const ctx = await env.browser.newContext(PHONE);
     const page = await ctx.newPage();
     const g = new GamePage(page);
@@ -32,8 +37,30 @@ const {launch, GamePage, PHONE} = require('./browser.js');
       total += dt;
       self.set(name, (self.get(name) || 0) + dt);
     });
+    // Time under each function, its callees included (a function counted once per sample).
+    const parent = new Map();
+    for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+    const under = new Map();
+    profile.samples.forEach((id, i) => {
+      const dt = (profile.timeDeltas[i + 1] || 0) / 1000;
+      const seen = new Set();
+      for (let n = id; n !== undefined; n = parent.get(n)) {
+        const name = byId.get(n).callFrame.functionName;
+        if (!name || name === '(idle)' || name === '(root)' || seen.has(name)) continue;
+        seen.add(name);
+        under.set(name, (under.get(name) || 0) + dt);
+      }
+    });
     console.log(`first frame at ${first.toFixed(0)} ms; ${total.toFixed(0)} ms busy on the page's thread`);
+    // The page's own marks (page.js) and when each file arrived.
+    const when = await g.run(() => performance.getEntriesByType('mark').map((m) => [m.startTime, m.name])
+      .concat(performance.getEntriesByType('resource').map((e) => [e.responseEnd, 'arrived ' + e.name.split('/').pop()]))
+      .sort((a, b) => a[0] - b[0]));
+    for (const [t, what] of when) console.log(`${t.toFixed(0).padStart(8)} ms  ${what}`);
     for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 30))
+      console.log(`${ms.toFixed(1).padStart(8)} ms  ${name}`);
+    console.log('with what they call:');
+    for (const [name, ms] of [...under].sort((a, b) => b[1] - a[1]).slice(0, 40))
       console.log(`${ms.toFixed(1).padStart(8)} ms  ${name}`);
     await ctx.close();
   } finally {

@@ -14,20 +14,26 @@ function shippedSettings() {
 async function useSettings(ctx, settings) {
   await ctx.addInitScript((text) => {
     let module;
-    let patched = false;
+    const patched = new WeakSet(); // each data package's loader sets Module to itself again
     Object.defineProperty(window, 'Module', {
       configurable: true,
       get: () => module,
       set: (m) => {
         module = m;
-        if (patched || !m || !Array.isArray(m.postRun)) return;
-        patched = true;
-        // One step in place of the page's own, so the file is there before the game starts
-        // whatever order the runtime calls its steps in.
-        const steps = m.postRun.splice(0);
-        m.postRun.push(() => {
-          m.FS.writeFile('/data/settings.json', text);
-          for (const step of steps) step();
+        if (!m || typeof m !== 'object' || patched.has(m)) return;
+        patched.add(m);
+        // The game starts once the shell's data is unpacked, which may come after the program:
+        // the file is written at the call that starts it.
+        let start;
+        Object.defineProperty(m, '_dulcora_start', {
+          configurable: true,
+          get: () => start,
+          set: (f) => {
+            start = (...args) => {
+              m.FS.writeFile('/data/settings.json', text);
+              return f(...args);
+            };
+          },
         });
       },
     });

@@ -21,7 +21,7 @@ void initCurlOnce() {
 } // namespace
 
 struct CurlWeb::Transfer {
-    enum class Kind { Text, Xml, Image };
+    enum class Kind { Text, Xml, Image, Raw };
 
     RequestId id = 0;
     Kind kind = Kind::Text;
@@ -32,6 +32,7 @@ struct CurlWeb::Transfer {
     TextDone textDone;
     XmlDone xmlDone;
     ImageDone imageDone;
+    RawDone rawDone;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -85,6 +86,14 @@ RequestId CurlWeb::getImage(const std::string& url, ImageDone done) {
     transfer->cap = m_options.limits.maxImageBytes;
     transfer->imageDone = std::move(done);
     return start("GET", url, std::move(transfer));
+}
+
+RequestId CurlWeb::fetch(const std::string& url, const std::string* body, std::size_t cap, RawDone done) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->kind = Transfer::Kind::Raw;
+    transfer->cap = cap;
+    transfer->rawDone = std::move(done);
+    return start(body ? "POST" : "GET", url, std::move(transfer), body);
 }
 
 RequestId CurlWeb::start(const std::string& method, const std::string& url, std::unique_ptr<Transfer> transfer,
@@ -191,6 +200,13 @@ CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome&
             if (done) done(std::move(answer));
         };
     }
+    case Transfer::Kind::Raw: {
+        settle(transfer.id, outcome);
+        return [done = std::move(transfer.rawDone), outcome,
+                body = outcome.ok() ? std::move(transfer.body) : std::string()]() mutable {
+            if (done) done(outcome, std::move(body));
+        };
+    }
     case Transfer::Kind::Image: break;
     }
     ImageAnswer answer = imageAnswerFrom(outcome, transfer.body, m_options.limits);
@@ -217,9 +233,12 @@ std::size_t CurlWeb::pending() const { return m_transfers.size() + m_ready.size(
 
 std::vector<WebRecord> CurlWeb::records() const { return {m_records.begin(), m_records.end()}; }
 
-void CurlWeb::idle(long ms) {
+void CurlWeb::idle(long ms) { waitForActivity(ms, -1); }
+
+void CurlWeb::waitForActivity(long ms, int fd) {
     if (!m_ready.empty() || !m_multi) return;
-    curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(ms), nullptr);
+    curl_waitfd extra{fd, CURL_WAIT_POLLIN, 0};
+    curl_multi_poll(m_multi, fd >= 0 ? &extra : nullptr, fd >= 0 ? 1 : 0, static_cast<int>(ms), nullptr);
 }
 
 } // namespace dulcora

@@ -1,7 +1,9 @@
 #pragma once
-// The real web client, on libcurl's multi interface: transfers advance a little inside each
-// poll() and never block the loop. Only http and https are spoken (redirects included), TLS
-// peers are verified, and each answer is capped in time and size.
+// The web client on libcurl's multi interface: transfers advance a little inside each poll()
+// and never block. Only http and https are spoken (redirects included), TLS peers are
+// verified, and each answer is capped in time and size. The game itself does not load it:
+// libcurl and its TLS libraries run in dulcora-web, the helper HelperWeb starts on the
+// first request (see docs/window.md).
 #include "platform/services/Web.hpp"
 
 #include <deque>
@@ -26,6 +28,12 @@ public:
     RequestId post(const std::string& url, const std::string& body, TextDone done) override;
     RequestId getXml(const std::string& url, XmlDone done) override;
     RequestId getImage(const std::string& url, ImageDone done) override;
+    // The bare transfer the three above are made of: the answer's bytes, capped at `cap`,
+    // with no reading of them. `body` is sent as a POST's (null: a GET).
+    using RawDone = std::function<void(WebOutcome, std::string)>;
+    RequestId fetch(const std::string& url, const std::string* body, std::size_t cap, RawDone done);
+    // Sleeps up to `ms`, or until a transfer or the file `fd` (-1: none) has something to read.
+    void waitForActivity(long ms, int fd);
     void poll() override;
     [[nodiscard]] std::size_t pending() const override;
     [[nodiscard]] std::vector<WebRecord> records() const override;

@@ -30,6 +30,15 @@ u32 load(const std::uint8_t* p) {
 }
 void store(std::uint8_t* p, u32 v) { std::memcpy(p, &v, 4); }
 
+// `count` pixels of `v` from `p`: one, then copies of what is filled, doubling, so the clear
+// of a frame runs at the speed of memcpy rather than a store a pixel.
+void fill(std::uint8_t* p, std::size_t count, u32 v) {
+    if (count == 0) return;
+    store(p, v);
+    const std::size_t bytes = count * 4;
+    for (std::size_t done = 4; done < bytes; done *= 2) std::memcpy(p + done, p, std::min(done, bytes - done));
+}
+
 // Straight to premultiplied, two channels per multiply.
 u32 premultiply(u32 p) {
     u32 a = p >> 24;
@@ -546,7 +555,7 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
     auto paintBand = [&](int from, int to) {
         const std::size_t first = static_cast<std::size_t>(from) * target.width,
                           last = static_cast<std::size_t>(to) * target.width;
-        for (std::size_t i = first; i < last; ++i) store(&target.rgba[i * 4], c);
+        fill(target.rgba.data() + first * 4, last - first, c);
         for (const auto& [index, within] : pieces) paintRows(ready[index], within, target, viewInv, from, to);
         if (clear.a == 255) return; // painting over opaque stays opaque
         for (std::size_t i = first; i < last; ++i) {
@@ -555,11 +564,10 @@ void SoftwareRenderer::render(const RenderList& list, Image& target, Rgba clear,
             for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>(std::min(255, (q[k] * 255 + q[3] / 2) / q[3]));
         }
     };
-    const int bands =
-        m_runBands
-            ? std::clamp(std::min(target.height / 32, static_cast<int>(n / std::max<std::size_t>(1, m_pixelsPerBand))),
-                         1, m_bands)
-            : 1;
+    // Several bands a thread: a screen's busy rows are seldom spread evenly, and a thread done
+    // with a light band takes the next one instead of waiting for the heaviest.
+    const bool worthBands = m_runBands && n >= 2 * std::max<std::size_t>(1, m_pixelsPerBand);
+    const int bands = worthBands ? std::clamp(target.height / 32, 1, m_bands * kBandsPerThread) : 1;
     if (bands <= 1) {
         paintBand(0, target.height);
     } else {

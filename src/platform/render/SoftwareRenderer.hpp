@@ -58,14 +58,15 @@ public:
     // Output pixels the last render filled (the items' covers as planned).
     [[nodiscard]] long long painted() const { return m_painted; }
 
-    // Paints each frame in up to `count` bands of rows, handed to `run`, which calls its
-    // second argument once for every band number from 0 to its first argument - 1, on any
-    // threads, and returns when all are done (a pool of the desktop's threads; this class
-    // starts none). The pixels are those of painting in one band. A band has at least 32
-    // rows and `pixelsPerBand` pixels: waking threads for a small frame costs more CPU than
-    // it saves time.
+    // Paints each frame in bands of rows for `count` threads (up to kBandsPerThread bands
+    // each), handed to `run`, which calls its second argument once for every band number from
+    // 0 to its first argument - 1, on any threads, and returns when all are done (a pool of
+    // the desktop's threads; this class starts none). The pixels are those of painting in one
+    // band. A band has at least 32 rows, and a frame of less than twice `pixelsPerBand` pixels
+    // is painted in one: waking threads for a small frame costs more CPU than it saves time.
     using BandRunner = std::function<void(int bands, const std::function<void(int band)>& paint)>;
     void setBands(int count, BandRunner run, std::size_t pixelsPerBand = 400000);
+    static constexpr int kBandsPerThread = 3;
 
     // Bytes of the drawings cut from sheets' copies and kept for the next renders.
     [[nodiscard]] std::size_t cutBytes() const { return m_cutBytes; }

@@ -19,6 +19,7 @@ namespace {
 struct Check {
     std::mutex lock;
     bool begun = false, done = false;
+    std::optional<bool> assumedArrived; // set by tests: the helper is not asked
     pid_t pid = -1;
     int fd = -1;
     std::optional<std::string> answer;
@@ -63,6 +64,25 @@ void begin() {
         return;
     }
     c.fd = fds[0];
+}
+
+bool answered() {
+    begin();
+    Check& c = state();
+    std::lock_guard guard(c.lock);
+    if (c.assumedArrived) return *c.assumedArrived;
+    if (c.done) return true;
+    // The helper prints its answer and exits: the pipe's far end is closed once it is in.
+    pollfd p{c.fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+void assumeForTesting(std::optional<std::string> name, bool arrived) {
+    Check& c = state();
+    std::lock_guard guard(c.lock);
+    c.begun = c.done = true;
+    c.answer = std::move(name);
+    c.assumedArrived = arrived;
 }
 
 std::optional<std::string> renderer() {

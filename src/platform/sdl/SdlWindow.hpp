@@ -4,11 +4,13 @@
 // exactly, each direction on its own, no border; or, with `keepAspect`, shown whole in its own
 // shape with a cocoa border around it. Input comes out as plain InputEvents in stage units.
 //
-// Two ways to draw, picked at open: the geometry path hands every drawing to SDL's renderer
-// (hardware when there is one) as textured quads; the software path paints the frame with
-// the SoftwareRenderer at the drawable size and shows it as one streaming texture. The
-// geometry path is the default; the software path is used when the renderer cannot blend
-// premultiplied colour. The caller redraws only when something changed (or on Exposed).
+// Two ways to draw: the geometry path hands every drawing to SDL's renderer (hardware when
+// there is one) as textured quads; the software path paints the frame with the
+// SoftwareRenderer at the drawable size and shows it as one streaming texture. With `Auto`
+// the window opens on the software path at once and moves to the geometry path, once, when
+// dulcora-gl-check names a hardware OpenGL (see GlCheck.hpp); the software path is also used
+// when the renderer cannot blend premultiplied colour. The caller redraws only when something
+// changed (or on Exposed).
 //
 // SDL types never leave src/platform/sdl; this header has none.
 #include <memory>
@@ -87,6 +89,7 @@ public:
 private:
     struct Impl;
     explicit SdlWindow(std::unique_ptr<Impl> impl);
+    bool draw(const RenderList& list, Image* readBack);
     std::unique_ptr<Impl> m;
 };
 

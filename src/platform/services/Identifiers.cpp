@@ -1,8 +1,6 @@
 #include "platform/services/Identifiers.hpp"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include <string>
 
 namespace dulcora {
 
@@ -18,16 +16,35 @@ bool isIdPart(std::string_view part) {
     return true;
 }
 
-struct UrlFree {
-    void operator()(CURLU* h) const { curl_url_cleanup(h); }
-};
+bool isHostCharacter(char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '.' || c == '_'; }
 
-std::string urlPart(CURLU* handle, CURLUPart part) {
-    char* text = nullptr;
-    if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || text == nullptr) return {};
-    std::string copy(text);
-    curl_free(text);
-    return copy;
+// A host name or IPv4 address, or an IPv6 address in brackets; then an optional port.
+bool isAuthority(std::string_view authority) {
+    std::string_view host = authority, port;
+    if (!host.empty() && host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos || close == 1) return false;
+        for (char c : host.substr(1, close - 1))
+            if (!isDigit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F') && c != ':' && c != '.') return false;
+        port = host.substr(close + 1);
+        if (!port.empty() && port.front() != ':') return false;
+        host = host.substr(0, close + 1);
+    } else {
+        const std::size_t colon = host.find(':');
+        if (colon != std::string_view::npos) port = host.substr(colon), host = host.substr(0, colon);
+        if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+        for (char c : host)
+            if (!isHostCharacter(c)) return false;
+    }
+    if (port.empty()) return true;
+    port.remove_prefix(1); // the colon
+    if (port.empty() || port.size() > 5) return false;
+    unsigned value = 0;
+    for (char c : port) {
+        if (!isDigit(c)) return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value >= 1 && value <= 65535;
 }
 
 } // namespace
@@ -76,22 +93,21 @@ std::string printableForLog(std::string_view text) {
     return out;
 }
 
+// Read here rather than by the web library, which lives in the web helper, not the game.
 bool isWebAddress(std::string_view url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c >= 0x7F) return false;
-    std::unique_ptr<CURLU, UrlFree> handle(curl_url());
-    if (!handle) return false;
-    const std::string text(url);
-    if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
-    const std::string scheme = urlPart(handle.get(), CURLUPART_SCHEME);
-    if (scheme != "http" && scheme != "https") return false;
-    // The scheme must be written out: curl would otherwise guess one for "host/path".
-    std::string head = text.substr(0, scheme.size() + 3);
-    for (char& c : head)
+    std::string lower(url.substr(0, 8));
+    for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (head != scheme + "://") return false;
-    if (urlPart(handle.get(), CURLUPART_HOST).empty()) return false;
-    return urlPart(handle.get(), CURLUPART_USER).empty() && urlPart(handle.get(), CURLUPART_PASSWORD).empty();
+    std::size_t at = 0;
+    if (lower.rfind("http://", 0) == 0) at = 7;
+    else if (lower.rfind("https://", 0) == 0) at = 8;
+    else return false;
+    std::string_view rest = url.substr(at);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    // No user or password: nothing secret rides in an address.
+    return authority.find('@') == std::string_view::npos && isAuthority(authority);
 }
 
 } // namespace dulcora

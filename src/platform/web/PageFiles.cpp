@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/services/ImageCodec.hpp"
+#include "platform/web/Page.hpp"
 
 namespace dulcora {
 
@@ -37,6 +38,7 @@ public:
     [[nodiscard]] int width() const override { return m_w; }
     [[nodiscard]] int height() const override { return m_h; }
     [[nodiscard]] std::size_t bytes() const override { return m_size; }
+    [[nodiscard]] const std::string& path() const { return m_path; }
 
 private:
     PageFiles& m_files;
@@ -47,11 +49,19 @@ private:
 
 } // namespace
 
+const std::string* pageFileOf(const SheetCopy& copy) {
+    const auto* file = dynamic_cast<const PngFileCopy*>(&copy);
+    return file ? &file->path() : nullptr;
+}
+
 std::shared_ptr<const SheetCopy> PageFiles::readCompact(const std::string& path) {
     // The size from the PNG's header (its first chunk, IHDR); anything else is left to
     // readImage, which says what is wrong with it.
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
+    if (!f) {
+        fileMissingWhileDownloading();
+        return nullptr;
+    }
     unsigned char head[24];
     const bool whole = std::fread(head, 1, sizeof head, f) == sizeof head && std::fseek(f, 0, SEEK_END) == 0;
     const long size = whole ? std::ftell(f) : -1;
@@ -70,7 +80,10 @@ std::shared_ptr<const SheetCopy> PageFiles::readCompact(const std::string& path)
 
 std::optional<std::string> PageFiles::read(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
+    if (!f) {
+        fileMissingWhileDownloading(); // it may be in a package still on its way
+        return std::nullopt;
+    }
     std::string bytes;
     char buf[65536];
     std::size_t n;

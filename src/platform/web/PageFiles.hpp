@@ -16,6 +16,9 @@ public:
     std::shared_ptr<const SheetCopy> readCompact(const std::string& path) override;
 };
 
+// The page file a sheet kept by readCompact comes from; null for any other copy.
+[[nodiscard]] const std::string* pageFileOf(const SheetCopy& copy);
+
 // Writes `bytes` to `path` in the page's file system (driver screenshots); false on failure.
 bool writePageFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -1,10 +1,13 @@
 #include "platform/web/WebGLRenderer.hpp"
 
 #include <GLES2/gl2.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/web/PageFiles.hpp"
 
 namespace dulcora {
 
@@ -78,16 +81,13 @@ void main() {
 }
 )";
 
+// Only queued: the GPU compiles while the page does other work, and the first question about a
+// shader's state would wait for it (a third of a second under a software renderer), so the
+// state is asked for once, when the renderer is first needed (linked()).
 unsigned compile(GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
 }
 
@@ -98,11 +98,6 @@ bool sameMatrix(const std::optional<ColorMatrix>& a, const std::optional<ColorMa
 
 unsigned link(const char* vertex, const char* fragment) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
@@ -111,15 +106,15 @@ unsigned link(const char* vertex, const char* fragment) {
     glBindAttribLocation(p, 2, "aMul");
     glBindAttribLocation(p, 3, "aOff");
     glLinkProgram(p);
-    glDeleteShader(vs);
+    glDeleteShader(vs); // they go with the program
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(p);
-        return 0;
-    }
     return p;
+}
+
+bool linked(unsigned program) {
+    GLint ok = 0;
+    if (program) glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok != 0;
 }
 
 // A lost context is taken back (the handlers say so, which lets the browser restore it); while
@@ -134,6 +129,36 @@ EM_BOOL onContextRestored(int, const void*, void* self) {
     return EM_TRUE;
 }
 
+// The page's decoder of art sheets (page.js, decode.js). The JavaScript is not C++: the
+// formatter must leave it as written.
+// clang-format off
+// 1: the decoded picture is there; 0: still decoding; -1: the program decodes it itself.
+EM_JS(int, dulcora_sheet_state, (const char* path), {
+    const s = Module.dulcoraSheets;
+    if (!s) return -1;
+    const state = s.ask(UTF8ToString(path)).state;
+    return state === 'ready' ? 1 : state === 'pending' ? 0 : -1;
+});
+// Uploads the decoded picture into the bound texture; 0 when it is not the sheet's size.
+EM_JS(int, dulcora_sheet_put, (const char* path, int w, int h), {
+    const bitmap = Module.dulcoraSheets.take(UTF8ToString(path));
+    if (!bitmap) return 0;
+    const fits = bitmap.width === w && bitmap.height === h;
+    if (fits) GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, bitmap);
+    bitmap.close();
+    return fits ? 1 : 0;
+});
+// Copies the sheet's opaque blocks to `out` (`n` bytes): 1 done, 0 not there yet, -1 never.
+EM_JS(int, dulcora_sheet_solid, (const char* path, unsigned char* out, int n), {
+    const solid = Module.dulcoraSheets ? Module.dulcoraSheets.takeSolid(UTF8ToString(path)) : 'none';
+    if (!solid) return 0;
+    if (solid === 'none' || solid.length !== n) return -1;
+    HEAPU8.set(solid, out);
+    return 1;
+});
+EM_JS(void, dulcora_sheets_forget, (), { if (Module.dulcoraSheets) Module.dulcoraSheets.forget(); });
+// clang-format on
+
 } // namespace
 
 WebGLRenderer::WebGLRenderer(const char* canvas) : m_canvas(canvas) {
@@ -143,23 +168,29 @@ WebGLRenderer::WebGLRenderer(const char* canvas) : m_canvas(canvas) {
 }
 
 void WebGLRenderer::setUp() {
-    GLuint p = link(kVertex, kFragment);
-    GLuint fast = link(kFastVertex, kFastFragment);
-    if (!p || !fast) {
-        if (p) glDeleteProgram(p);
-        if (fast) glDeleteProgram(fast);
-        return;
-    }
-    m_program = p;
-    m_fast = fast;
-    m_uFastTex = glGetUniformLocation(fast, "uTex");
-    m_uFastView = glGetUniformLocation(fast, "uView");
-    m_uMatrix = glGetUniformLocation(p, "uMatrix");
-    m_uMatrixOff = glGetUniformLocation(p, "uMatrixOff");
-    m_uHasMatrix = glGetUniformLocation(p, "uHasMatrix");
-    m_uTex = glGetUniformLocation(p, "uTex");
-    m_uView = glGetUniformLocation(p, "uView");
+    m_program = link(kVertex, kFragment);
+    m_fast = link(kFastVertex, kFastFragment);
+    m_checked = false;
     glGenBuffers(1, &m_buffer);
+}
+
+bool WebGLRenderer::ready() {
+    if (m_checked) return m_program != 0;
+    m_checked = true;
+    if (!linked(m_program) || !linked(m_fast)) {
+        if (m_program) glDeleteProgram(m_program);
+        if (m_fast) glDeleteProgram(m_fast);
+        m_program = m_fast = 0;
+        return false;
+    }
+    m_uFastTex = glGetUniformLocation(m_fast, "uTex");
+    m_uFastView = glGetUniformLocation(m_fast, "uView");
+    m_uMatrix = glGetUniformLocation(m_program, "uMatrix");
+    m_uMatrixOff = glGetUniformLocation(m_program, "uMatrixOff");
+    m_uHasMatrix = glGetUniformLocation(m_program, "uHasMatrix");
+    m_uTex = glGetUniformLocation(m_program, "uTex");
+    m_uView = glGetUniformLocation(m_program, "uView");
+    return true;
 }
 
 WebGLRenderer::~WebGLRenderer() {
@@ -195,18 +226,10 @@ bool WebGLRenderer::takeRestored() {
 void WebGLRenderer::release() {
     for (auto& [img, s] : m_sheets) glDeleteTextures(1, &s.texture);
     m_sheets.clear();
+    dulcora_sheets_forget();
 }
 
-WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
-    auto it = m_sheets.find(sheet.id());
-    if (it != m_sheets.end()) {
-        it->second.lastFrame = m_frame;
-        return &it->second;
-    }
-    std::shared_ptr<const Image> pixels = sheet.pixels();
-    if (!pixels) return nullptr;
-    const Image& image = *pixels;
-    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return nullptr;
+unsigned WebGLRenderer::newTexture() {
     flush(); // the batch so far draws from the texture bound before this upload
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -215,6 +238,62 @@ WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+std::optional<bool> WebGLRenderer::uploadDecoded(const Sheet& sheet, const std::string& file) {
+    const int state = dulcora_sheet_state(file.c_str());
+    if (state < 0) return std::nullopt;
+    if (state == 0) {
+        m_waiting = true;
+        return false;
+    }
+    GLuint t = newTexture();
+    if (!dulcora_sheet_put(file.c_str(), sheet.width, sheet.height)) {
+        glDeleteTextures(1, &t);
+        return std::nullopt;
+    }
+    SheetTexture& s = m_sheets[sheet.id()];
+    s = SheetTexture{};
+    s.texture = t, s.life = sheet.lifetime(), s.released = true, s.lastFrame = m_frame;
+    s.solidFrom = file, s.width = sheet.width, s.height = sheet.height;
+    // Until the page has read its opaque blocks the sheet hides nothing: the same picture.
+    takeSolid(s);
+    return true;
+}
+
+void WebGLRenderer::takeSolid(SheetTexture& s) {
+    if (s.solidFrom.empty()) return;
+    OpaqueBlocks b;
+    b.w = s.width, b.h = s.height;
+    b.across = (b.w + OpaqueBlocks::kBlock - 1) / OpaqueBlocks::kBlock;
+    b.down = (b.h + OpaqueBlocks::kBlock - 1) / OpaqueBlocks::kBlock;
+    b.solid.resize(static_cast<std::size_t>(b.across) * b.down);
+    const int got = dulcora_sheet_solid(s.solidFrom.c_str(), b.solid.data(), static_cast<int>(b.solid.size()));
+    if (got == 0) return;
+    s.solidFrom.clear();
+    if (got < 0) return;
+    s.opaque = std::move(b);
+    s.drawings.clear(); // found without the blocks
+}
+
+WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
+    auto it = m_sheets.find(sheet.id());
+    if (it != m_sheets.end()) {
+        it->second.lastFrame = m_frame;
+        return &it->second;
+    }
+    // A sheet kept as its PNG file: the page decodes it off this thread.
+    if (auto copy = sheet.copy(); copy && !sheet.keepsPixels()) {
+        if (const std::string* file = pageFileOf(*copy)) {
+            if (auto uploaded = uploadDecoded(sheet, *file)) return *uploaded ? &m_sheets[sheet.id()] : nullptr;
+        }
+    }
+    std::shared_ptr<const Image> pixels = sheet.pixels();
+    if (!pixels) return nullptr;
+    const Image& image = *pixels;
+    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return nullptr;
+    GLuint t = newTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // The browser premultiplies while it uploads, in its own code: no pass over the sheet here
     // and no second copy of it in the heap.
@@ -222,7 +301,9 @@ WebGLRenderer::SheetTexture* WebGLRenderer::texture(const Sheet& sheet) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glPixelStorei(kUnpackPremultiplyAlpha, GL_FALSE);
     SheetTexture& s = m_sheets[sheet.id()];
-    s = {t, sheet.lifetime(), !sheet.keepsPixels(), m_frame, {}, {}};
+    s = SheetTexture{};
+    s.texture = t, s.life = sheet.lifetime(), s.released = !sheet.keepsPixels(), s.lastFrame = m_frame;
+    s.width = image.width, s.height = image.height;
     s.opaque = opaqueBlocks(image.rgba.data(), image.width, image.height, static_cast<std::size_t>(image.width) * 4);
     pixels.reset();
     // The texture holds the picture now; the heap copy comes back from the sheet's file when
@@ -357,9 +438,15 @@ void WebGLRenderer::item(const RenderItem& it, const Box& within) {
     }
 }
 
-void WebGLRenderer::draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h) {
-    if (!m_program) return;
+bool WebGLRenderer::draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h) {
+    if (!ready()) return true;
     ++m_frame;
+    // Every sheet the frame shows first: a frame is drawn whole or not at all.
+    m_waiting = false;
+    for (const RenderItem& it : list.items)
+        if (it.drawing && it.drawing->sheet) texture(*it.drawing->sheet);
+    if (m_waiting) return false;
+    for (auto& [id, s] : m_sheets) takeSolid(s);
     m_canvasW = canvasW, m_canvasH = canvasH;
     m_ox = x, m_oy = y, m_sx = w / 800.0, m_sy = h / 600.0;
     m_stageBox = {std::max(0, x), std::max(0, y), std::min(canvasW, x + w), std::min(canvasH, y + h)};
@@ -409,6 +496,7 @@ void WebGLRenderer::draw(const RenderList& list, int canvasW, int canvasH, int x
         if (drop) glDeleteTextures(1, &s.texture);
         return drop;
     });
+    return true;
 }
 
 } // namespace dulcora

@@ -27,11 +27,14 @@ public:
     WebGLRenderer(const WebGLRenderer&) = delete;
     WebGLRenderer& operator=(const WebGLRenderer&) = delete;
 
-    // False when the shaders did not build (no usable WebGL).
-    [[nodiscard]] bool ready() const { return m_program != 0; }
+    // False when the shaders did not build (no usable WebGL). Asked first after the page's other
+    // start-up work, since the answer waits for the GPU to finish them.
+    [[nodiscard]] bool ready();
     // Clears the whole canvas to `border` and draws `list` into the stage's box: output pixels
-    // [x, x + w) x [y, y + h) from the canvas's top left, over white.
-    void draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h);
+    // [x, x + w) x [y, y + h) from the canvas's top left, over white. False, with nothing drawn,
+    // while a sheet the list shows is still being decoded by the page: the last picture stays
+    // and the caller draws again on a later frame.
+    bool draw(const RenderList& list, int canvasW, int canvasH, int x, int y, int w, int h);
     // Drops every texture (a module's sheets went away).
     void release();
     // The canvas's context was lost (a phone switching tabs does this) and came back: the
@@ -53,11 +56,18 @@ private:
         std::weak_ptr<const void> life; // the sheet's: expired once it is gone
         bool released = false;          // the sheet let its pixels go after the upload
         std::uint64_t lastFrame = 0;
-        OpaqueBlocks opaque;                                       // found while the pixels were at hand
+        OpaqueBlocks opaque;   // found while the pixels were at hand
+        std::string solidFrom; // the page file whose opaque blocks the page is still reading
+        int width = 0, height = 0;
         std::unordered_map<const DrawingDef*, PixelArea> drawings; // each drawing's opaque texels
     };
     using Box = PixelArea;
     SheetTexture* texture(const Sheet& sheet);
+    unsigned newTexture();
+    // The page's decoded picture of the sheet's file: uploaded (true), or not yet there
+    // (m_waiting set); nullopt when the program must decode it.
+    std::optional<bool> uploadDecoded(const Sheet& sheet, const std::string& file);
+    void takeSolid(SheetTexture& s);
     PixelArea opaqueOf(const DrawingDef& d);
     // Draws the item inside `within` only.
     void item(const RenderItem& item, const Box& within);
@@ -68,6 +78,8 @@ private:
 
     std::string m_canvas;
     bool m_restored = false;
+    bool m_checked = false; // the shaders' state was asked for
+    bool m_waiting = false; // a sheet to draw is still being decoded by the page
     unsigned m_program = 0, m_fast = 0, m_buffer = 0;
     int m_uMatrix = -1, m_uMatrixOff = -1, m_uHasMatrix = -1, m_uTex = -1, m_uView = -1;
     int m_uFastTex = -1, m_uFastView = -1;

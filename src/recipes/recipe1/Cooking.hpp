@@ -10,6 +10,9 @@
 // the frame actions of the art's clips, so the counter is only as right as the art's stop
 // frames. The ingredient set shown is `checkNum1`, the swipe target `checkNum3` and the swipe's
 // progress `starthit1`. What the player holds is only the tool cursor's frame.
+// Kept here, as no other recipe has it: one level of 63 steps on one counter that this
+// level's timeouts and the art's frame actions both advance. The steps run on the kit's step
+// runner, presses and drops on its rows, the swipes on its gesture.
 #include <string>
 
 #include "recipe_kit/Bubble.hpp"

@@ -7,6 +7,9 @@
 // The level's state is the module's `checkNum1` (requests shown) and `checkNum2` (goods
 // bought) plus this part's `values` and `result`; what the player holds is only the tool
 // cursor's frame (item aN at frame N + 27).
+// Kept here, as no other recipe's shop has it: a shuffled list asked one kind at a time, with
+// several items of a kind on the shelves. Presses and drops go through the kit's rows, the
+// requests through its bubble.
 #include <functional>
 #include <string>
 #include <vector>

@@ -10,6 +10,9 @@
 // This part also owns what the main clip's own art asks of every screen: `raiseShared`,
 // run by each frame's art before the screen's entry action, keeps the clips all screens
 // share (menu button, sound toggles, tool cursor, cover) above the screen's own art.
+// Kept here: the level select's looks and timing are this recipe's own (a grey filter and a
+// sequencer; recipe 3's hub shows icon frames through its cover, recipe 2 has no hub), and so
+// is `raiseShared`, which no other recipe's art asks for.
 #include <array>
 #include <string>
 

@@ -1,11 +1,14 @@
 // Recipe 2's step 8 (label "page8"): plates slide in one at a time, each bringing one part of
 // the cake; the parts go to their places on the cake stand in a fixed order, and twice a
 // filling is spread by rubbing its spatula over the cake, one frame of the spreading area
-// per pointer move. After the ninth placing a next button leads through the screen cover
-// to decorating.
+// per pointer move (the kit's rub). After the ninth placing a next button leads through the
+// screen cover to decorating. Presses and drops go through the kit's rows. Kept here, as no
+// other recipe has it: the table of placings, where one plate serves twice and a spatula
+// cannot be put down.
 #include <vector>
 
 #include "recipe_kit/Gestures.hpp"
+#include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -121,9 +124,31 @@ const std::vector<Placing>& placings() {
 
 class Assemble : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "page8"};
+    PressRows m_press{m_m};
+    PressRows m_releaseOver{m_m}; // the next button counts a release over it
+    DropRows m_drops{m_m, m_m.cursor()};
 
 public:
-    explicit Assemble(Recipe2& m) : PartOf(m) {}
+    // A plate counts only while it brings the current part; a part only on its place. A
+    // spatula has no drop row: it stays in the hand until its area is spread.
+    explicit Assemble(Recipe2& m) : PartOf(m) {
+        m_releaseOver.add("arrowMc01.nn01", [this](Clip&) { next(); });
+        for (int i = 1; i <= 8; ++i) m_press.add("plate" + std::to_string(i), [this](Clip& plate) { take(plate); });
+        for (std::size_t i = 0; i < placings().size(); ++i) {
+            const Placing& p = placings()[i];
+            if (p.rubbed) continue;
+            const int n = static_cast<int>(i);
+            m_drops.add({p.tool,
+                         p.tool,
+                         {std::string("decoMc.") + p.target},
+                         [this, n](const ClipPtr&) {
+                             if (n == m_current) placed();
+                         },
+                         [this, n] {
+                             if (n == m_current) missed();
+                         }});
+        }
+    }
     void attach(Clip& main) override {
         main.addFrameScript("page8", [this] { enter(); });
     }
@@ -150,7 +175,7 @@ private:
             m_m.slide(mc("decoMc"), 0, 0.5);
             plateIn();
         });
-        m_m.onPress([this](const PointerEvent& e) { press(e); });
+        m_m.onPress([this](const PointerEvent& e) { m_press.press(e); });
         m_m.onRelease([this](const PointerEvent& e) { release(e); });
         m_m.onMove([this](const PointerEvent&) { move(); });
     }
@@ -166,17 +191,16 @@ private:
         });
     }
 
-    void press(const PointerEvent& e) {
-        const ClipPtr& t = e.target;
-        if (!t || !Recipe2::on(t) || m_current >= static_cast<int>(placings().size())) return;
+    void take(Clip& t) {
+        if (m_current >= static_cast<int>(placings().size())) return;
         const Placing& p = current();
-        if (t->name() != p.plate) return;
+        if (t.name() != p.plate) return;
         // While a part or a spatula is in the hand the plate waits: a second press would
         // run its next frame again and lose the placing's order.
         if (m_m.toolFrame() != 1) return;
         m_m.play("rollsound1");
-        if (p.pressFrame == kNext) t->nextFrame();
-        else t->gotoAndStop(p.pressFrame);
+        if (p.pressFrame == kNext) t.nextFrame();
+        else t.gotoAndStop(p.pressFrame);
         m_m.show(p.alsoOnPress.clip, p.alsoOnPress.frame);
         m_m.cursor().pickUp(p.tool);
     }
@@ -208,35 +232,37 @@ private:
     }
 
     void release(const PointerEvent& e) {
-        if (e.target && e.target->name() == "nn01" && Recipe2::on(e.target)) return next();
+        if (m_releaseOver.press(e)) return;
         if (m_current >= static_cast<int>(placings().size())) return;
+        m_drops.release();
+    }
+
+    void placed() {
         const Placing& p = current();
-        // A spatula cannot be put down: it stays in the hand until its area is spread.
-        if (p.rubbed || m_m.toolFrame() != p.tool) return;
-        if (m_m.hotSpotOver(mc(std::string("decoMc.") + p.target))) {
-            m_m.play("rollsound1");
-            if (p.playsOrder3)
-                if (auto berries = mc("decoMc.order3")) berries->gotoAndPlay(2);
-            for (const auto& s : p.success) m_m.show(s.clip, s.frame);
-            if (p.successSound) m_m.play("toy3sound");
-            if (!p.playsOrder3) m_m.show("starMc", 8);
-            m_m.show("arrowMc01", 1);
-            m_m.cursor().drop();
-            m_m.disable(mc(p.plate));
-            if (p.playsOrder3) {
-                m_later.after(1000, [this] {
-                    m_m.show("starMc", 8);
-                    m_m.show(current().plate, 3);
-                    m_later.after(800, [this] { plateOut(); });
-                });
-            } else {
-                m_later.after(p.leaveMs, [this] { plateOut(); });
-            }
+        m_m.play("rollsound1");
+        if (p.playsOrder3)
+            if (auto berries = mc("decoMc.order3")) berries->gotoAndPlay(2);
+        for (const auto& s : p.success) m_m.show(s.clip, s.frame);
+        if (p.successSound) m_m.play("toy3sound");
+        if (!p.playsOrder3) m_m.show("starMc", 8);
+        m_m.show("arrowMc01", 1);
+        m_m.cursor().drop();
+        m_m.disable(mc(p.plate));
+        if (p.playsOrder3) {
+            m_later.after(1000, [this] {
+                m_m.show("starMc", 8);
+                m_m.show(current().plate, 3);
+                m_later.after(800, [this] { plateOut(); });
+            });
         } else {
-            for (const auto& s : p.miss) m_m.show(s.clip, s.frame);
-            m_m.show("arrowMc01", 1);
-            m_m.cursor().drop();
+            m_later.after(p.leaveMs, [this] { plateOut(); });
         }
+    }
+
+    void missed() {
+        for (const auto& s : current().miss) m_m.show(s.clip, s.frame);
+        m_m.show("arrowMc01", 1);
+        m_m.cursor().drop();
     }
 
     void plateOut() {

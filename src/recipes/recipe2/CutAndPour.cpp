@@ -1,8 +1,13 @@
 // Recipe 2's steps 1 and 2 (labels "page1" and "page2"). Step 1: the packs are snipped open
 // one after another by sweeping the scissors over three checkpoints along each cutting
-// line, in order; a press with the scissors in hand arms the sweep. Step 2: three turns,
-// each pouring one pack into its bowl, which mixes and then makes way for the next.
+// line, in order (the kit's swipe); a press with the scissors in hand arms the sweep. Step 2:
+// three turns, each pouring one pack into its bowl, which mixes and then makes way for the
+// next. Presses and drops go through the kit's rows. Kept here, as no other recipe has them:
+// three packs cut on one line with checkpoints that survive lifting the finger, and a bowl
+// that leaves and comes back between pours (not a bowl step: each pack has its own part of
+// the bowl and its own turn).
 #include "recipe_kit/Gestures.hpp"
+#include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -25,10 +30,12 @@ class CutPacks : public PartOf<Recipe2> {
                          [this] { return checkpoints(); },
                          SwipeGesture::Store::flags(m_m.touchval11, {&m_m.touchval21, &m_m.touchval31}),
                          {true, false, SwipeGesture::OnRelease::KeepsAll}};
+    PressRows m_press{m_m};
 
 public:
     explicit CutPacks(Recipe2& m) : PartOf(m) {
         m_m.addOp("cookFunc_3", [this](Clip&) { cookFunc_3(); });
+        m_press.add("cut01", [this](Clip& scissors) { takeScissors(scissors); });
     }
     void attach(Clip& main) override {
         main.addFrameScript("page1", [this] { enter(); });
@@ -66,14 +73,17 @@ private:
         m_m.enable(m_m.mc("cut01"));
     }
 
+    // A press with the scissors in hand arms the sweep, wherever it lands.
     void press(const PointerEvent& e) {
         if (m_m.toolFrame() == kCutter) m_swipe.press();
-        const ClipPtr& t = e.target;
-        if (!t || t->name() != "cut01" || !Recipe2::on(t)) return;
+        m_press.press(e);
+    }
+
+    void takeScissors(Clip& scissors) {
         m_m.play("rollsound1");
         m_m.show("pack01", 3);
         m_m.show("cut01", 4);
-        m_m.disable(t);
+        m_m.disable(scissors.shared_from_this());
         m_m.cursor().pickUp(kCutter);
     }
 
@@ -119,9 +129,16 @@ private:
 
 class PourPacks : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "page2"};
+    PressRows m_press{m_m};
+    DropRows m_drops{m_m, m_m.cursor()};
 
 public:
     explicit PourPacks(Recipe2& m) : PartOf(m) {
+        for (int r = 1; r <= 3; ++r) {
+            m_press.add(nth("pack00", r), [this, r](Clip& p) { take(p, r); });
+            m_drops.add(
+                {2 + r, 2 + r, {"bowlMc.hitMc"}, [this, r](const ClipPtr&) { pour(r); }, [this, r] { putBack(r); }});
+        }
         for (int r = 1; r <= 3; ++r) m_m.addOp(nth("a1", r) + "End", [this, r](Clip&) { poured(r); });
         m_m.addOp("cookFunct_3", [this](Clip&) { bowlLeaves(1); });
         m_m.addOp("cookFunct_6", [this](Clip&) { bowlLeaves(2); });
@@ -142,8 +159,8 @@ private:
         for (int r = 1; r <= 3; ++r)
             if (auto p = pack(r)) p->setX(1200);
         m_later.after(100, [this] { turn(1); });
-        m_m.onPress([this](const PointerEvent& e) { press(e); });
-        m_m.onRelease([this](const PointerEvent&) { release(); });
+        m_m.onPress([this](const PointerEvent& e) { m_press.press(e); });
+        m_m.onRelease([this](const PointerEvent&) { m_drops.release(); });
     }
 
     void turn(int r) {
@@ -163,34 +180,26 @@ private:
         });
     }
 
-    void press(const PointerEvent& e) {
-        const ClipPtr& t = e.target;
-        if (!t || !Recipe2::on(t) || !m_m.handsFree()) return;
-        for (int r = 1; r <= 3; ++r) {
-            if (t->name() != nth("pack00", r)) continue;
-            m_m.play("rollsound1");
-            m_m.show(nth("bowlMc.a1", r), 2);
-            t->gotoAndStop(4);
-            m_m.cursor().pickUp(2 + r);
-            return;
-        }
+    void take(Clip& p, int r) {
+        if (!m_m.handsFree()) return;
+        m_m.play("rollsound1");
+        m_m.show(nth("bowlMc.a1", r), 2);
+        p.gotoAndStop(4);
+        m_m.cursor().pickUp(2 + r);
     }
 
-    void release() {
-        const int r = m_m.toolFrame() - 2;
-        if (r < 1 || r > 3) return;
-        auto part = m_m.mc(nth("bowlMc.a1", r));
-        if (m_m.hotSpotOver(m_m.mc("bowlMc.hitMc"))) {
-            m_m.play("rollsound1");
-            if (part) part->gotoAndPlay(3);
-            m_m.show(nth("pack00", r), 4);
-            m_m.cursor().drop();
-            m_m.disable(pack(r));
-        } else {
-            if (part) part->gotoAndStop(1);
-            m_m.show(nth("pack00", r), 3);
-            m_m.cursor().drop();
-        }
+    void pour(int r) {
+        m_m.play("rollsound1");
+        if (auto part = m_m.mc(nth("bowlMc.a1", r))) part->gotoAndPlay(3);
+        m_m.show(nth("pack00", r), 4);
+        m_m.cursor().drop();
+        m_m.disable(pack(r));
+    }
+
+    void putBack(int r) {
+        if (auto part = m_m.mc(nth("bowlMc.a1", r))) part->gotoAndStop(1);
+        m_m.show(nth("pack00", r), 3);
+        m_m.cursor().drop();
     }
 
     // The pouring part's last frame: praise, the empty pack, and the bowl makes way 1 s later.

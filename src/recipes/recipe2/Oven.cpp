@@ -2,7 +2,11 @@
 // it one frame on and readies exactly the next action, mostly after a second's pause, with
 // hint arrows whose press areas `hit01` to `hit05` count only while their hint is up: open,
 // pan in, close, bake, done, open, take out, close; then the sponge is turned out onto the
-// plate and cut with the knife. Clips are enabled here without hover feedback.
+// plate and cut with the knife. Clips are enabled here without hover feedback. Presses and
+// drops go through the kit's rows; the oven's sequence is this recipe's own (recipe 3 bakes
+// seven layers by its own hint and oven frame pairs), and so are the glove and the knife,
+// which stay in the hand away from their targets.
+#include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -16,6 +20,8 @@ constexpr int kPanIn = 14, kGlove = 15, kPanOut = 16, kKnife = 17;
 
 class Oven : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "page5"};
+    PressRows m_press{m_m};
+    DropRows m_drops{m_m, m_m.cursor()};
 
 public:
     explicit Oven(Recipe2& m) : PartOf(m) {
@@ -25,6 +31,8 @@ public:
         });
         m_m.addOp("cookFunq_6", [this](Clip&) { hint(5, "hit03"); });
         m_m.addOp("cookFunq_15", [this](Clip&) { cookFunq_15(); });
+        pressRows();
+        dropRows();
     }
     void attach(Clip& main) override {
         main.addFrameScript("page5", [this] { enter(); });
@@ -72,27 +80,43 @@ private:
             if (auto p = pan()) p->setX(500);
             m_m.show("anicallMc", 5);
         });
-        m_m.onPress([this](const PointerEvent& e) { press(e); });
-        m_m.onRelease([this](const PointerEvent&) { release(); });
+        m_m.onPress([this](const PointerEvent& e) { m_press.press(e); });
+        m_m.onRelease([this](const PointerEvent&) { m_drops.release(); });
     }
 
-    void press(const PointerEvent& e) {
-        const ClipPtr& t = e.target;
-        if (!t || !Recipe2::on(t) || !m_m.handsFree()) return;
-        const std::string& name = t->name();
-        if (name == "oven01" && (ovenFrame() == 3 || ovenFrame() == 13)) return openDoor(t);
-        if (name == "pan01" && t->currentFrame() == 3) return takePan(t, kPanIn, [this] { ovenOn(); });
-        if (name == "pan01" && t->currentFrame() == 6) return takePan(t, kPanOut, [this] { m_m.show("plate01", 3); });
-        if (name == "knife01") {
+    // Every press waits for an empty hand; the oven and the pan count only on the frames
+    // that wait for them.
+    void pressRows() {
+        auto row = [this](const std::string& path, std::function<void(Clip&)> act) {
+            m_press.add(path, [this, act = std::move(act)](Clip& c) {
+                if (m_m.handsFree()) act(c);
+            });
+        };
+        row("oven01", [this](Clip& o) {
+            if (o.currentFrame() == 3 || o.currentFrame() == 13) openDoor(o.shared_from_this());
+        });
+        row("pan01", [this](Clip& p) {
+            if (p.currentFrame() == 3) takePan(p.shared_from_this(), kPanIn, [this] { ovenOn(); });
+            else if (p.currentFrame() == 6) takePan(p.shared_from_this(), kPanOut, [this] { m_m.show("plate01", 3); });
+        });
+        row("knife01", [this](Clip& k) {
             m_m.play("rollsound1");
-            buttonOff(t);
+            buttonOff(k.shared_from_this());
             m_m.show("plate01", 24);
-            t->nextFrame();
+            k.nextFrame();
             m_m.cursor().pickUp(kKnife);
-            return;
-        }
+        });
         for (int n = 1; n <= 5; ++n)
-            if (name == "hit0" + std::to_string(n)) return pressArea(t, n);
+            row("arrowMc01.hit0" + std::to_string(n), [this, n](Clip& a) { pressArea(a.shared_from_this(), n); });
+    }
+
+    // The glove counts only on the pan and the knife only on the plate: anywhere else they
+    // stay in the hand.
+    void dropRows() {
+        m_drops.add({kPanIn, kPanIn, {"oven01.ff"}, [this](const ClipPtr&) { panIn(); }, [this] { missPanIn(); }});
+        m_drops.add({kGlove, kGlove, {"pan01"}, [this](const ClipPtr&) { dropGlove(); }, {}, true});
+        m_drops.add({kPanOut, kPanOut, {"plate01"}, [this](const ClipPtr&) { panOut(); }, [this] { missPanOut(); }});
+        m_drops.add({kKnife, kKnife, {"plate01"}, [this](const ClipPtr&) { dropKnife(); }, {}, true});
     }
 
     void openDoor(const ClipPtr& o) {
@@ -170,26 +194,15 @@ private:
         });
     }
 
-    void release() {
-        switch (m_m.toolFrame()) {
-        case kPanIn: return dropPanIn();
-        case kGlove: return dropGlove();
-        case kPanOut: return dropPanOut();
-        case kKnife: return dropKnife();
-        default: return;
-        }
+    void missPanIn() {
+        if (auto o = oven()) o->prevFrame(); // back to the opening door, with its sound again
+        m_m.show("pan01", 3);
+        m_m.cursor().drop();
     }
 
-    void dropPanIn() {
-        auto o = oven();
-        if (!o || !m_m.hotSpotOver(o->child("ff"))) {
-            if (o) o->prevFrame(); // back to the opening door, with its sound again
-            m_m.show("pan01", 3);
-            m_m.cursor().drop();
-            return;
-        }
+    void panIn() {
         m_m.play("rollsound1");
-        o->nextFrame();
+        oven()->nextFrame();
         m_m.cursor().drop();
         buttonOff(pan());
         m_later.after(1000, [this] {
@@ -198,9 +211,7 @@ private:
         });
     }
 
-    // Only the pan takes the glove; anywhere else it stays in the hand.
     void dropGlove() {
-        if (!m_m.hotSpotOver(pan())) return;
         m_m.play("rollsound1");
         if (auto p = pan()) p->nextFrame();
         m_m.cursor().drop();
@@ -212,13 +223,13 @@ private:
         });
     }
 
-    void dropPanOut() {
-        if (!m_m.hotSpotOver(plate())) {
-            m_m.show("pan01", 6);
-            m_m.show("plate01", 1);
-            m_m.cursor().drop();
-            return;
-        }
+    void missPanOut() {
+        m_m.show("pan01", 6);
+        m_m.show("plate01", 1);
+        m_m.cursor().drop();
+    }
+
+    void panOut() {
         m_m.play("rollsound1");
         if (auto p = plate()) p->play();
         m_m.cursor().drop();
@@ -236,9 +247,7 @@ private:
         });
     }
 
-    // Only the plate takes the knife.
     void dropKnife() {
-        if (!m_m.hotSpotOver(plate())) return;
         m_m.play("rollsound1");
         if (auto p = plate()) p->play();
         m_m.cursor().drop();

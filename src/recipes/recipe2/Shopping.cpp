@@ -2,9 +2,13 @@
 // the nine right goods go into the bag, the nine wrong ones come back with a gentle "no";
 // the shopping list shows itself for six seconds, then waits behind its card button. The
 // ninth purchase brings the next button, which closes the cover on the way to step 1.
+// Presses and drops go through the kit's rows and the praise is the kit's bubble. Kept here,
+// as no other recipe's shop has them: the doors, which a miss closes again, goods bought in
+// any order, and the list card.
 #include <cmath>
 
 #include "recipe_kit/Bubble.hpp"
+#include "recipe_kit/PointerRows.hpp"
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"
@@ -27,9 +31,14 @@ class Shopping : public PartOf<Recipe2> {
     ScreenTimeouts m_later{m_m, "purchasePage"};
     // The shopkeeper's praise: faded in and out in 1 s.
     Bubble m_praise{m_m, "bgClip.bubbleMc", {Bubble::Entrance::Fade, 1, Easing::QuintOut, 0, Bubble::Exit::Fade, 1}};
+    PressRows m_press{m_m};
+    DropRows m_drops{m_m, m_m.cursor()};
 
 public:
-    explicit Shopping(Recipe2& m) : PartOf(m) {}
+    explicit Shopping(Recipe2& m) : PartOf(m) {
+        pressRows();
+        dropRows();
+    }
     void attach(Clip& main) override {
         main.addFrameScript(kLabel, [this] { enter(); });
     }
@@ -67,8 +76,8 @@ private:
             keeper->gotoAndStop(3);
         }
         if (auto bag = shop("bagMc")) bag->setVisible(false);
-        m_m.stageOn(PointerEventType::Down, "shopDown", [this](const PointerEvent& e) { press(e); });
-        m_m.stageOn(PointerEventType::Up, "shopUp", [this](const PointerEvent& e) { release(e); });
+        m_m.stageOn(PointerEventType::Down, "shopDown", [this](const PointerEvent& e) { m_press.press(e); });
+        m_m.stageOn(PointerEventType::Up, "shopUp", [this](const PointerEvent&) { m_drops.release(); });
     }
 
     void opening() {
@@ -115,25 +124,17 @@ private:
             if (auto door = shop(nth("glassMc", n)); door && door->currentFrame() == 15) door->gotoAndPlay(16);
     }
 
-    void press(const PointerEvent& e) {
-        const ClipPtr& t = e.target;
-        if (!t) return;
-        const std::string& name = t->name();
-        for (int n = 1; n <= kDoors; ++n) {
-            if (name != nth("glassMc", n) || !Recipe2::on(t)) continue;
-            if (auto hint = mc("arrowMc01"); hint && hint->currentFrame() == kFirstDoorHint) m_m.show("arrowMc01", 1);
-            m_m.play("rollsound");
-            if (t->currentFrame() == 1) t->gotoAndPlay(2);
-            else if (t->currentFrame() == 15) t->gotoAndPlay(16);
-            return;
+    // The doors, the goods, the list's card and its close button, and the next button.
+    void pressRows() {
+        for (int n = 1; n <= kDoors; ++n)
+            m_press.add("bgClip." + nth("glassMc", n), [this](Clip& door) { knock(door); });
+        for (int n = 1; n <= kGoods; ++n) {
+            m_press.add("bgClip." + nth("objMc", n), [this, n](Clip& item) { take(item, kRightTool + n); });
+            m_press.add("bgClip." + nth("wrongItem", n), [this, n](Clip& item) { take(item, kWrongTool + n); });
         }
-        for (int n = 1; n <= kGoods && m_m.handsFree(); ++n) {
-            if (name == nth("objMc", n) && Recipe2::on(t) && t->currentFrame() == 1) return take(t, kRightTool + n);
-            if (name == nth("wrongItem", n) && Recipe2::on(t) && t->currentFrame() == 1) return take(t, kWrongTool + n);
-        }
-        if (name == "clipMc" && Recipe2::on(t)) {
+        m_press.add("clipMc", [this](Clip& card) {
             m_m.play("rollsound");
-            t->setVisible(false);
+            card.setVisible(false);
             m_m.show("screenMc", 2);
             m_m.play("toy3sound");
             flyCard(TransitionDirection::In);
@@ -141,42 +142,62 @@ private:
                 m_m.enable(close);
                 close->setVisible(true);
             }
-        } else if (name == "closeBut" && Recipe2::on(t)) {
+        });
+        m_press.add("ingredientsClip.closeBut", [this](Clip&) {
             m_m.play("rollsound");
             if (auto btn = mc("clipMc")) btn->setVisible(true);
             m_m.show("screenMc", 1);
             m_m.play("toy3sound");
             flyCard(TransitionDirection::Out);
-        } else if (name == "nn02" && Recipe2::on(t)) {
+        });
+        m_press.add("arrowMc01.nn02", [this](Clip&) {
             m_m.play("rollsound1");
             m_m.show("arrowMc01", 1);
             m_m.stageOff(PointerEventType::Down, "shopDown");
             m_m.stageOff(PointerEventType::Up, "shopUp");
             m_m.coverTo(2);
-        }
+        });
     }
 
-    void take(const ClipPtr& item, int tool) {
+    // A right item counts in the bag; a wrong one there gets the gentle "no". Either way, away
+    // from the bag or wrong, it goes back on its shelf and the open doors close.
+    void dropRows() {
+        m_drops.add({kRightTool + 1,
+                     kRightTool + kGoods,
+                     {"bgClip.bagMc.hitMc"},
+                     [this](const ClipPtr&) { buy(m_m.toolFrame() - kRightTool); },
+                     [this] { putBack(); }});
+        m_drops.add({kWrongTool + 1,
+                     kWrongTool + kGoods,
+                     {"bgClip.bagMc.hitMc"},
+                     [this](const ClipPtr&) {
+                         m_m.play("rollsound");
+                         if (auto anim = mc("wrongAnim")) anim->gotoAndPlay(2);
+                         putBack();
+                     },
+                     [this] { putBack(); }});
+    }
+
+    void knock(Clip& door) {
+        if (auto hint = mc("arrowMc01"); hint && hint->currentFrame() == kFirstDoorHint) m_m.show("arrowMc01", 1);
+        m_m.play("rollsound");
+        if (door.currentFrame() == 1) door.gotoAndPlay(2);
+        else if (door.currentFrame() == 15) door.gotoAndPlay(16);
+    }
+
+    void take(Clip& item, int tool) {
+        if (!m_m.handsFree() || item.currentFrame() != 1) return;
         m_m.play("rollsound");
         m_m.cursor().pickUp(tool);
-        item->gotoAndStop(2);
+        item.gotoAndStop(2);
     }
 
-    void release(const PointerEvent&) {
+    void putBack() {
         const int tool = m_m.toolFrame();
-        const bool right = tool > kRightTool && tool <= kRightTool + kGoods;
-        const bool wrong = tool > kWrongTool && tool <= kWrongTool + kGoods;
-        if (!right && !wrong) return;
-        const int n = tool - (right ? kRightTool : kWrongTool);
-        const bool overBag = m_m.hotSpotOver(shop("bagMc.hitMc"));
-        if (right && overBag) return buy(n);
-        if (wrong && overBag) {
-            m_m.play("rollsound");
-            if (auto anim = mc("wrongAnim")) anim->gotoAndPlay(2);
-        }
+        const bool right = tool <= kRightTool + kGoods;
         closeOpenDoors();
         m_m.cursor().drop();
-        m_m.show("bgClip." + nth(right ? "objMc" : "wrongItem", n), 1);
+        m_m.show("bgClip." + nth(right ? "objMc" : "wrongItem", tool - (right ? kRightTool : kWrongTool)), 1);
     }
 
     void buy(int n) {

@@ -1,6 +1,8 @@
 // What recipe 2's numbered steps share: the staging clip `anicallMc`, whose animations bring
 // a step's items in one by one (every 10 frames an item shows a given frame) before calling
 // the step's first callback.
+// Kept here: the staging clip is recipe 2's alone (recipe 3's steps are revealed by their
+// controllers, CookFrame).
 
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"

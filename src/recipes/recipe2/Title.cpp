@@ -2,6 +2,8 @@
 // shell's own buttons parked; the sound bank starts; the sequencer `tweenmc1` brings in the
 // cook, the cakes, the sign, the toggles, the menu button and at last the play button, whose
 // click closes the screen cover on the way to the shop.
+// Kept here: the sequencer's timings and the shell buttons parked are this title's own; the
+// sound bank is the kit's.
 #include "recipe_kit/ScreenPart.hpp"
 #include "recipe_kit/ScreenTimeouts.hpp"
 #include "recipes/recipe2/Parts.hpp"

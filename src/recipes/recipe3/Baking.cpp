@@ -3,6 +3,9 @@
 // and turned out onto the board. Each press on the oven's hot spot is accepted only for the
 // pair of hint frame and oven frame listed below, and clears the hint either way. After the
 // first layer a skip button comes in that goes straight on to step 9/11.
+// Kept here, as no other recipe has it: seven layers baked in turn with a skip after the
+// first, each press checked against a pair of hint and oven frames (recipe 2's oven bakes
+// once, and its frame alone is the state).
 #include "recipes/recipe3/CookFrame.hpp"
 #include "recipes/recipe3/Frames.hpp"
 

@@ -3,6 +3,13 @@
 // into the same bowl, now on a stand mixer switched on and off (4/11, which shows the bowl where
 // step 3/11 left it and plays on); one spoonful from the batter bowl into a second bowl (5/11). The
 // vessels' own frame actions call the operations below at the end of each stretch.
+//
+// The ingredients of the jug, the mixer and step 3/11's foods run on the kit's bowl step, a drop
+// chosen by the frame the vessel waits on. Kept here, as no other recipe has them: the vessel's
+// switch on the hint pointer (written once for the blender and the mixer), the egg box that
+// gives three eggs one press at a time, and the spoon that the first bowl fills by itself and
+// that stays in the hand until it is over the second bowl.
+#include "recipe_kit/BowlStep.hpp"
 #include "recipes/recipe3/CookFrame.hpp"
 #include "recipes/recipe3/Frames.hpp"
 
@@ -13,109 +20,230 @@ namespace {
 std::string item(int i) { return "itemMc" + std::to_string(i); }
 std::string foodN(int i) { return "foodMc" + std::to_string(i); }
 
-// --- step 2/11 --------------------------------------------------------------------------
+// --- what the vessels of steps 2/11 to 4/11 share -------------------------------------------
 
-class Blender : public StepPart {
+// An ingredient offered on frame 4 and taken on 3, offered again after a miss; landing, it
+// plays the vessel on from the frame that waits for it.
+BowlStep::Ingredient offered(const std::string& name, int tool, int waiting) {
+    BowlStep::Ingredient i;
+    i.name = name;
+    i.tool = tool;
+    i.readyFrame = 4;
+    i.heldIngredient = 3;
+    i.waiting = waiting;
+    i.dropVessel = waiting + 1;
+    i.missIngredient = 4;
+    return i;
+}
+
+// When a landing clears the hint pointer: always (step 3/11's foods), or only when it starts
+// a stretch (the blender and the mixer, whose last ingredient points at the switch instead).
+enum class HintCleared { OnEveryLanding, WhenAStretchStarts };
+
+// Recipe 3's way with a vessel's ingredients: the drop follows the frame the vessel waits on,
+// the operations act only on their step's label, an ingredient is offered with a clap and
+// stops taking the pointer once it landed; the hint pointer carries towards the vessel.
+BowlStep::Rules vesselRules(Recipe3& m, int carryHint, HintCleared cleared) {
+    BowlStep::Rules r;
+    r.dropBy = BowlStep::DropBy::VesselFrame;
+    r.operationsGuarded = true;
+    r.ready = [&m](const ClipPtr& c) {
+        m.play("clap1sound");
+        m.offer(c);
+    };
+    const bool always = cleared == HintCleared::OnEveryLanding;
+    r.retire = [&m, always](const ClipPtr& c) {
+        c->setMouseEnabled(false);
+        if (always) m.hint(1);
+    };
+    r.took = [&m, carryHint](const BowlStep::Ingredient&) { m.hint(carryHint); };
+    if (!always) r.stretchStarted = [&m] { m.hint(1); };
+    r.missed = [&m] { m.hint(1); };
+    return r;
+}
+
+// --- steps 2/11 and 4/11 -------------------------------------------------------------------
+
+// The blender jug of step 2/11 and the stand mixer of step 4/11: ingredients one after another
+// into the vessel (the kit's bowl step, each drop chosen by the frame the vessel waits on; the
+// last one fills it at once), then its switch on and, once mixed, off.
+struct Mixing {
+    const char* label;
+    const char* analytics;
+    const char* down;
+    const char* up;
+    const char* music;  // started at entry, or null
+    int cookFrame;      // the cook's pose at entry (0: as the art starts it)
+    const char* vessel; // mainItem1 / mainItem3
+    int startFrame;     // shown at entry (0: left as it is)
+    const char* controller;
+    const char* startOp;
+    int toolBase; // tool frame of itemMc i is toolBase + i
+    int carryHint;
+    // The vessel's frame waiting for each ingredient, and the operation its stretch ends with
+    // (readying the next one); the last drop fills the vessel (`full`) and calls `armOp`.
+    std::vector<int> waiting;
+    std::vector<const char*> stretchOps;
+    int full, mixed; // waiting to be switched on; mixed, waiting to be switched off
+    int switchHint;
+    const char* armOp;   // the vessel full: the switch
+    const char* mixedOp; // mixing done: the mixer loop and the switch again
+    const char* cheerOp;
+    int bubbleFrame;
+    Easing bubbleEase;
+    const char* endOp;
+    bool endStopsMixer;
+    const char* nextLabel;
+};
+
+const Mixing kBlender = {
+    "level2",
+    "Recipe 3 - 2/11",
+    "downFunc2",
+    "upFunc2",
+    "bg1soundChannel",
+    0,
+    "mainItem1",
+    0,
+    "ctrlMc1",
+    "startFunc02",
+    31,
+    2,
+    {r3frame::kJugEmpty, r3frame::kJugAfterFirst, r3frame::kJugAfterSecond, r3frame::kJugAfterThird},
+    {"stepone1", "stepone2", "stepone3"},
+    r3frame::kJugFull,
+    r3frame::kJugMixed,
+    27,
+    "stepone7",
+    "stepone8",
+    "stepone4",
+    1,
+    Easing::QuintOut,
+    "stepone6",
+    true,
+    "level3"};
+
+// The bowl carries on from where step 3/11 left it; its frame action there is step 3/11's
+// and stays silent on this label.
+const Mixing kMixer = {"level4",
+                       "Recipe 3 - 4/11",
+                       "downFunc4",
+                       "upFunc4",
+                       nullptr,
+                       1,
+                       "mainItem3",
+                       r3frame::kMixerStart,
+                       "ctrlMc3",
+                       "startFunc04",
+                       41,
+                       8,
+                       {r3frame::kMixerStart, r3frame::kMixerAfterFirst, r3frame::kMixerAfterSecond},
+                       {"stepfour1", "stepfour2"},
+                       r3frame::kMixerFull,
+                       r3frame::kMixerMixed,
+                       28,
+                       "stepfour6",
+                       "stepfour7",
+                       "stepfour3",
+                       7,
+                       Easing::ElasticOut,
+                       "stepfour5",
+                       false,
+                       "level5"};
+
+class MixingStep : public StepPart {
 public:
-    explicit Blender(Recipe3& m) : StepPart(m, "level2") {
-        m_keyDown = "downFunc2";
-        m_keyUp = "upFunc2";
-        m_m.addOp("startFunc02", [this](Clip&) {
-            if (m_m.currentLabel() != m_label) return;
-            m_m.play("clap1sound");
-            m_m.offer(mc("itemMc1"));
-        });
-        op("stepone1", [this] { next("itemMc1", "itemMc2"); });
-        op("stepone2", [this] { next("itemMc2", "itemMc3"); });
-        op("stepone3", [this] { next("itemMc3", "itemMc4"); });
-        op("stepone7", [this] { armSwitch(); });
-        op("stepone8", [this] {
+    MixingStep(Recipe3& m, const Mixing& t)
+        : StepPart(m, t.label), m_t(t), m_bowl(m, m.kit().cursor(), m_later, t.label, table(),
+                                               vesselRules(m, t.carryHint, HintCleared::WhenAStretchStarts)) {
+        m_keyDown = t.down;
+        m_keyUp = t.up;
+        op(t.armOp, [this] { armSwitch(); });
+        op(t.mixedOp, [this] {
             if (auto loop = mc("mixsudCtrl")) loop->gotoAndPlay(2);
             armSwitch();
         });
-        op("stepone4", [this] {
-            if (auto last = mc("itemMc4")) last->gotoAndStop(2);
-            cheer(2, 1, Easing::QuintOut, [this] { cheerEnd(false, Easing::QuintOut, 1, "ctrlMc1", 20); });
+        op(t.cheerOp, [this] {
+            if (auto last = mc(item(count()))) last->gotoAndStop(2);
+            const Easing ease = m_t.bubbleEase;
+            cheer(2, m_t.bubbleFrame, ease, [this, ease] { cheerEnd(false, ease, 1, m_t.controller, 20); });
         });
-        op("stepone6", [this] {
-            m_m.kit().bank().stop("mixersoundChannel");
-            toNext("level3");
+        op(t.endOp, [this] {
+            if (m_t.endStopsMixer) m_m.kit().bank().stop("mixersoundChannel");
+            toNext(m_t.nextLabel);
         });
-        pressRows();
-        dropRows();
-    }
-
-private:
-    void armSwitch() {
-        m_m.hint(27);
-        if (auto hit = mc("arrowMc1.hitMc1")) hit->setButtonMode(true);
-    }
-
-    void enter() override {
-        m_m.play("bg1soundChannel");
-        enterFrame("Recipe 3 - 2/11", 0, 4, {item(1), item(2), item(3), item(4)}, "mainItem1", "ctrlMc1");
-    }
-
-    void pressRows() {
-        for (int i = 1; i <= 4; ++i) takeRow(item(i), 31 + i, 2);
-        m_press.add("arrowMc1.hitMc1", [this](Clip&) {
-            if (m_m.hintFrame() == 1) return;
-            m_m.play("rollsound1");
-            auto jug = mc("mainItem1");
-            auto sw = mc("mainItem1.blender.mc.onMc1");
-            if (jug && jug->currentFrame() == r3frame::kJugFull && m_m.hintFrame() == 27) {
-                jug->gotoAndPlay(r3frame::kJugFull + 1);
-                if (sw) sw->gotoAndStop(2);
-                m_m.hint(1);
-            } else if (jug && jug->currentFrame() == r3frame::kJugMixed && m_m.hintFrame() == 27) {
-                if (sw) sw->gotoAndStop(1);
-                if (auto loop = mc("mixsudCtrl")) loop->gotoAndStop(1);
-                m_m.kit().bank().stop("mixersoundChannel");
-                jug->gotoAndPlay(r3frame::kJugPouring);
-                m_m.hint(1);
-            }
-        });
+        m_bowl.addRows(m_press, m_drops);
+        m_press.add("arrowMc1.hitMc1", [this](Clip&) { flipSwitch(); });
         hubRow();
     }
 
-    void dropRows() {
-        m_drops.add({32,
-                     35,
-                     {"mainItem1"},
-                     [this](const ClipPtr& jug) {
-                         auto thing = mc(item(m_m.toolFrame() - 31));
-                         m_m.play("rollsound1");
-                         switch (jug->currentFrame()) {
-                         case r3frame::kJugEmpty:
-                             jug->gotoAndPlay(r3frame::kJugEmpty + 1);
-                             m_m.hint(1);
-                             break;
-                         case r3frame::kJugAfterFirst:
-                             jug->gotoAndPlay(r3frame::kJugAfterFirst + 1);
-                             m_m.hint(1);
-                             break;
-                         case r3frame::kJugAfterSecond:
-                             jug->gotoAndPlay(r3frame::kJugAfterSecond + 1);
-                             m_m.hint(1);
-                             break;
-                         case r3frame::kJugAfterThird:
-                             jug->gotoAndStop(r3frame::kJugFull);
-                             m_m.call("stepone7");
-                             break;
-                         default: break;
-                         }
-                         m_m.dropTool();
-                         if (thing) thing->setMouseEnabled(false);
-                     },
-                     [this] { missed(mc(item(m_m.toolFrame() - 31))); }});
+private:
+    [[nodiscard]] int count() const { return static_cast<int>(m_t.waiting.size()); }
+
+    [[nodiscard]] BowlStep::Table table() const {
+        BowlStep::Table t;
+        t.vessel = m_t.vessel;
+        for (int i = 1; i <= count(); ++i) {
+            BowlStep::Ingredient ing = offered(item(i), m_t.toolBase + i, m_t.waiting[static_cast<std::size_t>(i - 1)]);
+            if (i == count()) {
+                ing.dropVessel = m_t.full;
+                ing.dropStops = true;
+                ing.dropCalls = m_t.armOp;
+            }
+            t.ingredients.push_back(ing);
+        }
+        t.callbacks.push_back({m_t.startOp, {}, item(1), {}});
+        for (int i = 1; i < count(); ++i)
+            t.callbacks.push_back({m_t.stretchOps[static_cast<std::size_t>(i - 1)], {{item(i), 2}}, item(i + 1), {}});
+        return t;
     }
+
+    void enter() override {
+        if (m_t.music) m_m.play(m_t.music);
+        std::vector<std::string> things;
+        for (int i = 1; i <= count(); ++i) things.push_back(item(i));
+        enterFrame(m_t.analytics, m_t.cookFrame, 4, things, m_t.vessel, m_t.controller);
+        if (m_t.startFrame)
+            if (auto v = mc(m_t.vessel)) v->gotoAndStop(m_t.startFrame);
+    }
+
+    void armSwitch() {
+        m_m.hint(m_t.switchHint);
+        if (auto hit = mc("arrowMc1.hitMc1")) hit->setButtonMode(true);
+    }
+
+    // The switch on the full vessel starts the mixing; on the mixed one it stops the noise at
+    // once and lets the vessel play out. At any other time it only clicks.
+    void flipSwitch() {
+        if (m_m.hintFrame() == 1) return;
+        m_m.play("rollsound1");
+        auto vessel = mc(m_t.vessel);
+        auto sw = mc(std::string(m_t.vessel) + ".blender.mc.onMc1");
+        if (!vessel || m_m.hintFrame() != m_t.switchHint) return;
+        if (vessel->currentFrame() == m_t.full) {
+            vessel->gotoAndPlay(m_t.full + 1);
+            if (sw) sw->gotoAndStop(2);
+            m_m.hint(1);
+        } else if (vessel->currentFrame() == m_t.mixed) {
+            if (sw) sw->gotoAndStop(1);
+            if (auto loop = mc("mixsudCtrl")) loop->gotoAndStop(1);
+            m_m.kit().bank().stop("mixersoundChannel");
+            vessel->gotoAndPlay(m_t.mixed + 1);
+            m_m.hint(1);
+        }
+    }
+
+    const Mixing& m_t;
+    BowlStep m_bowl;
 };
 
 // --- step 3/11 --------------------------------------------------------------------------
 
 class Eggs : public StepPart {
 public:
-    explicit Eggs(Recipe3& m) : StepPart(m, "level3") {
+    explicit Eggs(Recipe3& m)
+        : StepPart(m, "level3"),
+          m_foods(m, m.kit().cursor(), m_later, "level3", foods(), vesselRules(m, 8, HintCleared::OnEveryLanding)) {
         m_keyDown = "downFunc3";
         m_keyUp = "upFunc3";
         m_m.addOp("startFunc03", [this](Clip&) {
@@ -127,12 +255,6 @@ public:
             if (auto box = mc("foodMc1")) box->setMouseEnabled(true);
             m_m.hint(7);
         });
-        op("steptwo2", [this] {
-            m_m.play("clap1sound");
-            m_m.offer(mc("foodMc2"));
-        });
-        op("steptwo3", [this] { next("foodMc2", "foodMc3"); });
-        op("steptwo4", [this] { next("foodMc3", "foodMc4"); });
         op("steptwo5", [this] {
             if (auto last = mc("foodMc4")) last->gotoAndStop(2);
             cheer(5, 4, Easing::QuintOut, [this] { cheerEnd(true, Easing::QuintOut, 4, "ctrlMc2", 20); });
@@ -143,6 +265,16 @@ public:
     }
 
 private:
+    // The three foods after the eggs, each readied at the end of the stretch before.
+    static BowlStep::Table foods() {
+        BowlStep::Table t{"mainItem2", {}, {}};
+        for (int i = 2; i <= 4; ++i) t.ingredients.push_back(offered(foodN(i), 37 + i, r3frame::kBowlFoods[i - 2]));
+        t.callbacks = {{"steptwo2", {}, foodN(2), {}},
+                       {"steptwo3", {{foodN(2), 2}}, foodN(3), {}},
+                       {"steptwo4", {{foodN(3), 2}}, foodN(4), {}}};
+        return t;
+    }
+
     void enter() override {
         enterFrame("Recipe 3 - 3/11", 4, 6, {foodN(1), foodN(2), foodN(3), foodN(4)}, "mainItem2", "ctrlMc2");
     }
@@ -157,7 +289,6 @@ private:
             m_m.hint(8);
             box.gotoAndStop(f + 1);
         });
-        for (int i = 2; i <= 4; ++i) takeRow(foodN(i), 37 + i, 8);
         hubRow();
     }
 
@@ -181,113 +312,10 @@ private:
                          m_m.hint(7);
                          if (auto box = mc("foodMc1")) box->gotoAndStop(box->currentFrame() - 1);
                      }});
-        m_drops.add({39,
-                     41,
-                     {"mainItem2"},
-                     [this](const ClipPtr& bowl) {
-                         auto thing = mc(foodN(m_m.toolFrame() - 37));
-                         m_m.play("rollsound1");
-                         const int f = bowl->currentFrame();
-                         for (int waiting : r3frame::kBowlFoods)
-                             if (f == waiting) bowl->gotoAndPlay(f + 1);
-                         m_m.dropTool();
-                         m_m.hint(1);
-                         if (thing) thing->setMouseEnabled(false);
-                     },
-                     [this] { missed(mc(foodN(m_m.toolFrame() - 37))); }});
-    }
-};
-
-// --- step 4/11 --------------------------------------------------------------------------
-
-class Mixer : public StepPart {
-public:
-    explicit Mixer(Recipe3& m) : StepPart(m, "level4") {
-        m_keyDown = "downFunc4";
-        m_keyUp = "upFunc4";
-        m_m.addOp("startFunc04", [this](Clip&) {
-            if (m_m.currentLabel() != m_label) return;
-            m_m.play("clap1sound");
-            m_m.offer(mc("itemMc1"));
-        });
-        op("stepfour1", [this] { next("itemMc1", "itemMc2"); });
-        op("stepfour2", [this] { next("itemMc2", "itemMc3"); });
-        op("stepfour6", [this] { armSwitch(); });
-        op("stepfour7", [this] {
-            if (auto loop = mc("mixsudCtrl")) loop->gotoAndPlay(2);
-            armSwitch();
-        });
-        op("stepfour3", [this] {
-            if (auto last = mc("itemMc3")) last->gotoAndStop(2);
-            cheer(2, 7, Easing::ElasticOut, [this] { cheerEnd(false, Easing::ElasticOut, 1, "ctrlMc3", 20); });
-        });
-        op("stepfour5", [this] { toNext("level5"); });
-        pressRows();
-        dropRows();
+        m_foods.addRows(m_press, m_drops);
     }
 
-private:
-    void armSwitch() {
-        m_m.hint(28);
-        if (auto hit = mc("arrowMc1.hitMc1")) hit->setButtonMode(true);
-    }
-
-    void enter() override {
-        enterFrame("Recipe 3 - 4/11", 1, 4, {item(1), item(2), item(3)}, "mainItem3", "ctrlMc3");
-        // The bowl carries on from where step 3/11 left it; its frame action there is step
-        // 3/11's and stays silent on this label.
-        if (auto bowl = mc("mainItem3")) bowl->gotoAndStop(r3frame::kMixerStart);
-    }
-
-    void pressRows() {
-        for (int i = 1; i <= 3; ++i) takeRow(item(i), 41 + i, 8);
-        m_press.add("arrowMc1.hitMc1", [this](Clip&) {
-            if (m_m.hintFrame() == 1) return;
-            m_m.play("rollsound1");
-            auto bowl = mc("mainItem3");
-            auto sw = mc("mainItem3.blender.mc.onMc1");
-            if (bowl && bowl->currentFrame() == r3frame::kMixerFull && m_m.hintFrame() == 28) {
-                bowl->gotoAndPlay(r3frame::kMixerFull + 1);
-                if (sw) sw->gotoAndStop(2);
-                m_m.hint(1);
-            } else if (bowl && bowl->currentFrame() == r3frame::kMixerMixed && m_m.hintFrame() == 28) {
-                if (sw) sw->gotoAndStop(1);
-                if (auto loop = mc("mixsudCtrl")) loop->gotoAndStop(1);
-                m_m.kit().bank().stop("mixersoundChannel");
-                bowl->gotoAndPlay(r3frame::kMixerMixed + 1);
-                m_m.hint(1);
-            }
-        });
-        hubRow();
-    }
-
-    void dropRows() {
-        m_drops.add({42,
-                     44,
-                     {"mainItem3"},
-                     [this](const ClipPtr& bowl) {
-                         auto thing = mc(item(m_m.toolFrame() - 41));
-                         m_m.play("rollsound1");
-                         switch (bowl->currentFrame()) {
-                         case r3frame::kMixerStart:
-                             bowl->gotoAndPlay(r3frame::kMixerStart + 1);
-                             m_m.hint(1);
-                             break;
-                         case r3frame::kMixerAfterFirst:
-                             bowl->gotoAndPlay(r3frame::kMixerAfterFirst + 1);
-                             m_m.hint(1);
-                             break;
-                         case r3frame::kMixerAfterSecond:
-                             bowl->gotoAndStop(r3frame::kMixerFull);
-                             m_m.call("stepfour6");
-                             break;
-                         default: break;
-                         }
-                         m_m.dropTool();
-                         if (thing) thing->setMouseEnabled(false);
-                     },
-                     [this] { missed(mc(item(m_m.toolFrame() - 41))); }});
-    }
+    BowlStep m_foods;
 };
 
 // --- step 5/11 --------------------------------------------------------------------------
@@ -349,9 +377,9 @@ private:
 class BowlSteps : public ScreenPart {
 public:
     explicit BowlSteps(Recipe3& m) {
-        m_parts.push_back(std::make_unique<Blender>(m));
+        m_parts.push_back(std::make_unique<MixingStep>(m, kBlender));
         m_parts.push_back(std::make_unique<Eggs>(m));
-        m_parts.push_back(std::make_unique<Mixer>(m));
+        m_parts.push_back(std::make_unique<MixingStep>(m, kMixer));
         m_parts.push_back(std::make_unique<Spoon>(m));
     }
     void attach(Clip& main) override {

@@ -2,7 +2,9 @@
 // bowls of batter (6/11), then the seven coloured batters into seven pans (7/11). Each turn:
 // take thing N, drop it on the target, whose frame N holds its own pour animation; the pour's
 // end calls the odd turn operation (the target flies out), 1000 ms later the even one (the next,
-// empty target flies in and thing N + 1 is offered); the seventh pour calls the cheer.
+// empty target flies in and thing N + 1 is offered); the seventh pour calls the cheer. Kept
+// here rather than on the kit's bowl step, as no other recipe has it: each thing goes into a
+// target of its own that flies out and in between turns, not one vessel playing on.
 #include "recipes/recipe3/CookFrame.hpp"
 
 namespace dulcora {

@@ -6,6 +6,9 @@
 // controller clears the screen and shows the next step's label. The hub button leaves the
 // stage at any time, which undoes stage 2. Every step operation is label-guarded: a timeout or
 // a clip that ends after the player has left does nothing.
+// Kept here, as no other recipe has it: the reveal controllers, the thought-bubble cheer and
+// the hub button that undoes stage 2. Presses and drops go through the kit's rows, the
+// thought bubble is the kit's, and the vessels' ingredients run on its bowl step.
 #include <string>
 #include <vector>
 

@@ -3,6 +3,8 @@
 // after a press with the knife in hand (`drawing2`), touch the start marker, reach the end
 // marker, and one more move over the end marker makes the cut. Releasing drops the markers
 // passed. The completion panel's next button completes stage 2.
+// The strokes are the kit's swipe; the slice onto the plate and the completion panel that
+// ends stage 2 are this step's own.
 #include "recipe_kit/Gestures.hpp"
 #include "recipes/recipe3/CookFrame.hpp"
 #include "recipes/recipe3/Frames.hpp"

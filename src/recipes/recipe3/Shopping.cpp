@@ -4,6 +4,8 @@
 // mark. Each right drop plays the trolley's star burst, whose end (`purchaseOne1`) moves to the
 // next wish; after the ninth the completion panel comes in (`purchaseOne2`) and its next button
 // returns to the hub with stage 1 done.
+// Kept here, as no other recipe's shop has them: the sliding shelf, a fixed order of wishes
+// with distractors, and the trolley's star burst leading on. The wishes are the kit's bubble.
 #include <string>
 
 #include "recipe_kit/Bubble.hpp"

@@ -4,6 +4,9 @@
 // by one frame until its clip ends (`step_one2`), which offers the next layer. The layers wait
 // beside the stand two at a time. No reveal controller: the entry brings the things in, and
 // `ctrlMc10` only clears the screen at the end.
+// Kept here, as no other recipe has it: a cream source that hands over its tool without a
+// press, and creaming by moves over whichever placed layer lies under the tool (recipe 2
+// spreads one fixed area with the kit's rub).
 #include "recipes/recipe3/CookFrame.hpp"
 
 namespace dulcora {

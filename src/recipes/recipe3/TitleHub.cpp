@@ -5,6 +5,8 @@
 // and its second and third entries ask the shell for an advert break. The cover routes by the
 // main clip's label at its frame 47, when the stage is covered, and brings the hub's icons
 // or the finished cake's cook in when it opens again.
+// Kept here: the stage flags and the cover's routing by label are recipe 3's alone (recipe 2
+// has no hub; recipe 1's level select is its own, TitleSelect).
 #include <array>
 
 #include "recipes/recipe3/Recipe3.hpp"
