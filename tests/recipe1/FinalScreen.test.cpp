@@ -27,8 +27,7 @@ TEST(Recipe1Final, ThePictureClipHoldsBackgroundChefAndCakeWithTheCakeWholeInFro
 // The tick over the save button plays only once the picture is in its file.
 TEST(Recipe1Final, TheSavedTickPlaysOnceThePictureIsSavedAndNotWhenTheSaveFails) {
     // A folder of its own: two checkouts running the suite at once must not share it.
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "dulcora-recipe1-saved-tick-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "dulcora-recipe1-saved-tick-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path folder = pattern;
     for (bool canSave : {false, true}) {

@@ -49,5 +49,28 @@ TEST(FakeWeb, HttpErrorsAndBadAddressesFail) {
     EXPECT_EQ(failures, (std::vector<WebFailure>{WebFailure::HttpStatus, WebFailure::BadAddress}));
 }
 
+// The log every web client keeps: bounded, settled by id, and a verbose failure line that
+// cannot carry a control character from an outside address onto the terminal.
+TEST(WebLog, KeepsTheLastRequestsAndTellsAFailurePrintably) {
+    WebLog log(true, 3);
+    for (RequestId id = 1; id <= 5; ++id) log.started(id, "GET", "https://p.invalid/" + std::to_string(id));
+    log.settled(1, {WebFailure::Network, 0, "gone"}); // dropped already: nothing to mark, nothing told
+    testing::internal::CaptureStderr();
+    log.settled(4, {WebFailure::HttpStatus, 500, "HTTP status 500\x1b[2J"});
+    log.settled(5, {WebFailure::None, 200, {}});
+    const std::string told = testing::internal::GetCapturedStderr();
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records.front().id, 3u);
+    EXPECT_FALSE(records[0].done);
+    EXPECT_TRUE(records[1].done);
+    EXPECT_EQ(records[1].status, 500);
+    EXPECT_EQ(records[1].failure, WebFailure::HttpStatus);
+    EXPECT_TRUE(records[2].done);
+    EXPECT_NE(told.find("https://p.invalid/4 failed: http status"), std::string::npos) << told;
+    EXPECT_EQ(told.find('\x1b'), std::string::npos) << "control characters reach the terminal";
+    EXPECT_EQ(told.find("p.invalid/5"), std::string::npos) << "a success is not a failure line";
+}
+
 } // namespace
 } // namespace dulcora

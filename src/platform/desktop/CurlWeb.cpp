@@ -11,8 +11,6 @@ namespace dulcora {
 
 namespace {
 
-constexpr std::size_t maxRecords = 256;
-
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -53,7 +51,7 @@ struct CurlWeb::Transfer {
 
 CurlWeb::CurlWeb() : CurlWeb(Options{}) {}
 
-CurlWeb::CurlWeb(Options options) : m_options(options) {
+CurlWeb::CurlWeb(Options options) : m_options(options), m_log(m_options.verbose) {
     initCurlOnce();
     m_multi = curl_multi_init();
 }
@@ -100,8 +98,7 @@ RequestId CurlWeb::start(const std::string& method, const std::string& url, std:
                          const std::string* postBody) {
     const RequestId id = m_nextId++;
     transfer->id = id;
-    m_records.push_back({id, method, url});
-    if (m_records.size() > maxRecords) m_records.pop_front();
+    m_log.started(id, method, url);
 
     if (!isWebAddress(url)) {
         return failAtStart(*transfer, {WebFailure::BadAddress, 0, "only http and https addresses are fetched"});
@@ -188,20 +185,20 @@ CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome&
     switch (transfer.kind) {
     case Transfer::Kind::Text: {
         TextAnswer answer{outcome, outcome.ok() ? std::move(transfer.body) : std::string()};
-        settle(transfer.id, answer.outcome);
+        m_log.settled(transfer.id, answer.outcome);
         return [done = std::move(transfer.textDone), answer = std::move(answer)]() mutable {
             if (done) done(std::move(answer));
         };
     }
     case Transfer::Kind::Xml: {
         XmlAnswer answer = xmlAnswerFrom(outcome, transfer.body, m_options.limits);
-        settle(transfer.id, answer.outcome);
+        m_log.settled(transfer.id, answer.outcome);
         return [done = std::move(transfer.xmlDone), answer = std::move(answer)]() mutable {
             if (done) done(std::move(answer));
         };
     }
     case Transfer::Kind::Raw: {
-        settle(transfer.id, outcome);
+        m_log.settled(transfer.id, outcome);
         return [done = std::move(transfer.rawDone), outcome,
                 body = outcome.ok() ? std::move(transfer.body) : std::string()]() mutable {
             if (done) done(outcome, std::move(body));
@@ -210,28 +207,15 @@ CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome&
     case Transfer::Kind::Image: break;
     }
     ImageAnswer answer = imageAnswerFrom(outcome, transfer.body, m_options.limits);
-    settle(transfer.id, answer.outcome);
+    m_log.settled(transfer.id, answer.outcome);
     return [done = std::move(transfer.imageDone), answer = std::move(answer)]() mutable {
         if (done) done(std::move(answer));
     };
 }
 
-void CurlWeb::settle(RequestId id, const WebOutcome& outcome) {
-    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        if (it->id != id) continue;
-        it->done = true;
-        it->status = outcome.status;
-        it->failure = outcome.failure;
-        if (m_options.verbose && !outcome.ok())
-            std::cerr << "dulcora: web: " << it->method << ' ' << printableForLog(it->url)
-                      << " failed: " << toString(outcome.failure) << " (" << printableForLog(outcome.detail) << ")\n";
-        return;
-    }
-}
-
 std::size_t CurlWeb::pending() const { return m_transfers.size() + m_ready.size(); }
 
-std::vector<WebRecord> CurlWeb::records() const { return {m_records.begin(), m_records.end()}; }
+std::vector<WebRecord> CurlWeb::records() const { return m_log.records(); }
 
 void CurlWeb::idle(long ms) { waitForActivity(ms, -1); }
 

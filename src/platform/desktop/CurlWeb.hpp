@@ -49,7 +49,6 @@ private:
                     const std::string* postBody = nullptr);
     RequestId failAtStart(Transfer& transfer, const WebOutcome& outcome);
     void finish(Transfer& transfer, int curlCode);
-    void settle(RequestId id, const WebOutcome& outcome);
     [[nodiscard]] Completion completionFor(Transfer& transfer, const WebOutcome& outcome);
 
     Options m_options;
@@ -57,7 +56,7 @@ private:
     RequestId m_nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;
     std::deque<Completion> m_ready; // finished, waiting for the next poll
-    std::deque<WebRecord> m_records;
+    WebLog m_log;
 };
 
 } // namespace dulcora

@@ -19,8 +19,6 @@ namespace dulcora {
 
 namespace {
 
-constexpr std::size_t maxRecords = 256;
-
 std::string besideThisProgram(const char* name) {
     std::array<char, 4096> path{};
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
@@ -33,7 +31,7 @@ std::string besideThisProgram(const char* name) {
 
 HelperWeb::HelperWeb() : HelperWeb(Options{}) {}
 
-HelperWeb::HelperWeb(Options options) : m_options(std::move(options)) {
+HelperWeb::HelperWeb(Options options) : m_options(std::move(options)), m_log(m_options.verbose) {
     if (m_options.helper.empty()) m_options.helper = besideThisProgram("dulcora-web");
 }
 
@@ -63,8 +61,7 @@ RequestId HelperWeb::getImage(const std::string& url, ImageDone done) {
 RequestId HelperWeb::start(const std::string& method, const std::string& url, const std::string* body, std::size_t cap,
                            Waiting waiting) {
     const RequestId id = m_nextId++;
-    m_records.push_back({id, method, url});
-    if (m_records.size() > maxRecords) m_records.pop_front();
+    m_log.started(id, method, url);
     m_lastBusy = std::chrono::steady_clock::now();
     if (!isWebAddress(url)) {
         answer(id, waiting, {WebFailure::BadAddress, 0, "only http and https addresses are fetched"}, {});
@@ -182,7 +179,7 @@ void HelperWeb::answer(RequestId id, Waiting& waiting, const WebOutcome& outcome
             a.outcome = {WebFailure::TooLarge, outcome.status, "answer over its size cap"};
             a.text.clear();
         }
-        settle(id, a.outcome);
+        m_log.settled(id, a.outcome);
         m_ready.push_back([done = std::move(waiting.textDone), a = std::move(a)]() mutable {
             if (done) done(std::move(a));
         });
@@ -190,7 +187,7 @@ void HelperWeb::answer(RequestId id, Waiting& waiting, const WebOutcome& outcome
     }
     case Kind::Xml: {
         XmlAnswer a = xmlAnswerFrom(outcome, body, m_options.limits);
-        settle(id, a.outcome);
+        m_log.settled(id, a.outcome);
         m_ready.push_back([done = std::move(waiting.xmlDone), a = std::move(a)]() mutable {
             if (done) done(std::move(a));
         });
@@ -198,25 +195,12 @@ void HelperWeb::answer(RequestId id, Waiting& waiting, const WebOutcome& outcome
     }
     case Kind::Image: {
         ImageAnswer a = imageAnswerFrom(outcome, body, m_options.limits);
-        settle(id, a.outcome);
+        m_log.settled(id, a.outcome);
         m_ready.push_back([done = std::move(waiting.imageDone), a = std::move(a)]() mutable {
             if (done) done(std::move(a));
         });
         return;
     }
-    }
-}
-
-void HelperWeb::settle(RequestId id, const WebOutcome& outcome) {
-    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        if (it->id != id) continue;
-        it->done = true;
-        it->status = outcome.status;
-        it->failure = outcome.failure;
-        if (m_options.verbose && !outcome.ok())
-            std::cerr << "dulcora: web: " << it->method << ' ' << printableForLog(it->url)
-                      << " failed: " << toString(outcome.failure) << " (" << printableForLog(outcome.detail) << ")\n";
-        return;
     }
 }
 
@@ -236,7 +220,7 @@ void HelperWeb::poll() {
 
 std::size_t HelperWeb::pending() const { return m_waiting.size() + m_ready.size(); }
 
-std::vector<WebRecord> HelperWeb::records() const { return {m_records.begin(), m_records.end()}; }
+std::vector<WebRecord> HelperWeb::records() const { return m_log.records(); }
 
 void HelperWeb::idle(long ms) {
     if (!m_ready.empty()) return;

@@ -66,7 +66,6 @@ private:
     void send();
     void receive();
     void answer(RequestId id, Waiting& waiting, const WebOutcome& outcome, const std::string& body);
-    void settle(RequestId id, const WebOutcome& outcome);
 
     Options m_options;
     pid_t m_pid = -1;
@@ -75,7 +74,7 @@ private:
     RequestId m_nextId = 1;
     std::map<RequestId, Waiting> m_waiting;
     std::deque<Completion> m_ready; // finished, waiting for the next poll
-    std::deque<WebRecord> m_records;
+    WebLog m_log;
     std::chrono::steady_clock::time_point m_lastBusy{};
 };
 

@@ -31,7 +31,7 @@ RequestId FakeWeb::getImage(const std::string& url, ImageDone done) {
 
 RequestId FakeWeb::enqueue(const std::string& method, Request request) {
     request.id = m_nextId++;
-    m_records.push_back({request.id, method, request.url});
+    m_log.started(request.id, method, request.url);
     m_queue.push_back(std::move(request));
     return m_queue.back().id;
 }
@@ -52,16 +52,6 @@ void FakeWeb::poll() {
     for (Request& request : ready) complete(request);
 }
 
-void FakeWeb::settle(RequestId id, const WebOutcome& outcome) {
-    for (WebRecord& record : m_records) {
-        if (record.id == id) {
-            record.done = true;
-            record.status = outcome.status;
-            record.failure = outcome.failure;
-        }
-    }
-}
-
 void FakeWeb::complete(Request& request) {
     const FakeReply reply = replyFor(request.url);
     WebOutcome outcome{reply.failure, reply.status, {}};
@@ -72,19 +62,19 @@ void FakeWeb::complete(Request& request) {
     switch (request.kind) {
     case Request::Kind::Text: {
         TextAnswer answer{outcome, outcome.ok() ? reply.body : std::string()};
-        settle(request.id, answer.outcome);
+        m_log.settled(request.id, answer.outcome);
         if (request.textDone) request.textDone(std::move(answer));
         break;
     }
     case Request::Kind::Xml: {
         XmlAnswer answer = xmlAnswerFrom(outcome, reply.body, m_limits);
-        settle(request.id, answer.outcome);
+        m_log.settled(request.id, answer.outcome);
         if (request.xmlDone) request.xmlDone(std::move(answer));
         break;
     }
     case Request::Kind::Image: {
         ImageAnswer answer = imageAnswerFrom(outcome, reply.body, m_limits);
-        settle(request.id, answer.outcome);
+        m_log.settled(request.id, answer.outcome);
         if (request.imageDone) request.imageDone(std::move(answer));
         break;
     }

@@ -34,7 +34,7 @@ public:
     RequestId getImage(const std::string& url, ImageDone done) override;
     void poll() override;
     [[nodiscard]] std::size_t pending() const override { return m_queue.size(); }
-    [[nodiscard]] std::vector<WebRecord> records() const override { return m_records; }
+    [[nodiscard]] std::vector<WebRecord> records() const override { return m_log.records(); }
     // Bodies of POST requests, in order.
     [[nodiscard]] const std::vector<std::string>& postedBodies() const { return m_posted; }
 
@@ -50,7 +50,6 @@ private:
 
     RequestId enqueue(const std::string& method, Request request);
     void complete(Request& request);
-    void settle(RequestId id, const WebOutcome& outcome);
     [[nodiscard]] FakeReply replyFor(const std::string& url) const;
 
     WebLimits m_limits;
@@ -58,7 +57,7 @@ private:
     std::map<std::string, FakeReply> m_replies;
     std::set<std::string> m_held;
     std::deque<Request> m_queue;
-    std::vector<WebRecord> m_records;
+    WebLog m_log;
     std::vector<std::string> m_posted;
 };
 

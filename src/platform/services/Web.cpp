@@ -1,8 +1,10 @@
 #include "platform/services/Web.hpp"
 
+#include "platform/services/Identifiers.hpp"
 #include "platform/services/ImageCodec.hpp"
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 namespace dulcora {
@@ -18,6 +20,24 @@ int topLevelElements(const pugi::xml_document& document) {
 }
 
 } // namespace
+
+void WebLog::started(RequestId id, std::string method, std::string url) {
+    m_records.push_back({id, std::move(method), std::move(url)});
+    if (m_records.size() > m_capacity) m_records.pop_front();
+}
+
+void WebLog::settled(RequestId id, const WebOutcome& outcome) {
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
+        if (it->id != id) continue;
+        it->done = true;
+        it->status = outcome.status;
+        it->failure = outcome.failure;
+        if (m_verbose && !outcome.ok())
+            std::cerr << "dulcora: web: " << it->method << ' ' << printableForLog(it->url)
+                      << " failed: " << toString(outcome.failure) << " (" << printableForLog(outcome.detail) << ")\n";
+        return;
+    }
+}
 
 const char* toString(WebFailure failure) {
     switch (failure) {

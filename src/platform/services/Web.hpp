@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,22 @@ struct WebRecord {
     bool done = false;
     long status = 0;
     WebFailure failure = WebFailure::None;
+};
+
+// The request log every client keeps: the last few hundred requests, each marked done once
+// its answer is known. With `verbose` a failure is told on standard error (its address and
+// detail made printable first: both come from outside).
+class WebLog {
+public:
+    explicit WebLog(bool verbose = false, std::size_t capacity = 256) : m_verbose(verbose), m_capacity(capacity) {}
+    void started(RequestId id, std::string method, std::string url);
+    void settled(RequestId id, const WebOutcome& outcome);
+    [[nodiscard]] std::vector<WebRecord> records() const { return {m_records.begin(), m_records.end()}; }
+
+private:
+    bool m_verbose;
+    std::size_t m_capacity;
+    std::deque<WebRecord> m_records;
 };
 
 struct WebLimits {

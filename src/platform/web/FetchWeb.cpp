@@ -10,7 +10,6 @@ namespace dulcora {
 
 namespace {
 
-constexpr std::size_t kMaxRecords = 300;
 std::set<FetchWeb*> g_clients; // those alive, so a late answer never reaches a dead one
 
 // Codes shared with the script below.
@@ -79,8 +78,7 @@ FetchWeb::~FetchWeb() { g_clients.erase(this); }
 RequestId FetchWeb::start(const char* method, const std::string& url, const std::string& body, std::size_t cap,
                           Finish finish) {
     const RequestId id = m_nextId++;
-    m_records.push_back({id, method, url});
-    if (m_records.size() > kMaxRecords) m_records.pop_front();
+    m_log.started(id, method, url);
     m_open[id] = std::move(finish);
     if (!isWebAddress(url)) {
         finished(id, 0, -1, {});
@@ -106,13 +104,7 @@ void FetchWeb::finished(RequestId id, long status, int failure, std::string body
     case kTooLarge: outcome = {WebFailure::TooLarge, status, "answer over its size cap"}; break;
     default: outcome = {WebFailure::BadAddress, 0, "only http and https addresses are fetched"}; break;
     }
-    for (auto r = m_records.rbegin(); r != m_records.rend(); ++r)
-        if (r->id == id) {
-            r->done = true;
-            r->status = outcome.status;
-            r->failure = outcome.failure;
-            break;
-        }
+    m_log.settled(id, outcome);
     m_ready.push_back([finish = std::move(finish), outcome, body = std::move(body)] { finish(outcome, body); });
 }
 

@@ -23,7 +23,7 @@ public:
     RequestId getImage(const std::string& url, ImageDone done) override;
     void poll() override;
     [[nodiscard]] std::size_t pending() const override { return m_open.size() + m_ready.size(); }
-    [[nodiscard]] std::vector<WebRecord> records() const override { return {m_records.begin(), m_records.end()}; }
+    [[nodiscard]] std::vector<WebRecord> records() const override { return m_log.records(); }
 
     // Called by the page's script when a transfer ends.
     void finished(RequestId id, long status, int failure, std::string body);
@@ -39,7 +39,7 @@ private:
     RequestId m_nextId = 1;
     std::map<RequestId, Finish> m_open;
     std::deque<std::function<void()>> m_ready;
-    std::deque<WebRecord> m_records;
+    WebLog m_log{false, 300};
 };
 
 } // namespace dulcora
