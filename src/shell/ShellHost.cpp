@@ -42,12 +42,14 @@ void Shell::requestModule() {
     std::weak_ptr<ActionHost> alive = m_self;
     auto counter = m_pendingLoads;
     ++*counter;
-    Library::load(*m_platform.assets, *m_platform.tasks, dir, id, q->module->registry(),
-                  [this, alive, weak, counter](Expected<std::shared_ptr<Library>> result) {
-                      --*counter;
-                      if (alive.expired()) return;
-                      if (auto queue = weak.lock()) finishLoad(queue, std::move(result));
-                  });
+    Library::load(
+        *m_platform.assets, *m_platform.tasks, dir, id, q->module->registry(),
+        [this, alive, weak, counter](Expected<std::shared_ptr<Library>> result) {
+            --*counter;
+            if (alive.expired()) return;
+            if (auto queue = weak.lock()) finishLoad(queue, std::move(result));
+        },
+        /*cutFirstScreenAhead=*/true);
 }
 
 void Shell::finishLoad(const std::shared_ptr<Queue>& queue, Expected<std::shared_ptr<Library>> result) {

@@ -39,7 +39,9 @@ TEST(ClipIdentity, ANewClipAtAReusedAddressDoesNotAdoptAMovedTimelineChild) {
     }
 
     // Keeps every miss alive, so each try gets fresh memory until the old address comes back.
+    // Its room is taken first: a buffer grown in the loop could take the old address itself.
     std::vector<ClipPtr> misses;
+    misses.reserve(100000);
     ClipPtr twin;
     for (int i = 0; i < 100000 && !twin; ++i) {
         ClipPtr c = lib->instantiate(stage, "twin", 0);

@@ -1,5 +1,6 @@
 #include "engine/art/Library.hpp"
 
+#include <set>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -366,6 +367,36 @@ LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::s
     return t;
 }
 
+// A packed sheet's drawings are inflated the first time they are drawn. Those a module's first
+// screen shows are cut ahead on the load's task (where the load asks for it), so that screen
+// does not inflate them all in the frame it appears: what the library's main clip shows on its first frame,
+// then every frame of the clips placed there (a curtain or a bow that plays as the screen
+// opens), nearest first. At most this many bytes: what the renderer holds of a screen.
+constexpr std::size_t kCutAheadBytes = 24u << 20;
+
+void cutFirstScreenAhead(const Library& lib, const std::vector<std::shared_ptr<CutAheadCopy>>& packed) {
+    const Symbol* root = lib.symbol(lib.rootName());
+    if (!root) return;
+    std::set<const Symbol*> seen{root};
+    std::set<const DrawingDef*> cut;
+    std::vector<const Symbol*> order{root}; // breadth first: nearest clips first
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Symbol* sym = order[k];
+        for (const Placement& p : sym->placements) {
+            if ((sym == root && !p.spans(1)) || !p.visible) continue;
+            if (p.symbol && seen.insert(p.symbol).second) order.push_back(p.symbol);
+            const DrawingDef* d = p.drawing;
+            if (!d || d->sw <= 0 || d->sh <= 0 || !cut.insert(d).second) continue;
+            const auto index = static_cast<std::size_t>(d->sheetIndex);
+            if (index >= packed.size() || !packed[index]) continue;
+            const std::size_t size = static_cast<std::size_t>(d->sw) * static_cast<std::size_t>(d->sh) * 4;
+            if (bytes + size > kCutAheadBytes) continue;
+            if (packed[index]->cutAhead(d->sx, d->sy, d->sw, d->sh)) bytes += size;
+        }
+    }
+}
+
 } // namespace
 
 // One load in flight. Only completions touch it, so only the loop's thread does.
@@ -375,6 +406,7 @@ struct LibraryLoad {
     std::string dir, libPath;
     LibraryRegistry registry;
     Library::Done done;
+    bool cutAhead = false;
     LibraryTexts texts;
     // A decoded sheet, or its smaller copy where the platform keeps one (then its pixels are
     // never held whole while the module's other sheets load).
@@ -398,20 +430,28 @@ struct LibraryLoad {
         // Shared: a task is a copyable function, and sheets are not copied.
         auto sheets = std::make_shared<std::vector<std::unique_ptr<Sheet>>>();
         sheets->reserve(st->sheets.size());
+        std::vector<std::shared_ptr<CutAheadCopy>> packed(st->sheets.size()); // null: nothing cut ahead
         for (std::size_t i = 0; i < st->sheets.size(); ++i) {
             Sheet::Reread reread = [source = st->source, path = st->dir + "/" + st->texts.sheets[i]] {
                 return source->readImage(path);
             };
             Decoded& d = st->sheets[i];
-            sheets->push_back(d.copy ? std::make_unique<Sheet>(std::move(d.copy), std::move(reread))
-                                     : std::make_unique<Sheet>(std::move(*d.pixels), std::move(reread)));
+            if (d.copy && st->cutAhead) {
+                packed[i] = std::make_shared<CutAheadCopy>(std::move(d.copy));
+                sheets->push_back(std::make_unique<Sheet>(packed[i], std::move(reread)));
+            } else if (d.copy) {
+                sheets->push_back(std::make_unique<Sheet>(std::move(d.copy), std::move(reread)));
+            } else {
+                sheets->push_back(std::make_unique<Sheet>(std::move(*d.pixels), std::move(reread)));
+            }
         }
         st->sheets.clear();
         // `st` only rides along to the completion.
-        st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry,
-                         sheets]() mutable -> TaskRunner::Completion {
+        st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry, sheets,
+                         packed = std::move(packed)]() mutable -> TaskRunner::Completion {
             auto result = std::make_shared<Result>(
                 Library::parse(libPath, texts.merged, texts.atlas, std::move(*sheets), registry));
+            if (*result) cutFirstScreenAhead(*result->value(), packed);
             return [st, result] {
                 if (*result) result->value()->m_folder = st->dir;
                 finish(st, std::move(*result));
@@ -421,8 +461,9 @@ struct LibraryLoad {
 };
 
 void Library::load(AssetSource& assets, TaskRunner& tasks, const std::string& dir, const std::string& id,
-                   LibraryRegistry registry, Done done) {
+                   LibraryRegistry registry, Done done, bool cutFirstScreenAhead) {
     auto st = std::make_shared<LibraryLoad>();
+    st->cutAhead = cutFirstScreenAhead;
     st->tasks = &tasks;
     st->source = &assets;
     st->dir = dir;

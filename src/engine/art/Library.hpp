@@ -38,9 +38,11 @@ public:
     // (optional: a library may have no drawings) and the atlas sheets. Everything is read
     // through `assets` and read, decoded and parsed as tasks on `tasks`; `done` runs on the
     // loop at one of the runner's polls, unless the runner is destroyed first. `assets` must
-    // outlive the runner's tasks.
+    // outlive the runner's tasks. With `cutFirstScreenAhead`, the drawings of the main clip's
+    // first screen are inflated from packed sheets on the load's task too (CutAheadCopy), for
+    // a module whose first screen must not hold a frame back.
     static void load(AssetSource& assets, TaskRunner& tasks, const std::string& dir, const std::string& id,
-                     LibraryRegistry registry, Done done);
+                     LibraryRegistry registry, Done done, bool cutFirstScreenAhead = false);
     // The same, waiting for the answer by polling `tasks` (start-up, tests).
     static Expected<std::shared_ptr<Library>> loadNow(AssetSource& assets, TaskRunner& tasks, const std::string& dir,
                                                       const std::string& id, const LibraryRegistry& registry);

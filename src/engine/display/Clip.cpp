@@ -138,6 +138,7 @@ const Affine& Clip::localMatrix() const {
         }
         m_localMatrix = Affine::fromPose(x, y, sx, sy, m_pose.rotation);
         m_localInverse = m_localMatrix.inverted();
+        m_degenerate = m_localMatrix.det() == 0;
         m_matrixDirty = false;
     }
     return m_localMatrix;
@@ -618,27 +619,26 @@ constexpr std::size_t kGridFrom = 8;
 
 void Clip::ensureBounds() const {
     if (!m_boundsDirty) return;
-    if (!m_hit) m_hit = std::make_unique<HitBoxes>();
     Rect acc = m_drawing ? m_drawing->local : Rect{};
     Rect children;
     const std::size_t n = m_children.size();
-    m_hit->children.resize(n);
+    m_hitBoxes.resize(n);
     // What of each child can be hit, in this clip's coordinates: its own drawing and its
     // children's boxes (a group of scattered children has a large box, most of it empty).
     std::vector<std::vector<Rect>> parts(n >= kGridFrom ? n : 0);
     for (std::size_t i = 0; i < n; ++i) {
         const Clip& c = *m_children[i];
         c.ensureBounds();
-        ChildBox& out = m_hit->children[i];
+        ChildBox& out = m_hitBoxes[i];
         out = {};
-        if (c.m_hit->tree.empty()) continue;
+        if (c.m_hitTree.empty()) continue;
         const Affine& m = c.localMatrix();
-        out.box = padded(m.mapRect(c.m_hit->tree));
+        out.box = padded(m.mapRect(c.m_hitTree));
         out.kx = perUnit(out.box.w, 8);
         out.ky = perUnit(out.box.h, 8);
         children = children.united(out.box);
         std::vector<Rect> own;
-        if (c.m_hit->children.empty()) {
+        if (c.m_hitBoxes.empty()) {
             out.cells = ~std::uint64_t{0};
             own.push_back(out.box);
         } else {
@@ -648,13 +648,13 @@ void Clip::ensureBounds() const {
                 own.push_back(q);
             };
             if (c.m_drawing && !c.m_drawing->local.empty()) add(c.m_drawing->local);
-            for (const ChildBox& g : c.m_hit->children)
+            for (const ChildBox& g : c.m_hitBoxes)
                 if (g.cells) add(g.box);
         }
         if (!parts.empty()) parts[i] = std::move(own);
     }
-    m_hit->tree = acc.united(children);
-    m_hit->grid.reset();
+    m_hitTree = acc.united(children);
+    m_hitGrid.reset();
     if (!parts.empty() && !children.empty()) {
         // About two cells per child each way over the children's box, at most 64 x 64.
         auto g = std::make_unique<HitGrid>();
@@ -685,7 +685,7 @@ void Clip::ensureBounds() const {
         // Topmost first, as hits are looked for.
         for (std::size_t i = n; i-- > 0;)
             each(i, [&](std::size_t cell) { g->items[count[cell]++] = static_cast<std::uint32_t>(i); });
-        m_hit->grid = std::move(g);
+        m_hitGrid = std::move(g);
     }
     m_boundsDirty = false;
 }
@@ -708,12 +708,13 @@ bool Clip::hitPath(Point p, Point parentPt, const std::optional<Rect>& inherited
     }
     if (clipRect && !clipRect->contains(p)) return false;
     // A clip squashed to nothing (scale 0 while a dialog pops open) covers nothing.
-    if (localMatrix().det() == 0) return false;
+    static_cast<void>(localMatrix()); // brings m_degenerate and m_localInverse up to date
+    if (m_degenerate) return false;
     Point l = m_localInverse.apply(parentPt);
     ensureBounds();
     path.push_back(this);
-    const std::vector<ChildBox>& boxes = m_hit->children;
-    if (const HitGrid* grid = m_hit->grid.get()) {
+    const std::vector<ChildBox>& boxes = m_hitBoxes;
+    if (const HitGrid* grid = m_hitGrid.get()) {
         if (grid->over.contains(l)) {
             std::size_t cell = static_cast<std::size_t>(grid->row(l.y)) * static_cast<std::size_t>(grid->cols) +
                                static_cast<std::size_t>(grid->col(l.x));

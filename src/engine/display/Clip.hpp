@@ -232,49 +232,6 @@ private:
 
     [[nodiscard]] Stage* stagePtr() const { return m_stageLink->stage; }
 
-    std::shared_ptr<StageLink> m_stageLink;
-    ClipId m_id;
-    OwnerId m_owner;
-    std::string m_name;
-    Clip* m_parent = nullptr; // kept exact by the parent: set on adding, cleared on removal and when it dies
-    std::vector<ClipPtr> m_children;
-    std::shared_ptr<const Library> m_library; // keeps what the next three point into
-    const Symbol* m_symbol = nullptr;
-    const Placement* m_placement = nullptr; // the placement that built it, if any
-    ClipId m_timelineParent = 0;            // the clip whose timeline placed it
-    const DrawingDef* m_drawing = nullptr;
-    std::shared_ptr<DrawingDef> m_picture;
-    std::weak_ptr<ActionHost> m_host;
-
-    Pose m_pose;
-    bool m_visible = true;
-    bool m_codePosed = false;
-    std::optional<ColorMatrix> m_filter;
-    mutable Affine m_localMatrix;
-    mutable Affine m_localInverse;
-    mutable bool m_matrixDirty = true;
-    TransitionOverlay m_overlay;
-    bool m_hasOverlay = false;
-    DissolveMask m_dissolve;
-
-    bool m_buttonMode = false;
-    bool m_mouseEnabled = true;
-    bool m_mouseChildren = true;
-
-    int m_frame = 1;
-    bool m_playing = true;
-    std::uint64_t m_frameVersion = 0; // bumps on every frame change; detects nested jumps
-    std::uint64_t m_bornTick = 0;
-    std::vector<std::pair<int, std::function<void()>>> m_scripts;
-
-    std::vector<int> m_released; // placements whose instance code moved to another parent
-    ClipWeak m_mask;
-    bool m_hasMask = false;            // spares a weak_ptr lock per clip on every hit test and frame
-    mutable bool m_boundsDirty = true; // see m_hit; here, where it takes no room of its own
-    int m_isMaskCount = 0;
-
-    std::vector<Listener> m_listeners;
-
     // What hit testing skips by: the box of this clip's drawing and all its descendants in
     // its own coordinates, and each child's box in them beside m_children (so a tap tests a
     // row of rectangles and goes down only where one holds the point). Kept in the clip's own
@@ -296,13 +253,56 @@ private:
         [[nodiscard]] int col(double x) const;
         [[nodiscard]] int row(double y) const;
     };
-    struct HitBoxes {
-        Rect tree;
-        std::vector<ChildBox> children;
-        std::unique_ptr<HitGrid> grid;
-    };
-    // Made the first time the clip is hit tested: most clips never are on their own.
-    mutable std::unique_ptr<HitBoxes> m_hit;
+
+    // What a hit test reads of every clip it passes, first and side by side: a tap through a
+    // big scene then costs a cache line or two a clip, not one per member across the object.
+    mutable std::vector<ChildBox> m_hitBoxes; // beside m_children, once ensureBounds has run
+    mutable std::unique_ptr<HitGrid> m_hitGrid;
+    std::vector<ClipPtr> m_children;
+    const DrawingDef* m_drawing = nullptr;
+    bool m_visible = true;
+    bool m_mouseEnabled = true;
+    bool m_hasOverlay = false;
+    bool m_hasMask = false; // spares a weak_ptr lock per clip on every hit test and frame
+    mutable bool m_matrixDirty = true;
+    mutable bool m_boundsDirty = true;
+    mutable bool m_degenerate = false; // the local matrix squashes everything to nothing
+    int m_isMaskCount = 0;
+    mutable Affine m_localInverse;
+    mutable Affine m_localMatrix;
+    mutable Rect m_hitTree; // the subtree's box in this clip's coordinates
+
+    std::shared_ptr<StageLink> m_stageLink;
+    ClipId m_id;
+    OwnerId m_owner;
+    std::string m_name;
+    Clip* m_parent = nullptr; // kept exact by the parent: set on adding, cleared on removal and when it dies
+    std::shared_ptr<const Library> m_library; // keeps what the next three point into
+    const Symbol* m_symbol = nullptr;
+    const Placement* m_placement = nullptr; // the placement that built it, if any
+    ClipId m_timelineParent = 0;            // the clip whose timeline placed it
+    std::shared_ptr<DrawingDef> m_picture;
+    std::weak_ptr<ActionHost> m_host;
+
+    Pose m_pose;
+    bool m_codePosed = false;
+    std::optional<ColorMatrix> m_filter;
+    TransitionOverlay m_overlay;
+    DissolveMask m_dissolve;
+
+    bool m_buttonMode = false;
+    bool m_mouseChildren = true;
+
+    int m_frame = 1;
+    bool m_playing = true;
+    std::uint64_t m_frameVersion = 0; // bumps on every frame change; detects nested jumps
+    std::uint64_t m_bornTick = 0;
+    std::vector<std::pair<int, std::function<void()>>> m_scripts;
+
+    std::vector<int> m_released; // placements whose instance code moved to another parent
+    ClipWeak m_mask;
+
+    std::vector<Listener> m_listeners;
 };
 
 } // namespace dulcora

@@ -70,6 +70,7 @@ void Stage::stepFrame() {
     m_tweens.update(dt);
     m_transitions.update(dt);
     runSafePoint();
+    m_sound.loadPending(1);
 }
 
 void Stage::advanceTree(const ClipPtr& c) {
@@ -178,6 +179,28 @@ void Stage::dispatch(PointerEventType type, const ClipPtr& target) {
 void Stage::updateOver(const ClipPtr& target) {
     auto old = m_overTarget.lock();
     if (old == target) return;
+    // Most scenes have nobody listening for the pointer coming and going: then the pointer
+    // passing over a clip only moves the chain along, with no clips kept alive for handlers.
+    auto hoverListener = [](const std::vector<Listener>& ls) {
+        return std::any_of(ls.begin(), ls.end(), [](const Listener& l) {
+            return l.type == PointerEventType::Over || l.type == PointerEventType::Out ||
+                   l.type == PointerEventType::RollOver || l.type == PointerEventType::RollOut;
+        });
+    };
+    bool anyone = hoverListener(m_listeners);
+    for (const Clip* c = target.get(); c && !anyone; c = c->parent()) anyone = hoverListener(c->m_listeners);
+    for (std::size_t i = 0; i < m_overChain.size() && !anyone; ++i)
+        if (auto c = m_overChain[i].lock()) anyone = hoverListener(c->m_listeners);
+    if (old && !anyone)
+        for (const Clip* c = old.get(); c && !anyone; c = c->parent()) anyone = hoverListener(c->m_listeners);
+    if (!anyone) {
+        m_overTarget = target;
+        m_overChain.clear();
+        for (Clip* c = target.get(); c && c != m_root.get(); c = c->parent())
+            m_overChain.push_back(c->weak_from_this());
+        runSafePoint();
+        return;
+    }
     std::vector<ClipPtr> oldChain, newChain;
     for (auto& w : m_overChain)
         if (auto c = w.lock()) oldChain.push_back(c);

@@ -1,5 +1,6 @@
 #include "engine/render/Sheet.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 namespace dulcora {
@@ -58,6 +59,43 @@ std::shared_ptr<const SheetCopy> Sheet::copy() const {
 bool Sheet::keepsPixels() const {
     std::lock_guard<std::mutex> hold(m_lock);
     return static_cast<bool>(m_kept);
+}
+
+bool CutAheadCopy::cutAhead(int x, int y, int w, int h) {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (const Cut& c : m_cuts)
+            if (c.x == x && c.y == y && c.w == w && c.h == h) return true;
+    }
+    // Inflated outside the lock: a renderer may be taking other cuts meanwhile.
+    Cut cut{x, y, w, h, {}};
+    if (!m_inner->unpack(x, y, w, h, cut.px)) return false;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_aheadBytes += cut.px.size();
+    m_cuts.push_back(std::move(cut));
+    return true;
+}
+
+bool CutAheadCopy::unpack(int x, int y, int w, int h, std::vector<std::uint8_t>& out) const {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto it = std::find_if(m_cuts.begin(), m_cuts.end(),
+                               [&](const Cut& c) { return c.x == x && c.y == y && c.w == w && c.h == h; });
+        if (it != m_cuts.end()) {
+            out = std::move(it->px);
+            m_aheadBytes -= out.size();
+            m_cuts.erase(it);
+            return true;
+        }
+    }
+    return m_inner->unpack(x, y, w, h, out);
+}
+
+std::size_t CutAheadCopy::bytes() const { return m_inner->bytes() + aheadBytes(); }
+
+std::size_t CutAheadCopy::aheadBytes() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_aheadBytes;
 }
 
 } // namespace dulcora

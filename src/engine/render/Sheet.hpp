@@ -31,6 +31,34 @@ public:
     [[nodiscard]] virtual std::size_t bytes() const = 0;
 };
 
+// A sheet's copy with some of its drawings cut out ahead (while a library loads, on a task),
+// so that the renderer meeting one first takes the cut instead of inflating it in a frame.
+// A rectangle cut ahead is handed out once, to the first unpack that asks for exactly it; then
+// it is the caller's and the copy holds nothing more of it. Safe from any thread.
+class CutAheadCopy : public SheetCopy {
+public:
+    explicit CutAheadCopy(std::shared_ptr<const SheetCopy> inner) : m_inner(std::move(inner)) {}
+    // Cuts [x, x + w) x [y, y + h) now, unless it is cut ahead already; false when the copy
+    // cannot give it.
+    bool cutAhead(int x, int y, int w, int h);
+    bool unpack(int x, int y, int w, int h, std::vector<std::uint8_t>& out) const override;
+    [[nodiscard]] int width() const override { return m_inner->width(); }
+    [[nodiscard]] int height() const override { return m_inner->height(); }
+    // The packed copy and the cuts not taken yet.
+    [[nodiscard]] std::size_t bytes() const override;
+    [[nodiscard]] std::size_t aheadBytes() const;
+
+private:
+    struct Cut {
+        int x, y, w, h;
+        std::vector<std::uint8_t> px;
+    };
+    std::shared_ptr<const SheetCopy> m_inner;
+    mutable std::mutex m_lock;
+    mutable std::vector<Cut> m_cuts;
+    mutable std::size_t m_aheadBytes = 0;
+};
+
 class Sheet {
 public:
     // Reads the sheet's pixels again; nullopt when they cannot be had.

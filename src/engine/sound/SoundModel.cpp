@@ -8,8 +8,23 @@ void SoundModel::addAsset(OwnerId owner, const std::string& id, const std::strin
     auto key = std::make_pair(owner, id);
     auto it = m_assets.find(key);
     if (it != m_assets.end() && m_backend && it->second.backendId >= 0) m_backend->unload(it->second.backendId);
-    int bid = m_backend ? m_backend->load(path) : -1;
-    m_assets[key] = {path, bid};
+    m_assets[key] = {path, m_backend ? kNotLoaded : -1};
+    if (m_backend) m_pending.push_back(key);
+}
+
+int SoundModel::loaded(Asset& a) {
+    if (a.backendId == kNotLoaded) a.backendId = m_backend->load(a.path);
+    return a.backendId;
+}
+
+void SoundModel::loadPending(std::size_t count) {
+    while (count > 0 && !m_pending.empty()) {
+        auto it = m_assets.find(m_pending.front());
+        m_pending.pop_front();
+        if (it == m_assets.end() || it->second.backendId != kNotLoaded) continue;
+        loaded(it->second);
+        --count;
+    }
 }
 
 bool SoundModel::hasAsset(OwnerId owner, const std::string& id) const { return m_assets.count({owner, id}) > 0; }
@@ -18,7 +33,7 @@ int SoundModel::play(OwnerId owner, const std::string& id, int loops, double vol
     auto it = m_assets.find({owner, id});
     if (it == m_assets.end()) return 0;
     volume = std::clamp(volume, 0.0, 1.0);
-    int voice = (m_backend && it->second.backendId >= 0)
+    int voice = (m_backend && loaded(it->second) >= 0)
                     ? m_backend->start(it->second.backendId, std::max(0, loops), volume)
                     : -1;
     int ch = m_nextChannel++;

@@ -124,13 +124,31 @@ TEST_F(PointerTest, MovingAcrossClipsSendsOutRollOutRollOverOver) {
             });
         }
     };
-    watch(scene->child("btn"));
-    watch(scene->child("under"));
-    stage.pointerMove(50, 50);
-    seen.clear();
-    stage.pointerMove(201, 201);
-    EXPECT_EQ(seen, (std::vector<std::string>{"under.out:under", "under.rollOut:under", "btn.rollOver:btn",
-                                              "btn.over:face"}));
+    // Handlers made before the pointer came, or while it already rests on a clip nobody
+    // listened to, see the same leaving and coming.
+    for (bool watchFirst : {true, false}) {
+        SCOPED_TRACE(watchFirst ? "watched before" : "watched after the pointer came");
+        stage.pointerMove(600, 500);
+        for (const char* name : {"btn", "under"}) {
+            ClipPtr c = scene->child(name);
+            for (auto t :
+                 {PointerEventType::Over, PointerEventType::Out, PointerEventType::RollOver, PointerEventType::RollOut})
+                c->off(t, "w");
+            if (watchFirst) watch(c);
+        }
+        stage.pointerMove(50, 50);
+        if (!watchFirst) {
+            watch(scene->child("btn"));
+            watch(scene->child("under"));
+        }
+        seen.clear();
+        stage.pointerMove(201, 201);
+        EXPECT_EQ(seen, (std::vector<std::string>{"under.out:under", "under.rollOut:under", "btn.rollOver:btn",
+                                                  "btn.over:face"}));
+        seen.clear();
+        stage.pointerMove(600, 500); // onto the bare stage: only what it left listens
+        EXPECT_EQ(seen, (std::vector<std::string>{"btn.out:face", "btn.rollOut:btn"}));
+    }
 }
 
 TEST_F(PointerTest, ClipRemovedDuringItsOwnPressHandlerIsSafe) {

@@ -68,3 +68,41 @@ TEST(SoundModel, ASoundThatEndedIsNoLongerPlaying) {
     EXPECT_FALSE(m.isPlaying(ch));
     m.stop(ch); // stopping a finished channel is harmless
 }
+
+// A module registers all its sounds as it starts; reading every file then would hold back the
+// frame that shows its first screen. Each is read when first played, or one a frame before.
+TEST(SoundModel, SoundsLoadWhenFirstPlayedOrOneAtATimeNeverAllAsTheyAreRegistered) {
+    struct LoadingBackend : FakeBackend {
+        std::vector<std::string> loads, unloads;
+        int load(const std::string& path) override {
+            loads.push_back(path);
+            return path == "broken.wav" ? -1 : FakeBackend::load(path);
+        }
+        void unload(int id) override { unloads.push_back(std::to_string(id)); }
+    } be;
+    SoundModel m(&be);
+    for (const char* id : {"a", "b", "c", "broken"}) m.addAsset(1, id, std::string(id) + ".wav");
+    EXPECT_TRUE(be.loads.empty());
+    EXPECT_GT(m.play(1, "b"), 0);
+    EXPECT_EQ(be.loads, (std::vector<std::string>{"b.wav"}));
+    EXPECT_EQ(m.playing().size(), 1u);
+    m.loadPending(1); // the oldest not loaded yet
+    EXPECT_EQ(be.loads, (std::vector<std::string>{"b.wav", "a.wav"}));
+    m.loadPending(5);
+    EXPECT_EQ(be.loads, (std::vector<std::string>{"b.wav", "a.wav", "c.wav", "broken.wav"}));
+    m.loadPending(5);
+    EXPECT_EQ(be.loads.size(), 4u) << "nothing is read twice";
+    // A file that would not load plays on no voice and is not read again on every play.
+    int ch = m.play(1, "broken");
+    EXPECT_GT(ch, 0);
+    m.play(1, "broken");
+    EXPECT_EQ(be.loads.size(), 4u);
+    // Registered again: the old one goes, the new file is read when it is needed.
+    m.addAsset(1, "a", "a2.wav");
+    EXPECT_EQ(be.unloads.size(), 1u);
+    m.addAsset(2, "late", "late.wav");
+    m.unloadOwner(1); // only what was loaded is unloaded
+    EXPECT_EQ(be.unloads.size(), 3u);
+    m.loadPending(5);
+    EXPECT_EQ(be.loads.back(), "late.wav") << "an asset that went is not read";
+}
