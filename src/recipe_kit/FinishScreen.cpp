@@ -1,8 +1,12 @@
 #include "recipe_kit/FinishScreen.hpp"
 
+#include <string>
+#include <utility>
+
 #include "platform/services/ImageCodec.hpp"
 #include "platform/services/LocalStore.hpp"
 #include "platform/services/SaveDialog.hpp"
+#include "recipe_kit/Controls.hpp"
 #include "recipe_kit/SoundBank.hpp"
 #include "recipe_kit/ToolCursor.hpp"
 #include "shell/Platform.hpp"
@@ -56,6 +60,21 @@ void FinishScreen::arrive() {
     reportScreen();
     registerReplay();
     markCompleted();
+    placeButtons();
+}
+
+void FinishScreen::placeButtons() {
+    const std::pair<const std::string&, Point> slots[] = {{m_table.replayButton, kit::kReplaySlot},
+                                                          {m_table.saveButton, kit::kSaveSlot},
+                                                          {m_table.printButton, kit::kPrintSlot}};
+    for (const auto& [name, at] : slots)
+        if (auto c = m_module.mc(name)) c->setPosition(at.x, at.y);
+    if (auto tick = m_module.mc(kit::kSavedTick)) tick->setPosition(kit::kSaveSlot.x, kit::kSaveSlot.y);
+}
+
+void FinishScreen::saved() {
+    if (auto tick = m_module.mc(kit::kSavedTick)) tick->gotoAndPlay(2);
+    if (m_saved) m_saved();
 }
 
 void FinishScreen::reportScreen() { m_module.host().analytics(m_table.screenName); }
@@ -109,7 +128,7 @@ void FinishScreen::onSavePictureButtonClicked(const PointerEvent&) {
     dialog->saveFile(m_table.fileName, std::move(*bytes), [log, self](bool saved) {
         if (!saved && log) log("finished-cake picture not saved (cancelled or failed)");
         auto screen = self.lock();
-        if (saved && screen && screen->m_saved) screen->m_saved();
+        if (saved && screen) screen->saved();
     });
 }
 

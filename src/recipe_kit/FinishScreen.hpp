@@ -5,7 +5,8 @@
 //     kit.finish().attach(main, [this] { enterFinal(); });   // in a ScreenPart's attach
 //     void enterFinal() {
 //         auto& f = kit.finish();
-//         f.arrive();                 // report the screen, arm replay, write the completion flag
+//         f.arrive();                 // report the screen, arm replay, write the completion flag,
+//                                     // put the buttons in the kit's column
 //         ...                         // the module's own clips, sounds and transitions
 //         f.enableButtons();          // hand and hover on replay, save and print
 //         f.registerSaveAndPrint();
@@ -15,6 +16,9 @@
 // (`onSavePictureButtonClicked`, the picture clip as an 800 x 600 JPEG at quality 100 through
 // the save dialog) and print (`printFunc`, the picture clip scaled to the page width, one
 // page's worth per page). Names, key, clip and file name come from the module's FinishTable.
+// The three buttons stand in one column at the right edge, the same in every recipe
+// (Controls.hpp), and the saved tick `savedMc` pops up on the save button once the picture is
+// in its file.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,8 +47,10 @@ public:
     bool attach(Clip& main, std::function<void()> enter);
 
     // Arrival, the same for every module and before the player can do anything: reports the
-    // screen, arms the replay button and writes the completion flag.
+    // screen, arms the replay button, writes the completion flag and places the buttons.
     void arrive();
+    // Replay, save and print in the kit's column; the saved tick on the save button.
+    void placeButtons();
     void reportScreen();
     void registerReplay();
     // The table's store key set to 1. No flush: the store reaches the disk at its next flush
@@ -56,7 +62,7 @@ public:
     void registerSaveAndPrint();
 
     // Called after the picture reached a file (not when the dialog was cancelled or the
-    // write failed), so the screen can show the child that it was saved.
+    // write failed), after the saved tick has started.
     void onSaved(std::function<void()> saved) { m_saved = std::move(saved); }
 
     void game_menu1(const PointerEvent& event);
@@ -74,6 +80,7 @@ public:
     [[nodiscard]] const kit::FinishTable& table() const { return m_table; }
 
 private:
+    void saved();
     template <class Fn>
     void onClip(const ClipPtr& c, PointerEventType t, const char* key, Fn fn);
 

@@ -3,7 +3,7 @@
 namespace dulcora {
 
 RecipeKit::RecipeKit(ModuleBase& module, const kit::KitTable& table)
-    : m_table(table), m_bank(std::make_shared<SoundBank>(module, table.sound)),
+    : m_module(module), m_table(table), m_bank(std::make_shared<SoundBank>(module, table.sound)),
       m_cursor(std::make_shared<ToolCursor>(module, *m_bank, table.cursor)),
       m_finish(std::make_shared<FinishScreen>(module, *m_bank, *m_cursor, table.finish)) {
     // The clips every module's art must have for the kit (docs/recipe-kit.md).

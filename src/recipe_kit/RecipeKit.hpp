@@ -12,6 +12,7 @@
 //     m.kit().finish().arrive();                // the finished-cake screen's first steps
 #include <memory>
 
+#include "recipe_kit/Controls.hpp"
 #include "recipe_kit/FinishScreen.hpp"
 #include "recipe_kit/KitTables.hpp"
 #include "recipe_kit/SoundBank.hpp"
@@ -32,10 +33,14 @@ public:
     [[nodiscard]] FinishScreen& finish() { return *m_finish; }
     [[nodiscard]] const kit::KitTable& table() const { return m_table; }
 
+    // The menu button and the toggles back in their corner slots.
+    void placeCorners() const { dulcora::placeCorners(m_module, m_table.sound.toggles); }
+
     // The kit's own plain fields by name, for the automation driver.
     void fields(nlohmann::json& out) const;
 
 private:
+    ModuleBase& m_module;
     const kit::KitTable& m_table;
     // Shared so that stage and clip handlers can hold them weakly.
     std::shared_ptr<SoundBank> m_bank;

@@ -3,6 +3,8 @@
 // starts and reaches the shell through nothing else; the shell never calls into a module.
 #include <string>
 
+#include "shell/CornerSlots.hpp"
+
 namespace dulcora {
 
 class LocalStore;
@@ -12,8 +14,8 @@ public:
     virtual ~HostInterface() = default;
     // 1 shows the top banner and its backdrop, 0 hides them; other values change nothing.
     virtual void showBanner(int on) = 0;
-    virtual void setbtns(bool show = true, double menuX = 763, double menuY = 36, double muteX = 36,
-                         double muteY = 35) = 0;
+    virtual void setbtns(bool show = true, double menuX = corner::kMenu.x, double menuY = corner::kMenu.y,
+                         double muteX = corner::kSound.x, double muteY = corner::kSound.y) = 0;
     // The press handler for a module's own menu button: opens the pause dialog.
     virtual void openExit() = 0;
     virtual void analytics(const std::string& name) = 0;

@@ -19,6 +19,7 @@
 #include "engine/art/Library.hpp"
 #include "engine/display/Stage.hpp"
 #include "platform/services/Web.hpp"
+#include "shell/CornerSlots.hpp"
 #include "shell/HostInterface.hpp"
 #include "shell/Platform.hpp"
 #include "shell/RecipeModule.hpp"
@@ -64,8 +65,8 @@ public:
     // --- the host interface --------------------------------------------------------------
     // All of these may be called from a module's handlers, timers and frame actions.
     void showBanner(int on) override;
-    void setbtns(bool show = true, double menuX = 763, double menuY = 36, double muteX = 36,
-                 double muteY = 35) override;
+    void setbtns(bool show = true, double menuX = corner::kMenu.x, double menuY = corner::kMenu.y,
+                 double muteX = corner::kSound.x, double muteY = corner::kSound.y) override;
     void openExit() override;
     void analytics(const std::string& name) override;
     void setShowInter(bool v) override { m_showInter = v; }

@@ -141,6 +141,7 @@ TEST(Recipe3Play, FromTheMenuThroughAllThreeStagesToTheFinishedCakeSavedPrintedA
     h.advance(100);
     json saved = h.state()["saved"];
     ASSERT_EQ(saved.size(), 1u);
+    EXPECT_GT(p.frame("savedMc"), 1) << "the saved tick pops up on the save button";
     const std::string file = saved[0];
     EXPECT_NE(file.find("Rainbow Cake.jpg"), std::string::npos);
     Picture pic = readJpeg(file);

@@ -113,7 +113,7 @@ TEST_F(DecorLevel, EntranceBringsEverythingInOnItsTimeouts) {
     for (int i = 1; i <= kDecorCategories; ++i) EXPECT_EQ(h.mc("btn" + std::to_string(i))->x(), 737) << i;
     EXPECT_EQ(strip()->y(), kStripPage1);
     EXPECT_EQ(h.mc("nextBtn")->y(), 555);
-    EXPECT_EQ(h.mc("newmenu")->y(), 557);
+    EXPECT_EQ(h.mc("newmenu")->y(), kit::kMenuSlot.y) << "the menu button stays in its corner";
     EXPECT_EQ(h.started(), (std::vector<std::string>{"toy3", "toy3"}));
     // the first page's two items take presses, the next pages' lie outside the window
     EXPECT_TRUE(h.pointFor(h.mc("panMc.mc.b1")) && h.pointFor(h.mc("panMc.mc.b2")));

@@ -35,8 +35,8 @@ TEST(Recipe1Title, TakesTheHostParksTheShellButtonsAndPlaysTheMenuTune) {
     EXPECT_EQ(h.mc("cakeMc1")->y(), -400);
     EXPECT_FALSE(h.mc("playBtn")->visible());
     EXPECT_FALSE(h.mc("newmenu")->visible());
-    EXPECT_EQ(h.mc("snd_mc1")->x(), 34);
-    EXPECT_EQ(h.mc("snd_mc1")->y(), 200);
+    EXPECT_EQ(h.mc("snd_mc1")->x(), kit::kSoundSlot.x);
+    EXPECT_EQ(h.mc("snd_mc1")->y(), kit::kSoundSlot.y);
     ASSERT_TRUE(h.module->mColourMatrix);
 
     auto music = h.music();

@@ -40,9 +40,10 @@ inline constexpr Spot kMusicToggleRim{690, 20};
 inline constexpr Spot kEffectsToggle{780, 20};
 inline constexpr Spot kMenu{720, 80};
 inline constexpr Spot kControl{120, 120};
-inline constexpr Spot kReplay{620, 420};
-inline constexpr Spot kSave{620, 490};
-inline constexpr Spot kPrint{620, 560};
+// The finished screen's buttons stand where the kit puts them on arrival.
+inline constexpr Spot kReplay{kit::kReplaySlot.x, kit::kReplaySlot.y};
+inline constexpr Spot kSave{kit::kSaveSlot.x, kit::kSaveSlot.y};
+inline constexpr Spot kPrint{kit::kPrintSlot.x, kit::kPrintSlot.y};
 inline constexpr Spot kAway{300, 200};
 
 struct FakeHost : HostInterface {

@@ -124,7 +124,7 @@ TEST(ShellDialog, HomeWhileTheModuleStillLoadsCancelsTheLoad) {
     ASSERT_TRUE(h.runUntil([&] { return h.frame() == 31; }, 2000));
     h.run(500);
     ASSERT_TRUE(h.shell->loading());
-    h.tap("newmenu"); // the Shell's own, at (763, 36) while loading
+    h.tap("newmenu"); // the Shell's own, in its corner while loading
     h.run(800);
     EXPECT_EQ(dialog(h)->currentFrame(), 3);
     h.tap("mv_exit.btn4");

@@ -91,8 +91,8 @@ TEST(ShellHost, AModuleThatFailsToLoadLeavesTheHostFrameAndAWayOut) {
     ASSERT_FALSE(h.logLines.empty());
     EXPECT_NE(h.logLines.back().find("recipe2.json"), std::string::npos) << h.logLines.back();
     EXPECT_TRUE(h.clip("newmenu")->visible());
-    EXPECT_EQ(h.clip("newmenu")->x(), 763);
-    EXPECT_EQ(h.clip("mute_mc")->x(), 36);
+    EXPECT_EQ(h.clip("newmenu")->x(), corner::kMenu.x);
+    EXPECT_EQ(h.clip("mute_mc")->x(), corner::kSound.x);
 
     h.tap("newmenu");
     h.run(800);

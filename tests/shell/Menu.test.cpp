@@ -113,10 +113,10 @@ TEST(ShellMenu, SetbtnsPlacesBothButtonsOrHidesThemWhereTheyAre) {
     EXPECT_EQ(h.clip("mute_mc")->y(), -100);
     h.shell->setbtns();
     EXPECT_TRUE(h.clip("newmenu")->visible());
-    EXPECT_EQ(h.clip("newmenu")->x(), 763);
-    EXPECT_EQ(h.clip("newmenu")->y(), 36);
-    EXPECT_EQ(h.clip("mute_mc")->x(), 36);
-    EXPECT_EQ(h.clip("mute_mc")->y(), 35);
+    EXPECT_EQ(h.clip("newmenu")->x(), corner::kMenu.x);
+    EXPECT_EQ(h.clip("newmenu")->y(), corner::kMenu.y);
+    EXPECT_EQ(h.clip("mute_mc")->x(), corner::kSound.x);
+    EXPECT_EQ(h.clip("mute_mc")->y(), corner::kSound.y);
 }
 
 } // namespace

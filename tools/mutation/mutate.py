@@ -23,11 +23,12 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 HERE = Path(__file__).resolve().parent
 
-# What each list builds and runs; every recipe's trace lives in game_tests.
+# What each list builds and runs; every recipe's trace and its screens' shared controls live in
+# game_tests.
 PLANS = {
-    "recipe1": (["game_tests", "recipe1_tests"], [["game_tests", "--gtest_filter=Recipe1*"], ["recipe1_tests"]]),
-    "recipe2": (["game_tests", "recipe2_tests"], [["game_tests", "--gtest_filter=Recipe2*"], ["recipe2_tests"]]),
-    "recipe3": (["game_tests", "recipe3_tests"], [["game_tests", "--gtest_filter=Recipe3*"], ["recipe3_tests"]]),
+    "recipe1": (["game_tests", "recipe1_tests"], [["game_tests", "--gtest_filter=Recipe1*:Recipes/Corners.*/recipe1"], ["recipe1_tests"]]),
+    "recipe2": (["game_tests", "recipe2_tests"], [["game_tests", "--gtest_filter=Recipe2*:Recipes/Corners.*/recipe2"], ["recipe2_tests"]]),
+    "recipe3": (["game_tests", "recipe3_tests"], [["game_tests", "--gtest_filter=Recipe3*:Recipes/Corners.*/recipe3"], ["recipe3_tests"]]),
 }
 
 

@@ -5,6 +5,7 @@ import math
 import re
 from r2lib import *
 from items import berry
+from shared import kitart
 
 F = "recipe2.deco.json"
 TOOLS = {}
@@ -256,23 +257,7 @@ def build(A):
           f'<path d="M -67 0 L -59 9 L -44 -9" fill="none" stroke="#3E8E3A" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'
           + text(20, 10, "Finish!", 28, WHITE) + shine(-20, -18, 24, 5, 0, 0.5))
     A.sym(F, "r2FinishBtn", 1, [layer("b", pl("r2_finish_btn"))])
-    # the finished-cake screen's buttons and banner
-    # the replay arrow says "Again", as the button does
-    for n, label, icon in (("r2_btn_replay", "Again", '<path d="M -12 -14 A 16 16 0 1 0 10 -16" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/><path d="M 4 -26 L 14 -16 L 2 -8" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'),
-                           ("r2_btn_save", "Save", '<rect x="-16" y="-18" width="32" height="32" rx="4" fill="#FFFFFF"/><rect x="-9" y="-18" width="18" height="10" fill="#F7A8C4"/><rect x="-10" y="2" width="20" height="12" rx="2" fill="#F7A8C4"/>'),
-                           ("r2_btn_print", "Print", '<rect x="-18" y="-8" width="36" height="18" rx="4" fill="#FFFFFF"/><rect x="-11" y="-20" width="22" height="12" fill="#FFFFFF"/><rect x="-11" y="6" width="22" height="14" fill="#FCE4EE" stroke="#FFFFFF" stroke-width="3"/>')):
-        A.svg(n, (-44, -50, 88, 100), f'<circle cx="0" cy="-8" r="38" {paint(RASP,4.5)}/><g transform="translate(0 -8)">{icon}</g>'
-              + f'<rect x="-36" y="24" width="72" height="24" rx="12" {paint(WHITE,3,RASP)}/>' + text(0, 42, label, 16, RASP))
-        A.sym(F, n.replace("r2_btn_", "r2Btn"), 1, [layer("b", pl(n))])
-    # once the picture is in its file: a flash over the save button and a green tick on it
-    A.svg("r2_saved_flash", (-50, -56, 100, 112), '<circle cx="0" cy="-8" r="46" fill="#FFFFFF"/>')
-    A.svg("r2_check_badge", (-26, -26, 52, 52),
-          f'<circle r="22" {paint("#4CAF50", 4, "#FFFFFF")}/><path d="M -10 0 L -3 8 L 11 -8" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>')
-    A.sym(F, "r2SavedTick", 44, [
-        layer("flash", pl("r2_saved_flash", frames=(2, 10), keys=[key(2, alpha=0.75, ease="quadOut"), key(10, alpha=0)])),
-        layer("tick", pl("r2_check_badge", frames=(2, 44), keys=[key(2, x=30, y=-36, scaleX=0.3, scaleY=0.3, ease="elasticOut"), key(16, scaleX=1.15, scaleY=1.15),
-                                                               key(36, ease="quadIn"), key(44, alpha=0, scaleX=0.8, scaleY=0.8)]))],
-          actions={1: [STOP], 44: [goto(1)]})
+    # the finished-cake screen's banner; its buttons and saved tick are the kit's (shared.controls)
     A.svg("r2_dd1", (-220, -50, 440, 100),
           f'<path d="M -200 -34 L 200 -34 L 186 0 L 200 34 L -200 34 L -186 0 Z" {paint(ROSE,5,RASP)}/>'
           + text(0, 11, "Ta-da! Your cake is ready!", 26, WHITE, stroke=RASP, sw=4))
@@ -283,10 +268,10 @@ def build(A):
         layer("deco buttons", *[pl(f"r2CatBtn{k}", name=f"clickObj{k}", frames=(11, 11), x=CAT_BTN_X, y=cat_btn_y(k)) for k in range(1, 7)],
               pl("r2FinishBtn", name="finishBut", frames=(11, 11), x=630, y=555),
               pl("r2DecoSeq", name="decoSeq", frames=(11, 11))),
-        layer("final buttons", pl("r2Btnreplay", name="replaybtn", frames=(12, 12), x=720, y=200),
-              pl("r2Btnsave", name="saveBut", frames=(12, 12), x=720, y=310),
-              pl("r2Btnprint", name="printBut", frames=(12, 12), x=720, y=420),
-              pl("r2SavedTick", name="savedMc", frames=(12, 12), x=720, y=310, mouse=False),
+        layer("final buttons", *[pl(sym, name=name, frames=(12, 12), x=kitart.FINISH[job][0], y=kitart.FINISH[job][1])
+                                 for sym, name, job in (("kitAgainBtn", "replaybtn", "again"), ("kitSaveBtn", "saveBut", "save"),
+                                                        ("kitPrintBtn", "printBut", "print"))],
+              pl("kitSavedTick", name="savedMc", frames=(12, 12), x=kitart.FINISH["save"][0], y=kitart.FINISH["save"][1], mouse=False),
               pl("r2_dd1", name="dd1", frames=(12, 12), x=450, y=150, mouse=False),
               pl("r2SparkleE", name="starmcc", frames=(12, 12), x=430, y=260, mouse=False)),
     ]

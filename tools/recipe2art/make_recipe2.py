@@ -27,6 +27,11 @@ LABELS = {"startpage": 1, "purchasePage": 2, "page1": 3, "page2": 4, "page3": 5,
           "page6": 8, "page7": 9, "page8": 10, "decoPage": 11, "finalPage": 12}
 
 
+def corner(job):
+    x, y = shared.kitart.CORNERS[job]
+    return {"x": x, "y": y}
+
+
 def main():
     A = Art(ROOT)
     shared.cook(A)
@@ -51,9 +56,9 @@ def main():
     A.sym("recipe2.json", "r2Hints", 12, [layer("hints", *arrow_ps)], actions={1: [STOP]})
     top = [
         layer("hints", pl("r2Hints", name="arrowMc01", frames=(1, 12))),
-        layer("menu button", pl("r2MenuBtn", name="newmenu", frames=(1, 12), x=758, y=561)),
-        layer("sound toggles", pl("r2MusicToggle", name="snd_mc", frames=(1, 12), x=705, y=40),
-              pl("r2FxToggle", name="snd_mc1", frames=(1, 12), x=765, y=40)),
+        layer("menu button", pl("kitMenuBtn", name="newmenu", frames=(1, 12), **corner("menu"))),
+        layer("sound toggles", pl("kitMusicToggle", name="snd_mc", frames=(1, 12), **corner("music")),
+              pl("kitSoundToggle", name="snd_mc1", frames=(1, 12), **corner("sound"))),
         layer("entrance mask", pl("r2Mask", name="maskAnim", frames=(1, 12), mouse=False)),
         layer("screen cover", pl("r2Cover", name="screenMc11", frames=(1, 12))),
         layer("tool cursor", pl("r2ToolCursor", name="dragMc", frames=(1, 12), x=-100, y=-100, mouse=False)),

@@ -1,6 +1,12 @@
 """Recipe 2's shared art: the cook, the sound toggles and menu button, the screen cover,
 the entrance mask, the praise clip and sparkles, the backgrounds of the kitchen."""
+import os
+import sys
+
 from r2lib import *
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kitart"))
+import kitart  # noqa: E402
 
 F = "recipe2.json"
 
@@ -87,23 +93,12 @@ def cook(A):
 
 
 def controls(A):
-    A.svg("r2_btn_round", (-30, -30, 60, 60),
-          f'<circle cx="0" cy="0" r="27" {paint(ROSE,4,RASP)}/>' + shine(-9, -12, 11, 6, -20, 0.7))
-    A.svg("r2_icon_note", (-16, -18, 32, 36),
-          '<path d="M -6 10 L -6 -14 L 12 -18 L 12 6" fill="none" stroke="#FFFFFF" stroke-width="5" stroke-linejoin="round"/>'
-          '<ellipse cx="-11" cy="11" rx="7" ry="5.5" fill="#FFFFFF"/><ellipse cx="7" cy="7" rx="7" ry="5.5" fill="#FFFFFF"/>')
-    A.svg("r2_icon_speaker", (-18, -16, 36, 32),
-          '<path d="M -15 -6 L -7 -6 L 3 -14 L 3 14 L -7 6 L -15 6 Z" fill="#FFFFFF"/>'
-          '<path d="M 8 -7 Q 13 0 8 7 M 12 -12 Q 20 0 12 12" fill="none" stroke="#FFFFFF" stroke-width="3.5" stroke-linecap="round"/>')
-    A.svg("r2_icon_slash", (-20, -20, 40, 40),
-          f'<path d="M -15 -15 L 15 15" stroke="{deeper(RASP,0.8)}" stroke-width="7" stroke-linecap="round"/>')
-    A.svg("r2_icon_menu", (-16, -14, 32, 28),
-          ''.join(f'<rect x="-14" y="{y}" width="28" height="6" rx="3" fill="#FFFFFF"/>' for y in (-12, -3, 6)))
-    A.sym(F, "r2MenuBtn", 1, [layer("face", pl("r2_btn_round")), layer("icon", pl("r2_icon_menu", mouse=False))])
-    for sym, part, icon in (("r2MusicToggle", "snd1_mc", "r2_icon_note"), ("r2FxToggle", "snd1_mc1", "r2_icon_speaker")):
-        A.sym(F, sym, 2, [layer("face", pl("r2_btn_round", name=part, frames=(1, 2))),
-                          layer("icon", pl(icon, frames=(1, 2), mouse=False), pl("r2_icon_slash", frames=(2, 2), mouse=False))],
-              actions={1: [STOP]})
+    """The menu button, the two sound toggles and the finished screen's buttons: the kit's,
+    drawn by tools/kitart for every library alike."""
+    drawings = kitart.drawings()
+    for name in sorted(kitart.used_drawings()):
+        A.svgs[name] = drawings[name]
+    A.files.setdefault(F, {}).update(kitart.symbols())
     A.svg("r2_hotspot", (-6, -6, 12, 12), '<rect x="-6" y="-6" width="12" height="12" fill="#FF00FF" opacity="0"/>')
 
 

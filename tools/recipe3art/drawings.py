@@ -303,11 +303,6 @@ def round_btn(r, fill):
             '<circle cx="0" cy="0" r="%g" %s/>' % (r, fs(fill, 4)) + shine(-r * 0.35, -r * 0.45, r * 0.35, r * 0.16))
 
 
-@draw("r3_btn_pink")
-def _():
-    return svg((-38, -38, 76, 80), round_btn(34, "#EC407A"))
-
-
 @draw("r3_btn_green")
 def _():
     return svg((-44, -44, 88, 92), round_btn(40, "#43A047"))
@@ -323,31 +318,6 @@ def _():
     return svg((-44, -44, 88, 92), round_btn(40, "#1E88E5"))
 
 
-@draw("r3_icon_pause")
-def _():
-    return svg((-16, -16, 32, 32), '<rect x="-12" y="-13" width="9" height="26" rx="3" fill="#FFFFFF"/>'
-               '<rect x="3" y="-13" width="9" height="26" rx="3" fill="#FFFFFF"/>')
-
-
-@draw("r3_icon_note")
-def _():
-    return svg((-18, -20, 36, 40), '<path d="M-6,12 L-6,-14 L14,-18 L14,8" fill="none" stroke="#FFFFFF" stroke-width="5" stroke-linejoin="round"/>'
-               '<ellipse cx="-11" cy="13" rx="7" ry="5.5" fill="#FFFFFF"/><ellipse cx="9" cy="9" rx="7" ry="5.5" fill="#FFFFFF"/>')
-
-
-@draw("r3_icon_slash")
-def _():
-    return svg((-26, -26, 52, 52), '<path d="M-20,-20 L20,20" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round"/>'
-               '<path d="M-20,-20 L20,20" stroke="#B71C1C" stroke-width="5" stroke-linecap="round"/>')
-
-
-@draw("r3_icon_home")
-def _():
-    return svg((-22, -22, 44, 44), '<path d="M-18,2 L0,-16 L18,2 M-12,-2 L-12,16 L12,16 L12,-2" fill="none" '
-               'stroke="#FFFFFF" stroke-width="5.5" stroke-linejoin="round" stroke-linecap="round"/>'
-               '<rect x="-4" y="5" width="8" height="11" fill="#FFFFFF"/>')
-
-
 @draw("r3_icon_next")
 def _():
     return svg((-26, -24, 52, 48), '<path d="M-16,0 L14,0 M2,-14 L16,0 L2,14" fill="none" stroke="#FFFFFF" '
@@ -358,25 +328,6 @@ def _():
 def _():
     return svg((-26, -24, 52, 48), '<path d="M-16,2 L-4,14 L18,-12" fill="none" stroke="#FFFFFF" '
                'stroke-width="9" stroke-linejoin="round" stroke-linecap="round"/>')
-
-
-@draw("r3_icon_save")
-def _():
-    return svg((-22, -22, 44, 44), '<path d="M-16,-18 L10,-18 L18,-10 L18,18 L-16,18 Z" fill="#FFFFFF"/>'
-               '<rect x="-9" y="-18" width="18" height="11" fill="#1E88E5"/><circle cx="1" cy="6" r="6" fill="#1E88E5"/>')
-
-
-@draw("r3_icon_print")
-def _():
-    return svg((-24, -22, 48, 44), '<rect x="-12" y="-18" width="24" height="12" fill="#FFFFFF"/>'
-               '<rect x="-20" y="-8" width="40" height="18" rx="4" fill="#FFFFFF"/>'
-               '<rect x="-12" y="4" width="24" height="16" fill="#FFFFFF" stroke="#FB8C00" stroke-width="3"/>')
-
-
-@draw("r3_icon_replay")
-def _():
-    return svg((-24, -24, 48, 48), '<path d="M14,-8 A16,16 0 1 0 16,6" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>'
-               '<path d="M6,-16 L18,-10 L10,0 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/>')
 
 
 @draw("r3_icon_clear")

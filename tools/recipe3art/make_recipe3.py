@@ -40,6 +40,7 @@ def main():
     for d in (art, snd):
         for f in os.listdir(d):
             os.remove(os.path.join(d, f))
+    front.kit_drawings()
     for name, fn in sorted(drawings.D.items()):
         with open(os.path.join(art, name + ".svg"), "w") as f:
             f.write(fn())
@@ -73,6 +74,8 @@ def main():
     for k, syms in files.items():
         part = {"symbols": {name: s.json() for name, s in syms.items()},
                 "extend": {"main": {"layers": mains[k].layers}}}
+        if k == "shared":
+            part["symbols"].update(front.KIT_SYMBOLS)
         write_json(os.path.join(out, "recipe3.%s.json" % k), part)
     print("wrote %d drawings, %d sounds, %d symbols" % (len(drawings.D), len(all_sounds),
                                                          sum(len(v) for v in files.values()) + 1))

@@ -155,7 +155,7 @@ def behind_counter(f, side="l"):
 def step_common(main, f, cook_pose_frames, bubble_side, bubble_xy, hint_sym, controller_sym=None, ctrl_name=None):
     pl = [P("r3Bubble" + bubble_side, "dreamMc1", [f, f], *bubble_xy),
           P(hint_sym, "arrowMc1", [f, f]),
-          P("r3HubBtn", "menuBut", [f, f], *HUB_XY)]
+          P("kitHubBtn", "menuBut", [f, f], *HUB_XY)]
     if controller_sym:
         pl.append(P(controller_sym, ctrl_name, [f, f]))
     return pl

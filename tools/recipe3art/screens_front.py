@@ -1,14 +1,19 @@
 """The shared clips, the title, the select hub, the screen cover, the shopping, the decorating
 and the finished-cake screen of the rainbow cake."""
+import os
 import re
+import sys
 
 from drawings import D, RAINBOW, deeper
 from drawings_items import FOODS, WRONGS, CAKE_TOP, cake_surface
 from lib import P, K, Sym, stop, call, sound, goto, stills, tint
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kitart"))
+import kitart  # noqa: E402
+
 GREY = "#B8B8B8"
-# where the module's own buttons sit on every screen
-MENU_XY, SND_XY, HUB_XY = (763, 40), (33, 40), (683, 40)
+# where the module's own buttons sit on every screen: the kit's corners (tools/kitart)
+MENU_XY, SND_XY, HUB_XY = kitart.CORNERS["menu"], kitart.CORNERS["sound"], kitart.CORNERS["hub"]
 
 
 def btn(base, icon, **kw):
@@ -37,16 +42,20 @@ def cook(symbols):
     symbols["r3CookBounce"] = b
 
 
+# The kit's controls (menu, hub, the one sound toggle, the finished screen's buttons and tick),
+# drawn by tools/kitart for every library alike; their symbols are plain JSON, not Syms.
+KIT_SYMBOLS = kitart.symbols(toggles="single", hub=True)
+
+
+def kit_drawings():
+    drawn = kitart.drawings()
+    for name in kitart.used_drawings(toggles="single", hub=True):
+        D[name] = (lambda text: lambda: text)(drawn[name])
+
+
 def shared(symbols, main):
-    symbols["r3MenuBtn"] = btn("r3_btn_pink", "r3_icon_pause")
-    symbols["r3HubBtn"] = btn("r3_btn_orange", "r3_icon_home")
-    t = Sym(2)
-    t.layer("face", P("r3_btn_pink", frames=[1, 2], scale=0.95), P("r3_icon_note", frames=[1, 2]),
-            P("r3_icon_slash", frames=[2, 2]))
-    t.act(1, stop()).act(2, stop())
-    symbols["r3MusicToggle"] = t
-    main.layer("menu button", P("r3MenuBtn", "newmenu", [1, 14], *MENU_XY))
-    main.layer("sound toggle", P("r3MusicToggle", "snd_mc", [1, 14], *SND_XY))
+    main.layer("menu button", P("kitMenuBtn", "newmenu", [1, 14], *MENU_XY))
+    main.layer("sound toggle", P("kitSoundToggle", "snd_mc", [1, 14], *SND_XY))
     main.layer("tool cursor", P("r3ToolCursor", "dragMc", [1, 14], -100, -100, mouse=False))
     main.layer("screen cover", P("r3Cover", "screenClip", [1, 14], 0, 0))
     cover(symbols)
@@ -406,7 +415,7 @@ def shopping(symbols, main):
                P("r3WrongMark", "wrongMc", [3, 3], 420, 470),
                P("r3Veil", "veilMc", [3, 3], mouse=False),
                P("r3Panel", "pannelClip1", [3, 3], 400, 300),
-               P("r3HubBtn", "menuBut", [3, 3], *HUB_XY))
+               P("kitHubBtn", "menuBut", [3, 3], *HUB_XY))
     # the cook thinks of what to buy next
     symbols["r3ShopCook"] = Sym(1).layer("art", P("r3_cook_think", scale=0.72))
 
@@ -487,7 +496,7 @@ def decorating(symbols, main):
                # the categories in a column along the left edge, clear of the window and the cake
                *[P("r3CatBtn%d" % n, "clickObj%d" % n, [13, 13], 58, 142 + n * 80) for n in range(1, 6)],
                P("r3FinishBtn", "finishBut", [13, 13], 336, 552),
-               P("r3HubBtn", "menuBut1", [13, 13], *HUB_XY),
+               P("kitHubBtn", "menuBut1", [13, 13], *HUB_XY),
                P("r3CatSequencer", None, [13, 13]))
     symbols["r3FinishBtn"] = btn("r3_btn_green", "r3_icon_check")
 
@@ -499,9 +508,7 @@ def final(symbols, main):
     symbols["r3Confetti"] = conf
     main.layer("finished", P("r3Confetti", None, [14, 14], 0, 0, mouse=False),
                P("r3_banner_done", None, [14, 14], 500, 100),
-               P("r3SaveBtn", "saveBut", [14, 14], 700, 230),
-               P("r3PrintBtn", "printBut", [14, 14], 700, 340),
-               P("r3ReplayBtn", "replayBut", [14, 14], 700, 450))
-    symbols["r3SaveBtn"] = btn("r3_btn_blue", "r3_icon_save")
-    symbols["r3PrintBtn"] = btn("r3_btn_orange", "r3_icon_print")
-    symbols["r3ReplayBtn"] = btn("r3_btn_green", "r3_icon_replay")
+               P("kitAgainBtn", "replayBut", [14, 14], *kitart.FINISH["again"]),
+               P("kitSaveBtn", "saveBut", [14, 14], *kitart.FINISH["save"]),
+               P("kitPrintBtn", "printBut", [14, 14], *kitart.FINISH["print"]),
+               P("kitSavedTick", "savedMc", [14, 14], *kitart.FINISH["save"], mouse=False))

@@ -74,6 +74,7 @@ void Decorating::enter() {
     auto& cursor = m_m.kit().cursor();
     m_m.host().analytics("Recipe 1 - Decor");
     uncover();
+    m_m.kit().placeCorners();
     auto menu = mc("newmenu");
     cursor.hover(menu);
     m_m.openExitOn(menu);
@@ -128,7 +129,6 @@ void Decorating::de_fun2() {
             m_m.tweenTo(btn, {{TweenProp::X, kButtonsX}}, 1, Easing::QuintOut);
     m_panel.bringIn();
     if (auto next = mc("nextBtn")) m_m.tweenTo(next, {{TweenProp::Y, 555}}, 1, Easing::QuintOut);
-    if (auto menu = mc("newmenu")) m_m.tweenTo(menu, {{TweenProp::Y, 557}}, 1, Easing::QuintOut);
 }
 
 // --- the panel ----------------------------------------------------------------------------

@@ -20,7 +20,7 @@ void FinalScreen::enter() {
     m_m.kit().cursor().hover(newmenu);
     m_m.openExitOn(newmenu);
     m_m.host().showG(true, 19, 410);
-    if (newmenu) newmenu->setPosition(747, 436);
+    m_m.kit().placeCorners();
     m_m.play(table.entryEffect);
     m_m.play(table.musicPlayer);
     if (auto star = mc("sst_Mc")) star->play();
@@ -33,10 +33,6 @@ void FinalScreen::enter() {
     // Pressable as a whole with the hand, like every other button of this module.
     finish.enableButtons();
     finish.registerSaveAndPrint();
-    // A flash and a tick over the save button once the picture is in its file.
-    finish.onSaved([this] {
-        if (auto tick = mc("savedMc")) tick->gotoAndPlay(2);
-    });
 }
 
 } // namespace dulcora

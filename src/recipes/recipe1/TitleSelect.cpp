@@ -85,7 +85,7 @@ void TitleSelect::parkTitleClips() {
     if (auto c = mc("cakeMc1")) c->setY(-400);
     if (auto c = mc("playBtn")) c->setVisible(false);
     if (auto c = mc("newmenu")) c->setVisible(false);
-    if (auto c = mc("snd_mc1")) c->setPosition(34, 200);
+    m_m.kit().placeCorners();
     if (auto c = mc("playBtn")) c->gotoAndStop(1);
 }
 

@@ -166,7 +166,7 @@ private:
         m_m.show("textmc", 2);
         for (const char* o : {"order1", "order4", "order5", "order7", "order8", "order9"})
             m_m.show(std::string("decoMc.") + o, 2);
-        m_m.placeToggles(35, 95);
+        m_m.kit().placeCorners();
         if (auto cake = mc("decoMc")) cake->setX(-600);
         for (int i = 1; i <= 8; ++i)
             if (auto p = mc("plate" + std::to_string(i))) p->setX(1400);

@@ -54,7 +54,7 @@ private:
         m_m.show("textmc", 2);
         m_m.openCover();
         m_m.play("bgsoundChannel");
-        m_m.placeToggles(35, 95);
+        m_m.kit().placeCorners();
         if (auto cook = m_m.mc("modelmc")) cook->setX(1400);
         for (int n = 1; n <= 3; ++n) m_m.show(nth("pack0", n), 5);
         m_m.show("cut01", 4);

@@ -70,12 +70,11 @@ private:
         m_later.enter();
         m_m.host().analytics("Recipe 2 - 9/9");
         m_m.main()->stop();
-        if (auto menu = mc("newmenu")) menu->setPosition(36, 565);
         m_m.playMask();
         m_m.cursor().startFollowing();
         m_m.openCover();
         m_m.play("bg1soundChannel");
-        m_m.placeToggles(35, 95);
+        m_m.kit().placeCorners();
         for (const char* name : {"panneldecoMc.arrowClip1", "panneldecoMc.arrowClip2"})
             if (auto a = mc(name)) {
                 a->setButtonMode(true);

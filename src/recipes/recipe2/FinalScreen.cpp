@@ -35,11 +35,8 @@ private:
         m_m.host().showG(true, 19, 410);
         m_m.play("bgsoundChannel");
         m_m.play("finalsndsound");
-        m_m.placeToggles(705, 765);
-        if (auto menu = mc("newmenu")) {
-            menu->setPosition(758, 561);
-            menu->setVisible(false);
-        }
+        m_m.kit().placeCorners();
+        if (auto menu = mc("newmenu")) menu->setVisible(false);
         // Hidden clips take no presses: the buttons wait for Funcc.
         for (const char* name : {"replaybtn", "saveBut", "printBut", "dd1"})
             if (auto c = mc(name)) c->setVisible(false);
@@ -47,10 +44,6 @@ private:
         m_later.after(1000, [this] { Funcc(); });
         finish.enableButtons();
         finish.registerSaveAndPrint();
-        // A flash and a tick on the save button once the picture is in its file.
-        finish.onSaved([this] {
-            if (auto tick = mc("savedMc")) tick->gotoAndPlay(2);
-        });
         m_m.openExitOn(mc("newmenu"));
     }
 

@@ -62,11 +62,6 @@ void Recipe2::playMask() {
     if (auto m = mc("maskAnim")) m->gotoAndPlay(2);
 }
 
-void Recipe2::placeToggles(double musicX, double effectsX) {
-    if (auto s = mc("snd_mc")) s->setX(musicX);
-    if (auto s = mc("snd_mc1")) s->setX(effectsX);
-}
-
 void Recipe2::slide(const ClipPtr& c, double x, double seconds) {
     if (c) tweenTo(c, {{TweenProp::X, x}}, seconds, Easing::QuadOut);
 }
@@ -91,7 +86,7 @@ void Recipe2::enterStep(int step) {
     show("starMc", 1);
     show("modelmc", 3);
     show("textmc", 2);
-    placeToggles(35, 95);
+    kit().placeCorners();
 }
 
 void Recipe2::stepDone() {

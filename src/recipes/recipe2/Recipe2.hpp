@@ -40,8 +40,6 @@ public:
     // The cover's opening half and the entrance mask, as a screen that is entered through it.
     void openCover();
     void playMask();
-    // The two sound toggles side by side.
-    void placeToggles(double musicX, double effectsX);
     // Slides a clip horizontally to `x` with a quadratic ease-out.
     void slide(const ClipPtr& c, double x, double seconds);
     // Enabling as the module does it: hand pointer (the handlers' enabled flag), presses on

@@ -31,7 +31,7 @@ private:
         m_m.main()->stop();
         m_m.playMask();
         if (auto seq = m_m.mc("tweenmc1")) seq->gotoAndPlay(2);
-        m_m.placeToggles(705, 765);
+        m_m.kit().placeCorners();
         m_m.touchval11 = m_m.touchval21 = m_m.touchval31 = 0;
         m_m.screenval = 0;
         m_m.openCover();

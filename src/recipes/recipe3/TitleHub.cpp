@@ -36,7 +36,7 @@ private:
         m_m.host().showBanner(1);
         m_m.host().setbtns(true, 34, -100, 767, -100);
         auto& cursor = m_m.kit().cursor();
-        if (auto snd = mc("snd_mc")) snd->setX(33);
+        m_m.kit().placeCorners();
         cursor.startFollowing();
         dressTitleCake();
         m_m.flyIn(mc("titleMc"), 2, 1, Easing::QuintOut);
