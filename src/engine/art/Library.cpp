@@ -60,28 +60,33 @@ std::string str(const json& j, const char* key, const Where& w, bool required = 
 }
 
 // Run lengths in base 36 separated by '.', alternating empty and full, starting empty.
-std::vector<std::uint8_t> decodeRle(const std::string& rle, std::size_t cells, const Where& w) {
-    std::vector<std::uint8_t> out;
+std::vector<bool> decodeRle(const std::string& rle, std::size_t cells, const Where& w) {
+    // Read in place, a character at a time: a shell's library has thousands of masks, and the
+    // first frame waits for all of them.
+    std::vector<bool> out;
     out.reserve(cells);
-    std::uint8_t value = 0;
-    std::size_t i = 0;
-    while (i <= rle.size() && !rle.empty()) {
-        std::size_t dot = rle.find('.', i);
-        std::string tok = rle.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
-        std::size_t run = 0;
-        for (char ch : tok) {
+    bool value = false;
+    std::size_t run = 0;
+    auto endRun = [&] {
+        if (out.size() + run > cells) w.fail("hit mask longer than its drawing");
+        out.insert(out.end(), run, value);
+        value = !value;
+        run = 0;
+    };
+    if (!rle.empty()) {
+        for (char ch : rle) {
+            if (ch == '.') {
+                endRun();
+                continue;
+            }
             int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'z') ? ch - 'a' + 10 : -1;
             if (d < 0) w.fail("bad hit mask");
             run = run * 36 + static_cast<std::size_t>(d);
             if (run > cells) w.fail("hit mask longer than its drawing");
         }
-        if (out.size() + run > cells) w.fail("hit mask longer than its drawing");
-        out.insert(out.end(), run, value);
-        value ^= 1;
-        if (dot == std::string::npos) break;
-        i = dot + 1;
+        endRun();
     }
-    out.resize(cells, 0);
+    out.resize(cells, false);
     return out;
 }
 
@@ -569,8 +574,7 @@ Expected<std::shared_ptr<Library>> Library::fromJson(const std::string& fileName
                         const auto& h = d["hit"];
                         def->hitW = intIn(h, "w", 0, 100000, w);
                         def->hitH = intIn(h, "h", 0, 100000, w);
-                        auto cells = decodeRle(str(h, "rle", w), static_cast<std::size_t>(def->hitW) * def->hitH, w);
-                        def->hit.assign(cells.begin(), cells.end());
+                        def->hit = decodeRle(str(h, "rle", w), static_cast<std::size_t>(def->hitW) * def->hitH, w);
                     }
                     lib->m_drawings[name] = std::move(def);
                 }

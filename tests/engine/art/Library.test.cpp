@@ -88,6 +88,34 @@ TEST(Library, HitMaskDecodesRuns) {
     EXPECT_FALSE(lib->drawing("box")->hitAt(10.5, 0));
 }
 
+// A mask is runs in base 36, alternately empty and full, starting empty; one that does not
+// fit its drawing is refused at load, not found out at the first tap.
+TEST(Library, HitMasksReadTheirRunsOrAreRefused) {
+    struct Case {
+        const char* rle;
+        const char* cells; // row by row; empty: refused
+    };
+    const Case cases[] = {{"1.2", ".##."},     {"0.4", "####"}, {"", "...."}, {"2.", "...."},
+                          {"0.1.1.1", "#.#."}, {"0.5", ""},     {"1.x!", ""}, {"zz", ""}};
+    for (const Case& c : cases) {
+        const std::string atlas =
+            std::string(R"({"sheets":["s.png"],"drawings":{"d":{"sheet":0,"x":0,"y":0,"w":2,"h":2,)") +
+            R"("width":2,"height":2,"hit":{"w":2,"h":2,"rle":")" + c.rle + R"("}}}})";
+        auto r = Library::parse("fixture.json", R"({"symbols":{}})", atlas, fixtureSheets(), fixtureRegistry());
+        if (std::string(c.cells).empty()) {
+            ASSERT_FALSE(r) << c.rle;
+            EXPECT_NE(r.error().find("hit mask"), std::string::npos) << r.error();
+            continue;
+        }
+        ASSERT_TRUE(r) << c.rle << ": " << r.error();
+        const DrawingDef* d = r.value()->drawing("d");
+        std::string seen;
+        for (double y : {0.5, 1.5})
+            for (double x : {0.5, 1.5}) seen += d->hitAt(x, y) ? '#' : '.';
+        EXPECT_EQ(seen, c.cells) << c.rle;
+    }
+}
+
 TEST(Library, IncludedFilesAddSymbolsAndExtendTheMainClip) {
     MemoryAssetSource files;
     InlineTaskRunner tasks;
