@@ -311,10 +311,12 @@ using Result = Expected<std::shared_ptr<Library>>;
 
 // The texts of a library as read, before any sheet is decoded.
 struct LibraryTexts {
-    std::string error;               // set: the read failed, and this says where
-    json merged;                     // the main file with its includes folded in (discarded: it did not parse)
-    json atlas;                      // null: the library has no atlas
-    std::vector<std::string> sheets; // file names, in the atlas's order
+    // The documents by pointer: a JSON value's destructor may allocate, and these texts move
+    // between tasks.
+    std::string error;                 // set: the read failed, and this says where
+    std::shared_ptr<json> merged;      // the main file with its includes folded in (discarded: it did not parse)
+    std::shared_ptr<const json> atlas; // null: the library has no atlas
+    std::vector<std::string> sheets;   // file names, in the atlas's order
 };
 
 LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::string& id) {
@@ -347,10 +349,10 @@ LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::s
                 t.sheets.push_back(std::move(name));
             }
         }
-        t.atlas = std::move(a);
+        t.atlas = std::make_shared<const json>(std::move(a));
     }
-    t.merged = json::parse(*lib, nullptr, false);
-    auto names = includedNames(libPath, t.merged);
+    t.merged = std::make_shared<json>(json::parse(*lib, nullptr, false));
+    auto names = includedNames(libPath, *t.merged);
     if (auto* err = std::get_if<std::string>(&names)) {
         t.error = *err;
         return t;
@@ -365,7 +367,7 @@ LibraryTexts readTexts(AssetSource& assets, const std::string& dir, const std::s
         }
         parts.emplace_back(std::move(path), std::move(*part));
     }
-    if (auto err = mergeIncludes(parts, t.merged)) t.error = *err;
+    if (auto err = mergeIncludes(parts, *t.merged)) t.error = *err;
     return t;
 }
 
@@ -452,7 +454,7 @@ struct LibraryLoad {
         st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry, sheets,
                          packed = std::move(packed)]() mutable -> TaskRunner::Completion {
             auto result = std::make_shared<Result>(Library::fromJson(
-                libPath, texts.merged, texts.atlas.is_null() ? nullptr : &texts.atlas, std::move(*sheets), registry));
+                libPath, *texts.merged, texts.atlas.get(), std::move(*sheets), registry));
             if (*result) cutFirstScreenAhead(*result->value(), packed);
             return [st, result] {
                 if (*result) result->value()->m_folder = st->dir;
