@@ -453,8 +453,8 @@ struct LibraryLoad {
         // `st` only rides along to the completion.
         st->tasks->post([st, libPath = st->libPath, texts = std::move(st->texts), registry = st->registry, sheets,
                          packed = std::move(packed)]() mutable -> TaskRunner::Completion {
-            auto result = std::make_shared<Result>(Library::fromJson(
-                libPath, *texts.merged, texts.atlas.get(), std::move(*sheets), registry));
+            auto result = std::make_shared<Result>(
+                Library::fromJson(libPath, *texts.merged, texts.atlas.get(), std::move(*sheets), registry));
             if (*result) cutFirstScreenAhead(*result->value(), packed);
             return [st, result] {
                 if (*result) result->value()->m_folder = st->dir;
