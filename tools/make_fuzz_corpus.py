@@ -14,6 +14,8 @@ import struct
 import sys
 import zlib
 
+from compare_pictures import read_png  # the one PNG reader of the tools
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "tests", "fuzz", "corpus")
 CUT = "\n--8<--\n"
@@ -98,39 +100,12 @@ def store():
 
 def png_decode(path):
     """RGBA8 non-interlaced PNGs, as the art packer writes them."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if (depth, colour, interlace) != (8, 6, 0):
-                raise SystemExit(path + ": not an 8-bit RGBA sheet")
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, rows, prev, stride, i = zlib.decompress(idat), [], bytearray(width * 4), width * 4, 0
-    for _ in range(height):
-        ftype, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - 4] if x >= 4 else 0
-            b = prev[x]
-            c = prev[x - 4] if x >= 4 else 0
-            if ftype == 1:
-                line[x] = (line[x] + a) & 255
-            elif ftype == 2:
-                line[x] = (line[x] + b) & 255
-            elif ftype == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif ftype == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
+    try:
+        width, height, channels, rows = read_png(path)
+    except ValueError as e:
+        raise SystemExit(str(e))
+    if channels != 4:
+        raise SystemExit(path + ": not an 8-bit RGBA sheet")
     return width, height, rows
 
 

@@ -184,7 +184,7 @@ CurlWeb::Completion CurlWeb::completionFor(Transfer& transfer, const WebOutcome&
     // The record gets the final outcome: a 200 carrying bad XML is a failure too.
     switch (transfer.kind) {
     case Transfer::Kind::Text: {
-        TextAnswer answer{outcome, outcome.ok() ? std::move(transfer.body) : std::string()};
+        TextAnswer answer = textAnswerFrom(outcome, std::move(transfer.body), m_options.limits);
         m_log.settled(transfer.id, answer.outcome);
         return [done = std::move(transfer.textDone), answer = std::move(answer)]() mutable {
             if (done) done(std::move(answer));

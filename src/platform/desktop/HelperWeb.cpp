@@ -174,11 +174,7 @@ void HelperWeb::answer(RequestId id, Waiting& waiting, const WebOutcome& outcome
     // The record gets the final outcome: a 200 carrying bad XML is a failure too.
     switch (waiting.kind) {
     case Kind::Text: {
-        TextAnswer a{outcome, outcome.ok() ? body : std::string()};
-        if (a.outcome.ok() && body.size() > m_options.limits.maxTextBytes) {
-            a.outcome = {WebFailure::TooLarge, outcome.status, "answer over its size cap"};
-            a.text.clear();
-        }
+        TextAnswer a = textAnswerFrom(outcome, body, m_options.limits);
         m_log.settled(id, a.outcome);
         m_ready.push_back([done = std::move(waiting.textDone), a = std::move(a)]() mutable {
             if (done) done(std::move(a));

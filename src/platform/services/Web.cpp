@@ -67,6 +67,17 @@ bool Web::wait(long timeoutMs) {
 
 void Web::idle(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+TextAnswer textAnswerFrom(WebOutcome outcome, std::string body, const WebLimits& limits) {
+    TextAnswer answer{std::move(outcome), {}};
+    if (!answer.outcome.ok()) return answer;
+    if (body.size() > limits.maxTextBytes) {
+        answer.outcome = {WebFailure::TooLarge, answer.outcome.status, "answer over its size cap"};
+        return answer;
+    }
+    answer.text = std::move(body);
+    return answer;
+}
+
 XmlAnswer xmlAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits) {
     XmlAnswer answer{std::move(outcome), nullptr};
     if (!answer.outcome.ok()) return answer;

@@ -124,8 +124,9 @@ protected:
     virtual void idle(long ms);
 };
 
-// What a finished transfer means as an XML answer: parsing, the size cap and well-formedness
-// are the same for the real client and the double.
+// What a finished transfer means as a text, XML or picture answer: the size caps, parsing and
+// well-formedness are the same for every client, whether or not its transport capped already.
+[[nodiscard]] TextAnswer textAnswerFrom(WebOutcome outcome, std::string body, const WebLimits& limits);
 [[nodiscard]] XmlAnswer xmlAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits);
 [[nodiscard]] ImageAnswer imageAnswerFrom(WebOutcome outcome, std::string_view body, const WebLimits& limits);
 

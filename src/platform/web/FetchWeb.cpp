@@ -109,8 +109,9 @@ void FetchWeb::finished(RequestId id, long status, int failure, std::string body
 }
 
 RequestId FetchWeb::post(const std::string& url, const std::string& body, TextDone done) {
-    return start("POST", url, body, m_limits.maxTextBytes, [done = std::move(done)](WebOutcome o, std::string text) {
-        if (done) done(TextAnswer{o, o.ok() ? std::move(text) : std::string()});
+    return start("POST", url, body, m_limits.maxTextBytes,
+                 [done = std::move(done), limits = m_limits](WebOutcome o, std::string text) {
+        if (done) done(textAnswerFrom(std::move(o), std::move(text), limits));
     });
 }
 
